@@ -1,0 +1,28 @@
+// Modal message boxes.
+#pragma once
+
+#include "framework/types.h"
+
+// Title (low two bits).
+constexpr ushort mfWarning = 0x0000;
+constexpr ushort mfError = 0x0001;
+constexpr ushort mfInformation = 0x0002;
+constexpr ushort mfConfirmation = 0x0003;
+// Buttons, shown in this order.
+constexpr ushort mfYesButton = 0x0100;
+constexpr ushort mfNoButton = 0x0200;
+constexpr ushort mfOKButton = 0x0400;
+constexpr ushort mfCancelButton = 0x0800;
+constexpr ushort mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
+constexpr ushort mfOKCancel = mfOKButton | mfCancelButton;
+
+// Shows `text` literally (never as a format) in a 40x9 box centred on the desktop, runs it
+// modally and returns the command of the button that closed it (cmCancel on Esc).
+ushort messageBox(const char* text, ushort options);
+// printf-style: formats into a bounded 256-byte buffer (longer texts are cut), then as above.
+ushort messageBox(ushort options, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Observer for tests: when set, every message box is reported to it (text, options) before it is
+// shown. If the hook returns non-zero, that command is returned and no box is shown.
+using MessageBoxHook = ushort (*)(const char* text, ushort options);
+MessageBoxHook setMessageBoxHook(MessageBoxHook hook);

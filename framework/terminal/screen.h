@@ -1,0 +1,39 @@
+// The screen driver interface: where the framework's back buffer goes and where events come from.
+// Two drivers exist: the ncursesw terminal driver and an in-memory one for tests.
+#pragma once
+
+#include "framework/event.h"
+#include "framework/geometry.h"
+#include "framework/types.h"
+
+// One character cell: a character in code page 437 and a PC colour attribute
+// (background in the high nibble, foreground in the low nibble, bit 3 = bright foreground).
+// In monochrome mode attributes follow the monochrome display adapter: 0x07 normal, 0x0F bold,
+// 0x70 reverse, 0x01 underline (0x09 bold underline), 0x00 invisible.
+struct TScreenCell {
+    uchar ch = ' ';
+    uchar attr = 0x07;
+    friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+};
+
+class TScreenDriver {
+public:
+    virtual ~TScreenDriver() = default;
+
+    // Columns (x) and rows (y) of the screen now.
+    virtual TPoint size() const = 0;
+    // True when attributes are to be chosen from the monochrome set (NO_COLOR, or no colours).
+    virtual bool monochrome() const = 0;
+    // Shows a whole frame: `cells` holds size.x * size.y cells, row by row; the cursor is shown at
+    // `cursor` when cursorVisible. Only what changed since the last flush is sent to the terminal.
+    virtual void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible) = 0;
+    // Blocks until the next event: a key (evKeyDown), a mouse event, or an evBroadcast with
+    // cmScreenChanged when the screen was resized or must be drawn again in full (after a resume).
+    // Returns false when input has ended for good (terminal gone, or a test script finished); the
+    // application then closes every modal view with cmCancel and leaves its loop with cmQuit.
+    virtual bool waitEvent(TEvent& event) = 0;
+};
+
+// The driver the application runs on. Set it before the application object is built.
+TScreenDriver* screenDriver();
+void setScreenDriver(TScreenDriver* driver);
