@@ -1,0 +1,29 @@
+// TButton: pressed by a click, by Alt plus its hot letter from anywhere in its dialog, and by
+// Space or Enter while focused; a default button (bfDefault) also takes the cmDefault broadcast
+// that Enter sends. Pressing puts an evCommand with the button's command into the event queue
+// (or broadcasts it with bfBroadcast).
+//
+// Palette: 1 normal, 2 default, 3 focused, 4 disabled, 5 hot letter, 6 shadow.
+#pragma once
+
+#include "framework/view.h"
+
+constexpr uchar bfNormal = 0x00;
+constexpr uchar bfDefault = 0x01;
+constexpr uchar bfLeftJust = 0x02;
+constexpr uchar bfBroadcast = 0x04;
+
+class TButton : public TView {
+public:
+    TButton(const TRect& bounds, const char* aTitle, ushort aCommand, uchar aFlags);
+    ~TButton() override;
+
+    void draw() override;
+    void handleEvent(TEvent& event) override;
+    TPalette getPalette() const override;
+    virtual void press();
+
+    char* title;  // own copy; null when it could not be made
+    ushort command;
+    uchar flags;
+};

@@ -1,0 +1,36 @@
+// A row of cells that a view fills before writing it to the screen with writeLine/writeBuf.
+#pragma once
+
+#include "framework/terminal/screen.h"
+#include "framework/types.h"
+
+class TDrawBuffer {
+public:
+    // No screen row is wider than this; everything written past it is dropped.
+    static constexpr int maxWidth = 1024;
+
+    // `count` copies of c in attr from column indent (c == 0 keeps the characters, attr == 0 keeps
+    // the attributes).
+    void moveChar(int indent, uchar c, uchar attr, int count);
+    // The characters of str from column indent, at most maxCount of them; attr == 0 keeps the
+    // attributes. Returns the number of cells written.
+    int moveStr(int indent, const char* str, uchar attr, int maxCount = maxWidth);
+    // A "~hot~" string: characters between tildes get the high byte of attrs, the others the low
+    // byte; the tildes are not shown. Returns the number of cells written.
+    int moveCStr(int indent, const char* str, ushort attrs, int maxCount = maxWidth);
+    // Copies cells from another buffer.
+    void moveBuf(int indent, const TScreenCell* src, int count);
+    void putAttribute(int indent, uchar attr);
+    void putChar(int indent, uchar c);
+
+    const TScreenCell* data() const { return cells_; }
+    TScreenCell& operator[](int i) { return cells_[i < 0 ? 0 : (i >= maxWidth ? maxWidth - 1 : i)]; }
+
+private:
+    TScreenCell cells_[maxWidth];
+};
+
+// Length of a "~hot~" string without its tildes.
+int cstrlen(const char* s);
+// The hot character of a "~hot~" string (upper case), or 0 when it has none.
+char hotKey(const char* s);

@@ -1,0 +1,80 @@
+// TInputLine: a one-row text field of at most maxLen 8-bit characters, optionally guarded by a
+// validator that it owns. While the line is focused, each key is applied to its text and offered
+// to the validator; a refusal restores the line as it was before the key.
+//
+// Palette: 1 passive text, 2 focused text, 3 selected text, 4 scroll arrows.
+#pragma once
+
+#include "framework/stream.h"
+#include "framework/view.h"
+
+class TValidator;
+
+class TInputLine : public TView, public TStreamable {
+public:
+    // aMaxLen is the buffer length L: the line holds at most L - 1 characters (and never more
+    // than 255). The validator, which may be null, is owned by the line from now on.
+    TInputLine(const TRect& bounds, int aMaxLen, TValidator* aValid = nullptr);
+    // Destroys the validator (shutDown, then delete).
+    ~TInputLine() override;
+
+    void draw() override;
+    void handleEvent(TEvent& event) override;
+    void setState(ushort aState, Boolean enable) override;
+    TPalette getPalette() const override;
+
+    // Data transfer through the validator's transfer(); 0 from it means the line copies its
+    // text: maxLen + 1 bytes.
+    ushort dataSize() override;
+    void getData(void* rec) override;
+    // Sets the text, then selects all of it.
+    void setData(void* rec) override;
+    // cmValid: the validator's status is vsOk. cmCancel: true. Any other command: the
+    // validator's validate(); on failure the line selects itself and answers false.
+    Boolean valid(ushort command) override;
+
+    // Replaces (and destroys) the validator; v may be null.
+    void setValidator(TValidator* v);
+    void selectAll(Boolean enable);
+
+    // Stream form: the view part, maxLen, curPos, firstPos, selStart, selEnd (16-bit words),
+    // the text as a stream string, then the validator as an owned object reference.
+    void write(opstream& os) override;
+    void* read(ipstream& is) override;
+    const char* streamableName() const override { return "TInputLine"; }
+    static TStreamable* build();
+
+    // The text, maxLen + 1 bytes, always zero-terminated.
+    char* data;
+    int maxLen;
+    int curPos = 0;
+    int firstPos = 0;
+    int selStart = 0;
+    int selEnd = 0;
+    TValidator* validator = nullptr;
+
+protected:
+    explicit TInputLine(StreamableInit);
+
+    // The edit check: offers a copy of the text in a 256-byte buffer to the validator's
+    // isValidInput; a refusal restores the state saved at the start of the key.
+    Boolean checkValid(Boolean noAutoFill);
+    void saveState();
+    void restoreState();
+    void deleteSelect();
+    // Keeps the cursor inside the visible part.
+    void adjustFirstPos();
+    int textLength() const;
+
+private:
+    Boolean allocate(int aMaxLen);
+    void release();
+
+    char* oldData = nullptr;
+    int oldCurPos = 0;
+    int oldFirstPos = 0;
+    int oldSelStart = 0;
+    int oldSelEnd = 0;
+    int anchor = 0;  // fixed end of a selection being extended with Shift
+    char fallback[2] = {0, 0};  // used when the text buffer cannot be allocated (maxLen 0)
+};

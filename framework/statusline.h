@@ -1,0 +1,62 @@
+// The status line: a row of items for the current help context. Items without text are not
+// shown but their keys work. The application passes every key and every click on the status line
+// to it before anyone else sees them (even while a dialog runs): a matching item turns the event
+// into its command.
+//
+//   new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
+//                          *new TStatusItem(nullptr, kbF10, cmMenu) +
+//                          *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit));
+#pragma once
+
+#include "framework/view.h"
+
+class TStatusItem {
+public:
+    TStatusItem(const char* aText, ushort aKeyCode, ushort aCommand, TStatusItem* aNext = nullptr);
+    ~TStatusItem();
+    TStatusItem(const TStatusItem&) = delete;
+    TStatusItem& operator=(const TStatusItem&) = delete;
+
+    TStatusItem* next;
+    char* text;  // null: not shown
+    ushort keyCode;
+    ushort command;
+};
+
+class TStatusDef {
+public:
+    TStatusDef(ushort aMin, ushort aMax, TStatusItem* someItems = nullptr,
+               TStatusDef* aNext = nullptr);
+    // Deletes its items, not the next definitions.
+    ~TStatusDef();
+    TStatusDef(const TStatusDef&) = delete;
+    TStatusDef& operator=(const TStatusDef&) = delete;
+
+    TStatusDef* next;
+    ushort min;
+    ushort max;
+    TStatusItem* items;
+};
+
+// Appends an item to the last definition of the chain.
+TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
+// Appends a definition to the chain.
+TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
+
+// Palette: 1 normal text, 2 hot text.
+class TStatusLine : public TView {
+public:
+    TStatusLine(const TRect& bounds, TStatusDef& aDefs);
+    ~TStatusLine() override;
+
+    void draw() override;
+    void handleEvent(TEvent& event) override;
+    TPalette getPalette() const override;
+    // Selects the definition for a help context.
+    void update(ushort helpContext);
+    // The shown item at column x, or null.
+    TStatusItem* itemAt(int x) const;
+
+    TStatusDef* defs;  // owned chain
+    TStatusItem* items = nullptr;  // of the definition in force
+};
