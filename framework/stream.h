@@ -5,15 +5,35 @@
 //   1, index (16-bit)                   object already written to / read from this stream
 //   2, '[', name (stream string), fields as the object's write() produces them, ']'
 // A stream string is a length byte and that many characters (no terminator); the single byte
-// 255 is the null string, so a stored string holds at most 254 characters.
+// 255 is the null string, so a stored string holds at most 254 characters. Wider integers are
+// little-endian; a double is its 8 IEEE 754 bytes, little-endian.
 //
-// Reading never trusts the bytes: a truncated record, an unknown class name, a back-reference
-// out of range, a missing ']' or nesting deeper than kMaxNesting puts the stream into the
-// failed state, after which every read yields zero/null and nothing more is consumed.
+// Back-reference indices count the objects of one stream in the order their records begin: an
+// object enters the table before its fields, so a reference inside it may point back to it.
+//
+// Reading never trusts the bytes. Any of these puts the stream into the failed state:
+//   - fewer bytes left than a value needs (the partial value is not consumed);
+//   - a tag other than 0/1/2, a missing '[' or ']', a null or unregistered class name;
+//   - a back-reference index not yet in the table;
+//   - nesting of object records deeper than kMaxNesting;
+//   - readOwned meeting a back-reference, readRef meeting a new object, either meeting an object
+//     that is not a T;
+//   - an object's read() answering null, or anything an object's read() itself refuses.
+// The failed state is permanent: every later read yields zero/null and consumes nothing.
+//
+// Ownership while reading: an object whose record fails (inside its fields or at its ']') is
+// destroyed by the stream and null is returned, so the caller never sees it. An object that was
+// read completely belongs to whoever receives it; an outer object that sees the stream fail while
+// reading its own fields has already stored null for whatever failed, and is destroyed in turn by
+// its own reader. "Destroyed" means TObject::destroy for a TObject, delete otherwise (see
+// destroyStreamable). Objects read stay in the table for the stream's lifetime: while reading
+// from a stream goes on, do not destroy an object that a later back-reference could name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "framework/types.h"
@@ -25,22 +45,29 @@ class ipstream;
 class opstream;
 
 class TStreamable {
-public:
+  public:
     virtual ~TStreamable() = default;
     // Writes the object's fields (the framing around them is the stream's).
     virtual void write(opstream& os) = 0;
-    // Reads the object's fields into this object; returns the object's own address.
+    // Reads the object's fields into this object; returns the object's own address, or null to
+    // refuse the record (the stream then fails and destroys the object).
     virtual void* read(ipstream& is) = 0;
     // The registered class name.
     virtual const char* streamableName() const = 0;
 };
 
+// Destroys an object through its streamable part: TObject::destroy when it is a TObject,
+// delete otherwise; null does nothing.
+void destroyStreamable(TStreamable* obj);
+
 using BUILDER = TStreamable* (*)();
 
 // A registration record: creating one registers a class with the object stream. Records are
-// static objects; the registry keeps them in the order they were created.
+// static objects; the registry keeps them in the order they were created (the registry itself
+// needs no initialisation, so records in any translation unit may register at any time). When two
+// records carry the same name, lookup finds the first.
 class TStreamableClass {
-public:
+  public:
     TStreamableClass(const char* name, BUILDER build, std::ptrdiff_t delta);
     TStreamableClass(const TStreamableClass&) = delete;
     TStreamableClass& operator=(const TStreamableClass&) = delete;
@@ -50,33 +77,41 @@ public:
     // Distance from the start of an object of the class to its TStreamable part.
     const std::ptrdiff_t delta;
 
-    // The record registered under `name`, or null.
+    // The record registered under `name`, or null (also for a null name).
     static const TStreamableClass* lookup(const char* name);
-    // All records in registration order.
+    // All records in registration order; at() is null for an index out of range.
     static std::size_t count();
     static const TStreamableClass* at(std::size_t index);
+
+  private:
+    const TStreamableClass* next_ = nullptr;
 };
 
-// The distance from a T to its TStreamable part.
+// The distance from a T to its TStreamable part (T: a concrete class with TStreamable as an
+// unambiguous, non-virtual base).
 template <class T>
 std::ptrdiff_t streamableDelta();
 
 class pstream {
-public:
+  public:
     bool good() const { return !failed_; }
     bool fail() const { return failed_; }
     void setFail() { failed_ = true; }
 
-protected:
+  protected:
     bool failed_ = false;
 };
 
 class opstream : public pstream {
-public:
+  public:
+    // Back-reference indices are 16-bit: a stream holds at most this many distinct objects.
+    static constexpr std::size_t kMaxObjects = 0x10000;
+
     opstream() = default;
 
     const std::vector<uchar>& bytes() const { return buf_; }
 
+    // After a failure the write functions add nothing.
     void writeByte(uchar v);
     void writeWord(ushort v);
     void writeLong(std::uint32_t v);
@@ -85,27 +120,53 @@ public:
     // Stream string; null writes 255; a longer string is cut to its first 254 characters.
     void writeString(const char* s);
     // Object reference with its framing; an object already written becomes a back-reference.
+    // An object whose streamableName is not registered, or one beyond kMaxObjects, fails the
+    // stream (it could not be read back).
     void writeObject(const TStreamable* obj);
 
-    opstream& operator<<(uchar v) { writeByte(v); return *this; }
-    opstream& operator<<(ushort v) { writeWord(v); return *this; }
-    opstream& operator<<(short v) { writeWord(static_cast<ushort>(v)); return *this; }
-    opstream& operator<<(std::int32_t v) { writeLong(static_cast<std::uint32_t>(v)); return *this; }
-    opstream& operator<<(std::uint32_t v) { writeLong(v); return *this; }
-    opstream& operator<<(double v) { writeDouble(v); return *this; }
-    opstream& operator<<(const TStreamable* obj) { writeObject(obj); return *this; }
+    opstream& operator<<(uchar v) {
+        writeByte(v);
+        return *this;
+    }
+    opstream& operator<<(ushort v) {
+        writeWord(v);
+        return *this;
+    }
+    opstream& operator<<(short v) {
+        writeWord(static_cast<ushort>(v));
+        return *this;
+    }
+    opstream& operator<<(std::int32_t v) {
+        writeLong(static_cast<std::uint32_t>(v));
+        return *this;
+    }
+    opstream& operator<<(std::uint32_t v) {
+        writeLong(v);
+        return *this;
+    }
+    opstream& operator<<(double v) {
+        writeDouble(v);
+        return *this;
+    }
+    opstream& operator<<(const TStreamable* obj) {
+        writeObject(obj);
+        return *this;
+    }
 
-private:
+  private:
     std::vector<uchar> buf_;
     std::vector<const TStreamable*> written_;
 };
 
 class ipstream : public pstream {
-public:
+  public:
     static constexpr int kMaxNesting = 32;
 
+    // The bytes are not copied: they must outlive the stream. data may be null when size is 0.
     ipstream(const void* data, std::size_t size);
     ~ipstream();
+    ipstream(const ipstream&) = delete;
+    ipstream& operator=(const ipstream&) = delete;
 
     std::size_t remaining() const { return size_ - pos_; }
 
@@ -113,60 +174,91 @@ public:
     ushort readWord();
     std::uint32_t readLong();
     double readDouble();
-    bool readBytes(void* data, std::size_t n);  // false (and failed) if fewer than n bytes remain
+    // false (failed, and data zeroed) if fewer than n bytes remain.
+    bool readBytes(void* data, std::size_t n);
     // A stream string as a new[] copy (caller delete[]s it); null for 255 or on failure.
     char* readString();
-    // A stream string into buf (always terminated, cut to bufSize - 1); returns buf, or null for
-    // the null string or on failure.
+    // A stream string into buf (always terminated, cut to bufSize - 1, the rest of the string is
+    // skipped); returns buf, or null for the null string (buf then holds "") or on failure. A
+    // bufSize of 0 fails the stream.
     char* readString(char* buf, std::size_t bufSize);
 
     // An object reference. Returns the object's TStreamable part (null for a null reference or on
-    // failure). A back-reference yields the very object read earlier in this stream. An object
-    // whose own read leaves the stream failed is destroyed and null is returned.
+    // failure). A back-reference yields the very object read earlier in this stream, which belongs
+    // to its first reader; a new object belongs to the caller. Use readOwned or readRef when the
+    // difference matters.
     TStreamable* readObject();
     // An object that the caller will own: like readObject, but a back-reference is refused (an
     // owned object cannot have two owners), and an object that is not a T is destroyed; both fail
     // the stream and give null.
     template <class T>
     T* readOwned();
-    // A non-owning reference to an object of type T (back-references allowed; a newly built
-    // object of another type is destroyed).
+    // A non-owning reference to an object of type T that an owner read earlier in this stream:
+    // null, or a back-reference. A new object record is refused before anything is built (no one
+    // would own it), as is an object that is not a T; both fail the stream and give null. Writers
+    // therefore write an object through its owner before any plain reference to it.
     template <class T>
     T* readRef();
 
-    ipstream& operator>>(uchar& v) { v = readByte(); return *this; }
-    ipstream& operator>>(ushort& v) { v = readWord(); return *this; }
-    ipstream& operator>>(short& v) { v = static_cast<short>(readWord()); return *this; }
-    ipstream& operator>>(std::int32_t& v) { v = static_cast<std::int32_t>(readLong()); return *this; }
-    ipstream& operator>>(std::uint32_t& v) { v = readLong(); return *this; }
-    ipstream& operator>>(double& v) { v = readDouble(); return *this; }
+    ipstream& operator>>(uchar& v) {
+        v = readByte();
+        return *this;
+    }
+    ipstream& operator>>(ushort& v) {
+        v = readWord();
+        return *this;
+    }
+    ipstream& operator>>(short& v) {
+        v = static_cast<short>(readWord());
+        return *this;
+    }
+    ipstream& operator>>(std::int32_t& v) {
+        v = static_cast<std::int32_t>(readLong());
+        return *this;
+    }
+    ipstream& operator>>(std::uint32_t& v) {
+        v = readLong();
+        return *this;
+    }
+    ipstream& operator>>(double& v) {
+        v = readDouble();
+        return *this;
+    }
 
-private:
-    TStreamable* readObjectImpl(bool allowBackReference);
+  private:
+    enum class Accept { any, newOnly, backReferenceOnly };
+    TStreamable* readObjectImpl(Accept accept);
     // Destroys an object that was built by this stream but not handed to anyone.
-    void discard(TStreamable* obj);
-    // Whether the last readObjectImpl built `obj` (rather than resolving a back-reference).
-    bool builtLast(const TStreamable* obj) const { return obj == lastBuilt_; }
+    static void discard(TStreamable* obj) { destroyStreamable(obj); }
 
     const uchar* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::vector<TStreamable*> read_;  // objects read so far, by back-reference index
-    TStreamable* lastBuilt_ = nullptr;
 };
 
 template <class T>
 std::ptrdiff_t streamableDelta() {
-    // Only the address of the never-constructed storage is used, to measure the base offset.
-    alignas(T) static unsigned char probe[sizeof(T)];
-    T* obj = reinterpret_cast<T*>(probe);
-    return reinterpret_cast<unsigned char*>(static_cast<TStreamable*>(obj)) - probe;
+    static_assert(std::is_base_of_v<TStreamable, T>, "T must be streamable");
+    static_assert(
+        requires(TStreamable * p) { static_cast<T*>(p); },
+        "TStreamable must be an unambiguous, non-virtual base of T");
+    // Storage for a T that is never constructed: only its address is formed and converted to the
+    // non-virtual base, which is a fixed offset and reads nothing (no vptr, no field).
+    union Storage {
+        Storage() {}
+        ~Storage() {}
+        T object;
+    } storage;
+    const TStreamable* base = std::addressof(storage.object);
+    return reinterpret_cast<const unsigned char*>(base) -
+           reinterpret_cast<const unsigned char*>(std::addressof(storage));
 }
 
 template <class T>
 T* ipstream::readOwned() {
-    TStreamable* s = readObjectImpl(false);
+    TStreamable* s = readObjectImpl(Accept::newOnly);
     if (s == nullptr) return nullptr;
     T* t = dynamic_cast<T*>(s);
     if (t == nullptr) {
@@ -178,12 +270,9 @@ T* ipstream::readOwned() {
 
 template <class T>
 T* ipstream::readRef() {
-    TStreamable* s = readObjectImpl(true);
+    TStreamable* s = readObjectImpl(Accept::backReferenceOnly);
     if (s == nullptr) return nullptr;
     T* t = dynamic_cast<T*>(s);
-    if (t == nullptr) {
-        if (builtLast(s)) discard(s);
-        setFail();
-    }
+    if (t == nullptr) setFail();
     return t;
 }
