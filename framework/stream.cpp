@@ -120,12 +120,10 @@ void opstream::writeObject(const TStreamable* obj) {
         writeByte(kTagNull);
         return;
     }
-    for (std::size_t i = 0; i < written_.size(); ++i) {
-        if (written_[i] == obj) {
-            writeByte(kTagBackReference);
-            writeWord(static_cast<ushort>(i));
-            return;
-        }
+    if (auto found = written_.find(obj); found != written_.end()) {
+        writeByte(kTagBackReference);
+        writeWord(found->second);
+        return;
     }
     const char* name = obj->streamableName();
     if (TStreamableClass::lookup(name) == nullptr || written_.size() >= kMaxObjects) {
@@ -133,7 +131,7 @@ void opstream::writeObject(const TStreamable* obj) {
         return;
     }
     // Entered before the fields, in the same order the reader enters it.
-    written_.push_back(obj);
+    written_.emplace(obj, static_cast<ushort>(written_.size()));
     writeByte(kTagObject);
     writeByte(kOpen);
     writeString(name);

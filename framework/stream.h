@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/types.h"
@@ -155,7 +156,7 @@ class opstream : public pstream {
 
   private:
     std::vector<uchar> buf_;
-    std::vector<const TStreamable*> written_;
+    std::unordered_map<const TStreamable*, ushort> written_;  // back-reference index by object
 };
 
 class ipstream : public pstream {

@@ -1,12 +1,13 @@
 // Reads object records from arbitrary bytes until the stream fails or runs out, then destroys
 // everything read. Every class linked into the target has registered itself, so any record name
 // the fuzzer finds reaches that class's read().
+#include "framework/stream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "framework/collection.h"
-#include "framework/stream.h"
 
 // Keeps the framework's collection (and its registration) in the link even if nothing else
 // refers to it.

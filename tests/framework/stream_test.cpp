@@ -371,6 +371,27 @@ TEST_F(StreamTest, ObjectsRoundTripWithBackReferences) {
     destroyStreamable(p);
 }
 
+TEST_F(StreamTest, BackReferenceIndicesStopAtSixteenBits) {
+    std::vector<TPlain> objs(opstream::kMaxObjects + 1);
+    opstream os;
+    for (std::size_t i = 0; i < opstream::kMaxObjects; ++i) os.writeObject(&objs[i]);
+    os.writeObject(&objs[opstream::kMaxObjects - 1]);
+    ASSERT_TRUE(os.good());
+    const Bytes tail(os.bytes().end() - 3, os.bytes().end());
+    EXPECT_EQ(tail, backRef(0xFFFF));
+
+    ipstream is(os.bytes().data(), os.bytes().size());
+    std::vector<TStreamable*> back;
+    for (std::size_t i = 0; i < opstream::kMaxObjects; ++i) back.push_back(is.readOwned<TPlain>());
+    EXPECT_EQ(is.readObject(), back.back());
+    EXPECT_TRUE(is.good());
+    for (TStreamable* s : back) destroyStreamable(s);
+
+    // One object more cannot be numbered: the writer fails rather than wrap the index.
+    os.writeObject(&objs[opstream::kMaxObjects]);
+    EXPECT_TRUE(os.fail());
+}
+
 // ---- hostile input ----
 
 struct Hostile {
