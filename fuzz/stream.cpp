@@ -9,9 +9,10 @@
 
 #include "framework/collection.h"
 
-// Keeps the framework's collection (and its registration) in the link even if nothing else
-// refers to it.
-[[maybe_unused]] static const auto kStringCollectionBuilder = &TStringCollection::build;
+// Keeps the framework's string collection (and its registration) in the link even if nothing
+// else refers to it; the validation libraries are linked whole, and the framework's other
+// streamable classes come in with the classes derived from them there.
+[[maybe_unused]] static const BUILDER kStringCollectionBuilder = &TStringCollection::build;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ipstream is(data, size);

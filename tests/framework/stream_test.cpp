@@ -37,7 +37,7 @@ class TItem : public TObject, public TStreamable {
         label = is.readString();
         return this;
     }
-    const char* streamableName() const override { return "TItem"; }
+    const char* streamableName() const override { return "TTestItem"; }
     static TStreamable* build() { return new (std::nothrow) TItem; }
 
     ushort word = 0;
@@ -61,7 +61,7 @@ class TBox : public TItem {
         ref = is.readRef<TItem>();
         return this;
     }
-    const char* streamableName() const override { return "TBox"; }
+    const char* streamableName() const override { return "TTestBox"; }
     static TStreamable* build() { return new (std::nothrow) TBox; }
 
     TItem* owned = nullptr;
@@ -75,7 +75,7 @@ class TRefuser : public TItem {
         TItem::read(is);
         return nullptr;
     }
-    const char* streamableName() const override { return "TRefuser"; }
+    const char* streamableName() const override { return "TTestRefuser"; }
     static TStreamable* build() { return new (std::nothrow) TRefuser; }
 };
 
@@ -95,7 +95,7 @@ class TPlain : public Padding, public TStreamable {
         tag = is.readWord();
         return this;
     }
-    const char* streamableName() const override { return "TPlain"; }
+    const char* streamableName() const override { return "TTestPlain"; }
     static TStreamable* build() { return new (std::nothrow) TPlain; }
 
     ushort tag = 0;
@@ -104,7 +104,7 @@ class TPlain : public Padding, public TStreamable {
 // Registered below with a wrong adjustment.
 class TSkewed : public TPlain {
   public:
-    const char* streamableName() const override { return "TSkewed"; }
+    const char* streamableName() const override { return "TTestSkewed"; }
     static TStreamable* build() { return new (std::nothrow) TSkewed; }
 };
 
@@ -114,14 +114,14 @@ class TMisnamed : public TItem {
     static TStreamable* build() { return new (std::nothrow) TMisnamed; }
 };
 
-const TStreamableClass RItem("TItem", TItem::build, streamableDelta<TItem>());
-const TStreamableClass RBox("TBox", TBox::build, streamableDelta<TBox>());
-const TStreamableClass RRefuser("TRefuser", TRefuser::build, streamableDelta<TRefuser>());
-const TStreamableClass RPlain("TPlain", TPlain::build, streamableDelta<TPlain>());
-const TStreamableClass RSkewed("TSkewed", TSkewed::build, 0);
-const TStreamableClass RMisnamed("TMisnamed", TMisnamed::build, streamableDelta<TMisnamed>());
-const TStreamableClass RNoBuild("TNoBuild", nullptr, 0);
-const TStreamableClass RItemAgain("TItem", TPlain::build, streamableDelta<TPlain>());
+const TStreamableClass RItem("TTestItem", TItem::build, streamableDelta<TItem>());
+const TStreamableClass RBox("TTestBox", TBox::build, streamableDelta<TBox>());
+const TStreamableClass RRefuser("TTestRefuser", TRefuser::build, streamableDelta<TRefuser>());
+const TStreamableClass RPlain("TTestPlain", TPlain::build, streamableDelta<TPlain>());
+const TStreamableClass RSkewed("TTestSkewed", TSkewed::build, 0);
+const TStreamableClass RMisnamed("TTestMisnamed", TMisnamed::build, streamableDelta<TMisnamed>());
+const TStreamableClass RNoBuild("TTestNoBuild", nullptr, 0);
+const TStreamableClass RItemAgain("TTestItem", TPlain::build, streamableDelta<TPlain>());
 
 // ---- byte builders ----
 
@@ -152,10 +152,10 @@ Bytes itemFields() {
     return word(7) + lng(9) + Bytes(8, 0) + str("x");
 }
 Bytes item() {
-    return record("TItem", itemFields());
+    return record("TTestItem", itemFields());
 }
 Bytes box(const Bytes& owned, const Bytes& ref) {
-    return record("TBox", itemFields() + owned + ref);
+    return record("TTestBox", itemFields() + owned + ref);
 }
 
 char* dup(const char* s) {
@@ -189,10 +189,10 @@ TEST_F(StreamTest, RegistryKeepsCreationOrderAndFindsTheFirstOfAName) {
     EXPECT_EQ(ours, (std::vector<const TStreamableClass*>{&RItem, &RBox, &RRefuser, &RPlain,
                                                           &RItemAgain}));
     EXPECT_EQ(TStreamableClass::at(TStreamableClass::count()), nullptr);
-    EXPECT_EQ(TStreamableClass::lookup("TItem"), &RItem);
-    EXPECT_EQ(TStreamableClass::lookup("TBox"), &RBox);
+    EXPECT_EQ(TStreamableClass::lookup("TTestItem"), &RItem);
+    EXPECT_EQ(TStreamableClass::lookup("TTestBox"), &RBox);
     EXPECT_NE(TStreamableClass::lookup("TStringCollection"), nullptr);
-    EXPECT_EQ(TStreamableClass::lookup("TIte"), nullptr);
+    EXPECT_EQ(TStreamableClass::lookup("TTestIte"), nullptr);
     EXPECT_EQ(TStreamableClass::lookup(""), nullptr);
     EXPECT_EQ(TStreamableClass::lookup(nullptr), nullptr);
 }
@@ -302,8 +302,8 @@ TEST_F(StreamTest, KnownObjectHasExactFraming) {
     os.writeObject(nullptr);
     os.writeObject(&it);
     const Bytes expected =
-        Bytes{0x02, 0x5B, 5, 'T', 'I', 't', 'e', 'm',  0x02, 0x01, 0x06, 0x05, 0x04,
-              0x03, 0,    0, 0,   0,   0,   0,   0xE0, 0x3F, 2,    'a',  'b',  0x5D} +
+        Bytes{0x02, 0x5B, 9,    'T', 'T', 'e', 's', 't', 'I', 't',  'e',  'm', 0x02, 0x01, 0x06,
+              0x05, 0x04, 0x03, 0,   0,   0,   0,   0,   0,   0xE0, 0x3F, 2,   'a',  'b',  0x5D} +
         Bytes{0x00} + Bytes{0x01, 0x00, 0x00};
     EXPECT_EQ(os.bytes(), expected);
     EXPECT_TRUE(os.good());
@@ -311,7 +311,7 @@ TEST_F(StreamTest, KnownObjectHasExactFraming) {
 
 TEST_F(StreamTest, UnregisteredObjectFailsTheWriter) {
     struct TUnknown : TPlain {
-        const char* streamableName() const override { return "TUnknown"; }
+        const char* streamableName() const override { return "TTestUnknown"; }
     } u;
     opstream os;
     os.writeObject(&u);
@@ -404,27 +404,27 @@ TEST_F(StreamTest, HostileRecordsFailCleanly) {
     const Hostile cases[] = {
         {"empty input", {}},
         {"tag beyond 2", {3}},
-        {"no '['", Bytes{2, '('} + str("TItem") + itemFields() + Bytes{']'}},
-        {"unknown class", record("TNope", {})},
+        {"no '['", Bytes{2, '('} + str("TTestItem") + itemFields() + Bytes{']'}},
+        {"unknown class", record("TTestNope", {})},
         {"null class name", Bytes{2, '[', 255, ']'}},
         {"name longer than the input", Bytes{2, '[', 40, 'T', 'I'}},
-        {"registered without a builder", record("TNoBuild", {})},
-        {"wrong adjustment", record("TSkewed", word(1))},
-        {"builder of another class", record("TMisnamed", itemFields())},
-        {"missing ']'", Bytes{2, '['} + str("TItem") + itemFields() + Bytes{'x'}},
-        {"truncated field", record("TItem", word(7) + Bytes{9, 0})},
-        {"oversized string field",
-         Bytes{2, '['} + str("TItem") + word(7) + lng(9) + Bytes(8, 0) + Bytes{200, 'a', 'b', 'c'}},
-        {"read refuses", record("TRefuser", itemFields())},
+        {"registered without a builder", record("TTestNoBuild", {})},
+        {"wrong adjustment", record("TTestSkewed", word(1))},
+        {"builder of another class", record("TTestMisnamed", itemFields())},
+        {"missing ']'", Bytes{2, '['} + str("TTestItem") + itemFields() + Bytes{'x'}},
+        {"truncated field", record("TTestItem", word(7) + Bytes{9, 0})},
+        {"oversized string field", Bytes{2, '['} + str("TTestItem") + word(7) + lng(9) +
+                                       Bytes(8, 0) + Bytes{200, 'a', 'b', 'c'}},
+        {"read refuses", record("TTestRefuser", itemFields())},
         {"back-reference at the top", backRef(0)},
         {"back-reference out of range", box(item(), backRef(2))},
         {"owned back-reference to itself", box(backRef(0), kNullRef)},
         {"owned back-reference to a sibling", box(item(), kNullRef) + box(backRef(1), kNullRef)},
         {"reference to a new object", box(kNullRef, item())},
-        {"owned object of the wrong class", box(record("TPlain", word(1)), kNullRef)},
+        {"owned object of the wrong class", box(record("TTestPlain", word(1)), kNullRef)},
         {"referred object of the wrong class",
-         record("TPlain", word(1)) + box(kNullRef, backRef(0))},
-        {"inner object truncated", box(Bytes{2, '['} + str("TItem") + word(7), {})},
+         record("TTestPlain", word(1)) + box(kNullRef, backRef(0))},
+        {"inner object truncated", box(Bytes{2, '['} + str("TTestItem") + word(7), {})},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
