@@ -278,11 +278,14 @@ TStreamable* ipstream::readObjectImpl(Accept accept) {
         setFail();
         return nullptr;
     }
-    // The object's own address, by the registered adjustment; a record whose adjustment or builder
-    // does not match its class would hand out a wrong address, so it is refused.
-    const unsigned char* self = reinterpret_cast<const unsigned char*>(obj) - cls->delta;
-    if (self != static_cast<const unsigned char*>(dynamic_cast<const void*>(obj)) ||
-        std::strcmp(obj->streamableName(), cls->name) != 0) {
+    // The object's own address, by the registered adjustment (in integers, so that a wrong one
+    // forms no wild pointer). A record whose adjustment or builder does not match its class would
+    // hand out a wrong object, so it is refused.
+    const std::uintptr_t self =
+        reinterpret_cast<std::uintptr_t>(obj) - static_cast<std::uintptr_t>(cls->delta);
+    const char* builtName = obj->streamableName();
+    if (self != reinterpret_cast<std::uintptr_t>(dynamic_cast<const void*>(obj)) ||
+        builtName == nullptr || std::strcmp(builtName, cls->name) != 0) {
         discard(obj);
         setFail();
         return nullptr;
