@@ -1,0 +1,111 @@
+#include "framework/button.h"
+
+#include <algorithm>
+
+#include "framework/group.h"
+#include "framework/strutil.h"
+
+namespace {
+
+constexpr uchar kShadowTop = 0xDC;     // lower half block
+constexpr uchar kShadowMiddle = 0xDB;  // full block
+constexpr uchar kShadowBottom = 0xDF;  // upper half block
+
+}  // namespace
+
+TButton::TButton(const TRect& bounds, const char* aTitle, ushort aCommand, uchar aFlags)
+    : TView(bounds), title(newStr(aTitle)), command(aCommand), flags(aFlags) {
+    options |= ofSelectable | ofFirstClick | ofPostProcess;
+    eventMask |= evBroadcast;
+}
+
+TButton::~TButton() { delete[] title; }
+
+TPalette TButton::getPalette() const {
+    static constexpr ColorRole roles[] = {ColorRole::buttonNormal, ColorRole::buttonDefault,
+                                          ColorRole::buttonFocused, ColorRole::buttonDisabled,
+                                          ColorRole::buttonHot, ColorRole::buttonShadow};
+    return TPalette{roles, 6};
+}
+
+void TButton::draw() {
+    ushort index = 1;
+    if ((state & sfDisabled) != 0)
+        index = 4;
+    else if ((state & sfFocused) != 0)
+        index = 3;
+    else if ((flags & bfDefault) != 0)
+        index = 2;
+    const uchar face = static_cast<uchar>(getColor(index));
+    const uchar hot = (state & sfDisabled) != 0 ? face : static_cast<uchar>(getColor(5));
+    const uchar shadow = static_cast<uchar>(getColor(6));
+    const int w = std::min(size.x, TDrawBuffer::maxWidth);
+    if (w <= 0 || size.y <= 0) return;
+    const int faceW = size.y > 1 ? w - 1 : w;
+    const int faceRows = size.y > 1 ? size.y - 1 : 1;
+    const int titleRow = (faceRows - 1) / 2;
+    for (int y = 0; y < faceRows; ++y) {
+        TDrawBuffer b;
+        b.moveChar(0, ' ', face, faceW);
+        if (y == titleRow && title != nullptr) {
+            const int l = cstrlen(title);
+            const int x = (flags & bfLeftJust) != 0 ? 1 : std::max((faceW - l) / 2, 0);
+            b.moveCStr(x, title, static_cast<ushort>(face | (hot << 8)), faceW - x);
+        }
+        if (size.y > 1) b.moveChar(faceW, y == 0 ? kShadowTop : kShadowMiddle, shadow, 1);
+        writeBuf(0, y, w, 1, b);
+    }
+    if (size.y > 1) {
+        TDrawBuffer b;
+        b.moveChar(0, ' ', shadow, 1);
+        b.moveChar(1, kShadowBottom, shadow, w - 1);
+        writeBuf(0, size.y - 1, w, 1, b);
+    }
+}
+
+void TButton::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    switch (event.what) {
+        case evMouseDown: {
+            const TPoint p = makeLocal(event.mouse.where);
+            const bool onFace = size.y <= 1 || (p.x < size.x - 1 && p.y < size.y - 1);
+            if ((state & sfDisabled) == 0 && onFace) press();
+            clearEvent(event);
+            break;
+        }
+        case evKeyDown: {
+            const char c = hotKey(title);
+            const bool hotPressed = c != 0 && getAltChar(event.keyDown.keyCode) == c;
+            const bool keyPressed =
+                owner != nullptr && owner->phase == TGroup::phFocused &&
+                (state & sfFocused) != 0 &&
+                (event.keyDown.charScan.charCode == ' ' || event.keyDown.keyCode == kbEnter);
+            if (hotPressed || keyPressed) {
+                press();
+                clearEvent(event);
+            }
+            break;
+        }
+        case evBroadcast:
+            if (event.message.command == cmDefault && (flags & bfDefault) != 0 &&
+                (state & sfDisabled) == 0) {
+                press();
+                clearEvent(event);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TButton::press() {
+    if ((flags & bfBroadcast) != 0) {
+        message(owner, evBroadcast, command, this);
+    } else {
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = command;
+        e.message.infoPtr = this;
+        putEvent(e);
+    }
+}

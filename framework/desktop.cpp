@@ -1,0 +1,24 @@
+#include "framework/desktop.h"
+
+TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {}
+
+TPalette TDeskTop::getPalette() const {
+    static constexpr ColorRole roles[] = {ColorRole::desktop};
+    return TPalette{roles, 1};
+}
+
+void TDeskTop::draw() {
+    TDrawBuffer b;
+    b.moveChar(0, pattern, static_cast<uchar>(getColor(1)), size.x);
+    writeLine(0, 0, size.x, size.y, b);
+    TGroup::draw();
+}
+
+void TDeskTop::handleEvent(TEvent& event) { TGroup::handleEvent(event); }
+
+void TDeskTop::recentre() {
+    for (TView* p : views()) {
+        if ((p->options & ofCenterX) != 0) p->origin.x = (size.x - p->size.x) / 2;
+        if ((p->options & ofCenterY) != 0) p->origin.y = (size.y - p->size.y) / 2;
+    }
+}

@@ -1,0 +1,50 @@
+#include "framework/dialog.h"
+
+TDialog::TDialog(const TRect& bounds, const char* aTitle) : TWindow(bounds, aTitle, wnNoNumber) {
+    flags = wfMove | wfClose;
+}
+
+void TDialog::handleEvent(TEvent& event) {
+    TWindow::handleEvent(event);
+    switch (event.what) {
+        case evKeyDown:
+            if (event.keyDown.keyCode == kbEsc) {
+                TEvent e;
+                e.what = evCommand;
+                e.message.command = cmCancel;
+                e.message.infoPtr = nullptr;
+                putEvent(e);
+                clearEvent(event);
+            } else if (event.keyDown.keyCode == kbEnter) {
+                TEvent e;
+                e.what = evBroadcast;
+                e.message.command = cmDefault;
+                e.message.infoPtr = nullptr;
+                putEvent(e);
+                clearEvent(event);
+            }
+            break;
+        case evCommand:
+            switch (event.message.command) {
+                case cmOK:
+                case cmCancel:
+                case cmYes:
+                case cmNo:
+                    if ((state & sfModal) != 0) {
+                        endModal(event.message.command);
+                        clearEvent(event);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+Boolean TDialog::valid(ushort command) {
+    if (command == cmCancel) return True;
+    return TGroup::valid(command);
+}

@@ -1,0 +1,14 @@
+// Internal: heap copies of strings.
+#pragma once
+
+#include <cstring>
+#include <new>
+
+// A new[] copy of s, or null when s is null or memory is short.
+inline char* newStr(const char* s) {
+    if (s == nullptr) return nullptr;
+    const std::size_t n = std::strlen(s);
+    char* p = new (std::nothrow) char[n + 1];
+    if (p != nullptr) std::memcpy(p, s, n + 1);
+    return p;
+}

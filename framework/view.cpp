@@ -1,0 +1,283 @@
+#include "framework/view.h"
+
+#include <algorithm>
+
+#include "framework/drawctx.h"
+#include "framework/group.h"
+
+DrawContext& drawContext() {
+    static DrawContext ctx;
+    return ctx;
+}
+
+namespace {
+
+constexpr int kMaxCoord = 32767;
+
+int clampCoord(int v) { return std::clamp(v, -kMaxCoord, kMaxCoord); }
+
+}  // namespace
+
+TView::TView(const TRect& bounds) { setBounds(bounds); }
+
+TView::TView(StreamableInit) {}
+
+TView::~TView() {
+    if (owner != nullptr) owner->remove(this);
+}
+
+void TView::shutDown() {
+    if (owner != nullptr) owner->remove(this);
+}
+
+TRect TView::getBounds() const { return TRect(origin, origin + size); }
+
+TRect TView::getExtent() const { return TRect(0, 0, size.x, size.y); }
+
+void TView::setBounds(const TRect& bounds) {
+    origin = TPoint(clampCoord(bounds.a.x), clampCoord(bounds.a.y));
+    size = TPoint(std::clamp(bounds.b.x - bounds.a.x, 0, kMaxCoord),
+                  std::clamp(bounds.b.y - bounds.a.y, 0, kMaxCoord));
+}
+
+void TView::moveTo(int x, int y) { origin = TPoint(clampCoord(x), clampCoord(y)); }
+
+void TView::growTo(int x, int y) {
+    size = TPoint(std::clamp(x, 0, kMaxCoord), std::clamp(y, 0, kMaxCoord));
+}
+
+TPoint TView::makeGlobal(TPoint source) const {
+    for (const TView* v = this; v != nullptr; v = v->owner) source += v->origin;
+    return source;
+}
+
+TPoint TView::makeLocal(TPoint source) const {
+    for (const TView* v = this; v != nullptr; v = v->owner) source -= v->origin;
+    return source;
+}
+
+Boolean TView::mouseInView(TPoint mouse) const {
+    return getExtent().contains(makeLocal(mouse));
+}
+
+Boolean TView::containsMouse(const TEvent& event) const {
+    return (state & sfVisible) != 0 && mouseInView(event.mouse.where);
+}
+
+void TView::draw() {
+    TDrawBuffer b;
+    b.moveChar(0, ' ', static_cast<uchar>(getColor(1)), size.x);
+    writeLine(0, 0, size.x, size.y, b);
+}
+
+void TView::drawView() {}
+
+Boolean TView::exposed() const {
+    for (const TView* v = this; v != nullptr; v = v->owner)
+        if ((v->state & sfVisible) == 0) return False;
+    return True;
+}
+
+TPalette TView::getPalette() const {
+    static constexpr ColorRole roles[] = {ColorRole::dialogInterior};
+    return TPalette{roles, 1};
+}
+
+ColorScheme TView::colorScheme() const {
+    return owner != nullptr ? owner->colorScheme() : ColorScheme::normal;
+}
+
+ushort TView::getColor(ushort color) const {
+    const TPalette pal = getPalette();
+    const ColorScheme scheme = colorScheme();
+    auto one = [&](uchar index) -> uchar {
+        if (index == 0) return 0;
+        if (index > pal.count || pal.roles == nullptr) return colorOf(ColorRole::errorColor);
+        return colorOf(pal.roles[index - 1], scheme);
+    };
+    return static_cast<ushort>(one(static_cast<uchar>(color & 0xFF)) |
+                               (one(static_cast<uchar>(color >> 8)) << 8));
+}
+
+void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
+    DrawContext& ctx = drawContext();
+    if (!ctx.active || ctx.cells == nullptr || w <= 0 || h <= 0) return;
+    const TPoint g = makeGlobal(TPoint(0, 0));
+    TRect clip(g, g + size);
+    clip.intersect(ctx.clip);
+    clip.intersect(TRect(0, 0, ctx.size.x, ctx.size.y));
+    if (clip.isEmpty()) return;
+    const TScreenCell* src = b.data();
+    for (int r = 0; r < h; ++r) {
+        const int sy = g.y + y + r;
+        if (sy < clip.a.y || sy >= clip.b.y) continue;
+        for (int c = 0; c < w; ++c) {
+            const int sx = g.x + x + c;
+            if (sx < clip.a.x || sx >= clip.b.x) continue;
+            const long idx = static_cast<long>(r) * w + c;
+            if (idx < 0 || idx >= TDrawBuffer::maxWidth) continue;
+            ctx.cells[sy * ctx.size.x + sx] = src[idx];
+        }
+    }
+}
+
+void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& b) {
+    if (w > TDrawBuffer::maxWidth) w = TDrawBuffer::maxWidth;
+    for (int r = 0; r < h; ++r) writeBuf(x, y + r, w, 1, b);
+}
+
+void TView::writeChar(int x, int y, uchar c, uchar attr, int count) {
+    if (count <= 0) return;
+    TDrawBuffer b;
+    b.moveChar(0, c, attr, count);
+    writeBuf(x, y, std::min(count, TDrawBuffer::maxWidth), 1, b);
+}
+
+void TView::writeStr(int x, int y, const char* str, uchar attr) {
+    if (str == nullptr) return;
+    TDrawBuffer b;
+    const int n = b.moveStr(0, str, attr);
+    writeBuf(x, y, n, 1, b);
+}
+
+void TView::setCursor(int x, int y) { cursor = TPoint(x, y); }
+void TView::showCursor() { setState(sfCursorVis, True); }
+void TView::hideCursor() { setState(sfCursorVis, False); }
+void TView::blockCursor() { setState(sfCursorIns, True); }
+void TView::normalCursor() { setState(sfCursorIns, False); }
+
+void TView::handleEvent(TEvent& event) {
+    if (event.what == evMouseDown) {
+        if ((state & (sfSelected | sfDisabled)) == 0 && (options & ofSelectable) != 0) {
+            if (!focus() || (options & ofFirstClick) == 0) clearEvent(event);
+        }
+    }
+}
+
+void TView::clearEvent(TEvent& event) {
+    event.what = evNothing;
+    event.message.infoPtr = this;
+}
+
+void TView::getEvent(TEvent& event) {
+    if (owner != nullptr)
+        owner->getEvent(event);
+    else
+        event.what = evNothing;
+}
+
+void TView::putEvent(TEvent& event) {
+    if (owner != nullptr) owner->putEvent(event);
+}
+
+Boolean TView::eventAvail() { return owner != nullptr ? owner->eventAvail() : False; }
+
+void TView::endModal(ushort command) {
+    TView* t = topView();
+    if (t != nullptr && t != this) t->endModal(command);
+}
+
+ushort TView::execute() { return cmCancel; }
+
+TView* TView::topView() {
+    TView* p = this;
+    while (p != nullptr && (p->state & sfModal) == 0) p = p->owner;
+    return p;
+}
+
+void TView::setState(ushort aState, Boolean enable) {
+    if (enable)
+        state |= aState;
+    else
+        state &= static_cast<ushort>(~aState);
+    if (owner == nullptr) return;
+    if ((aState & sfFocused) != 0)
+        message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
+}
+
+void TView::select() {
+    if ((options & ofSelectable) == 0) return;
+    if ((options & ofTopSelect) != 0) makeFirst();
+    if (owner != nullptr) owner->setCurrent(this, normalSelect);
+}
+
+Boolean TView::focus() {
+    if ((state & (sfSelected | sfModal)) != 0 || owner == nullptr) return True;
+    if (!owner->focus()) return False;
+    TView* cur = owner->current;
+    if (cur != nullptr && cur != this && (cur->options & ofValidate) != 0 &&
+        !cur->valid(cmReleasedFocus))
+        return False;
+    select();
+    return True;
+}
+
+void TView::show() {
+    if ((state & sfVisible) == 0) setState(sfVisible, True);
+}
+
+void TView::hide() {
+    if ((state & sfVisible) != 0) setState(sfVisible, False);
+}
+
+void TView::makeFirst() {
+    if (owner == nullptr || owner->last() == this) return;
+    auto& v = owner->subviews;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.push_back(this);
+}
+
+TView* TView::nextView() const {
+    if (owner == nullptr) return nullptr;
+    const int i = owner->indexOf(this);
+    return (i >= 0 && i + 1 < owner->count()) ? owner->at(i + 1) : nullptr;
+}
+
+TView* TView::prevView() const {
+    if (owner == nullptr) return nullptr;
+    const int i = owner->indexOf(this);
+    return i > 0 ? owner->at(i - 1) : nullptr;
+}
+
+ushort TView::getHelpCtx() { return helpCtx; }
+
+Boolean TView::valid(ushort) { return True; }
+ushort TView::dataSize() { return 0; }
+void TView::getData(void*) {}
+void TView::setData(void*) {}
+
+void TView::writeView(opstream& os) const {
+    os.writeWord(static_cast<ushort>(static_cast<short>(origin.x)));
+    os.writeWord(static_cast<ushort>(static_cast<short>(origin.y)));
+    os.writeWord(static_cast<ushort>(static_cast<short>(size.x)));
+    os.writeWord(static_cast<ushort>(static_cast<short>(size.y)));
+    os.writeWord(options);
+    os.writeWord(eventMask);
+    os.writeWord(static_cast<ushort>(state & (sfVisible | sfCursorVis | sfCursorIns | sfShadow |
+                                               sfDisabled)));
+    os.writeWord(helpCtx);
+}
+
+void TView::readView(ipstream& is) {
+    const int x = static_cast<short>(is.readWord());
+    const int y = static_cast<short>(is.readWord());
+    const int w = static_cast<short>(is.readWord());
+    const int h = static_cast<short>(is.readWord());
+    setBounds(TRect(x, y, x + std::max(w, 0), y + std::max(h, 0)));
+    options = is.readWord();
+    eventMask = is.readWord();
+    state = static_cast<ushort>(is.readWord() &
+                                (sfVisible | sfCursorVis | sfCursorIns | sfShadow | sfDisabled));
+    helpCtx = is.readWord();
+    owner = nullptr;
+}
+
+void* message(TView* receiver, ushort what, ushort command, void* infoPtr) {
+    if (receiver == nullptr) return nullptr;
+    TEvent event;
+    event.what = what;
+    event.message.command = command;
+    event.message.infoPtr = infoPtr;
+    receiver->handleEvent(event);
+    return event.what == evNothing ? event.message.infoPtr : nullptr;
+}
