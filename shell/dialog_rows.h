@@ -1,0 +1,58 @@
+// Building blocks shared by the dialog operations of TMyApp.
+#pragma once
+
+#include <cstring>
+#include <new>
+
+#include "framework/button.h"
+#include "framework/collection.h"
+#include "framework/dialog.h"
+#include "framework/inputline.h"
+#include "framework/label.h"
+#include "validation/validator.h"
+
+namespace dialog_rows {
+
+// A centred dialog, or null when it cannot be created.
+inline TDialog* newDialog(const TRect& bounds, const char* title) {
+    TDialog* d = new (std::nothrow) TDialog(bounds, title);
+    if (d != nullptr) d->options |= ofCentered;
+    return d;
+}
+
+// The input line of a row, holding v; or null when the line cannot be created, in which case v
+// is destroyed here, since nobody else would own it.
+inline TInputLine* newLine(const TRect& bounds, int length, TValidator* v) {
+    TInputLine* line = new (std::nothrow) TInputLine(bounds, length, v);
+    if (line == nullptr) TObject::destroy(v);
+    return line;
+}
+
+// Inserts the line, then its label linked to it (a missing line leaves the label unlinked).
+inline void insertRow(TDialog* d, TInputLine* line, const TRect& labelBounds, const char* text) {
+    d->insert(line);
+    d->insert(new (std::nothrow) TLabel(labelBounds, text, line));
+}
+
+// The OK button inserted last, then the focus moved on to the first input line.
+inline void finish(TDialog* d, const TRect& okBounds) {
+    d->insert(new (std::nothrow) TButton(okBounds, "O~K~", cmOK, bfNormal));
+    d->selectNext(False);
+}
+
+// A sorted string collection (limit 5, delta 5) holding heap copies of a null-terminated table;
+// null when the collection cannot be created. A copy the collection refuses is freed.
+inline TStringCollection* newStringList(const char* const* table) {
+    TStringCollection* list = new (std::nothrow) TStringCollection(5, 5);
+    if (list == nullptr) return nullptr;
+    for (const char* const* s = table; *s != nullptr; ++s) {
+        const std::size_t n = std::strlen(*s) + 1;
+        char* copy = new (std::nothrow) char[n];
+        if (copy == nullptr) continue;
+        std::memcpy(copy, *s, n);
+        if (list->insert(copy) < 0) delete[] copy;
+    }
+    return list;
+}
+
+}  // namespace dialog_rows
