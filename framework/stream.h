@@ -14,6 +14,8 @@
 // Reading never trusts the bytes. Any of these puts the stream into the failed state:
 //   - fewer bytes left than a value needs (the partial value is not consumed);
 //   - a tag other than 0/1/2, a missing '[' or ']', a null or unregistered class name;
+//   - a registration without a builder, a builder that fails (no memory) or that builds an object
+//     whose name or adjustment does not match the registration;
 //   - a back-reference index not yet in the table;
 //   - nesting of object records deeper than kMaxNesting;
 //   - readOwned meeting a back-reference, readRef meeting a new object, either meeting an object
