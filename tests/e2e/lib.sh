@@ -1,0 +1,163 @@
+# Shared helpers for the end-to-end scripts: the program in a detached tmux session of 80x25 on a
+# private server, driven with send-keys and read with capture-pane.
+#
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_init "$1"              # skips (77) without tmux; cleans up on every exit
+#   e2e_start                  # the program in a fresh session (optional: env assignments)
+#   e2e_wait_for "Validator Examples" || e2e_fail "no menu bar"
+#   e2e_keys F10 Enter         # tmux key names
+#   e2e_text "abc"             # literal characters
+#   e2e_wait_exit; [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS"
+#   e2e_terminal_restored || e2e_fail "terminal not restored"
+#
+# The program runs under a small wrapper inside the pane that records `stty -g` before and after,
+# the program's pid and its exit status (128 + n when it died of signal n), then keeps the pane
+# open so that its final state (alternate screen, cursor) can be inspected.
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}  # seconds any single wait may take
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${E2E_SOCKET:-}" ] && e2e_tmux has-session -t e2e 2>/dev/null; then
+        echo "--- screen ---" >&2
+        e2e_screen >&2
+        echo "--------------" >&2
+    fi
+    exit 1
+}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+    if [ -n "${E2E_SOCKET:-}" ]; then
+        tmux -L "$E2E_SOCKET" kill-server 2>/dev/null
+    fi
+    if [ -n "${E2E_DIR:-}" ]; then
+        rm -rf "$E2E_DIR"
+    fi
+}
+
+# e2e_init BINARY: checks the tools and the binary, makes a scratch directory and a unique socket.
+e2e_init() {
+    E2E_BIN=$1
+    if ! command -v tmux >/dev/null 2>&1; then
+        echo "tmux not found: skipped"
+        exit 77
+    fi
+    [ -n "$E2E_BIN" ] && [ -x "$E2E_BIN" ] || { echo "FAIL: no program at '$E2E_BIN'" >&2; exit 1; }
+    E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/valdemo-e2e.XXXXXX") || exit 1
+    E2E_SOCKET="valdemo-e2e-$$-$(basename "$E2E_DIR")"
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+# e2e_start [NAME=VALUE ...] [-- ARG ...]: kills any previous session and starts the program in a
+# new one. The assignments go into the program's environment; arguments after -- go to it.
+e2e_start() {
+    local envs=() args=() a
+    while [ $# -gt 0 ]; do
+        if [ "$1" = -- ]; then
+            shift
+            args=("$@")
+            break
+        fi
+        envs+=("$1")
+        shift
+    done
+    e2e_tmux kill-session -t e2e 2>/dev/null
+    rm -f "$E2E_DIR"/before "$E2E_DIR"/after "$E2E_DIR"/status "$E2E_DIR"/pid "$E2E_DIR"/stderr
+    {
+        echo 'stty -g > "$1/before"'
+        printf 'sh -c '\''echo $$ > "$1/pid"; exec env'
+        for a in "${envs[@]}"; do printf ' %q' "$a"; done
+        printf ' %q' "$E2E_BIN"
+        for a in "${args[@]}"; do printf ' %q' "$a"; done
+        echo ' 2> "$1/stderr"'\'' sh "$1"'
+        echo 'echo $? > "$1/status.tmp"'
+        echo 'stty -g > "$1/after"'
+        echo 'mv "$1/status.tmp" "$1/status"'
+        echo 'exec sleep 3600'
+    } > "$E2E_DIR/run.sh"
+    e2e_tmux new-session -d -s e2e -x 80 -y 25 "sh $E2E_DIR/run.sh $E2E_DIR" ||
+        e2e_fail "tmux could not start a session"
+}
+
+# The pane as text, one line per row.
+e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
+
+# e2e_keys KEY...: tmux key names (Enter, Escape, Tab, BTab, F10, M-v, C-y, ...).
+e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
+
+# e2e_text STRING: the characters of STRING, typed literally.
+e2e_text() { e2e_tmux send-keys -t e2e -l "$1"; }
+
+# e2e_bytes HEX...: raw bytes into the pane's input (for sequences tmux has no key name for).
+e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
+
+# e2e_click X Y: a left click at 0-based screen column X and row Y, as an SGR mouse report.
+e2e_click() {
+    local seq hex=() i
+    seq=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $(($1 + 1)) $(($2 + 1)) $(($1 + 1)) $(($2 + 1)))
+    for ((i = 0; i < ${#seq}; i++)); do hex+=("$(printf '%02x' "'${seq:i:1}")"); done
+    e2e_bytes "${hex[@]}"
+}
+
+# e2e_poll COMMAND...: runs COMMAND every 50 ms until it succeeds or E2E_TIMEOUT passes.
+e2e_poll() {
+    local deadline=$((SECONDS + E2E_TIMEOUT))
+    while ! "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+_e2e_has() { e2e_screen | grep -qF -- "$1"; }
+_e2e_lacks() { ! e2e_screen | grep -qF -- "$1"; }
+_e2e_row_has() { e2e_screen | sed -n "$(($1 + 1))p" | grep -qF -- "$2"; }
+
+# e2e_wait_for TEXT / e2e_wait_gone TEXT: until TEXT is (no longer) somewhere on the screen.
+e2e_wait_for() { e2e_poll _e2e_has "$1"; }
+e2e_wait_gone() { e2e_poll _e2e_lacks "$1"; }
+# e2e_wait_row Y TEXT: until row Y (0-based) contains TEXT.
+e2e_wait_row() { e2e_poll _e2e_row_has "$1" "$2"; }
+
+# e2e_row Y: row Y (0-based) of the screen.
+e2e_row() { e2e_screen | sed -n "$(($1 + 1))p"; }
+
+# e2e_col TEXT: the 0-based column where TEXT first starts on the screen, or -1.
+e2e_col() {
+    e2e_screen | awk -v t="$1" 'BEGIN { c = -1 } c < 0 { i = index($0, t); if (i) c = i - 1 } END { print c }'
+}
+
+# Pane state: 1 while the pane shows the alternate screen / has a visible cursor.
+e2e_alternate_on() { e2e_tmux display-message -p -t e2e '#{alternate_on}'; }
+e2e_cursor_visible() { e2e_tmux display-message -p -t e2e '#{cursor_flag}'; }
+
+# e2e_pid: the program's process id once it has started.
+e2e_pid() {
+    e2e_poll test -s "$E2E_DIR/pid" || e2e_fail "the program did not start"
+    cat "$E2E_DIR/pid"
+}
+
+# e2e_wait_exit: waits for the program to end; sets E2E_STATUS (128 + n after signal n).
+e2e_wait_exit() {
+    e2e_poll test -s "$E2E_DIR/status" || e2e_fail "the program did not end"
+    E2E_STATUS=$(cat "$E2E_DIR/status")
+}
+
+# e2e_stderr: what the program wrote to stderr.
+e2e_stderr() { cat "$E2E_DIR/stderr" 2>/dev/null; }
+
+# e2e_terminal_restored: after e2e_wait_exit, the tty settings equal those before the start, the
+# pane has left the alternate screen and shows its cursor. Reports what differs.
+e2e_terminal_restored() {
+    local ok=0
+    if ! cmp -s "$E2E_DIR/before" "$E2E_DIR/after"; then
+        echo "stty before: $(cat "$E2E_DIR/before")" >&2
+        echo "stty after:  $(cat "$E2E_DIR/after")" >&2
+        ok=1
+    fi
+    [ "$(e2e_alternate_on)" = 0 ] || { echo "still in the alternate screen" >&2; ok=1; }
+    [ "$(e2e_cursor_visible)" = 1 ] || { echo "cursor hidden" >&2; ok=1; }
+    return $ok
+}
