@@ -20,7 +20,7 @@ constexpr ushort vtSetData = 1;
 constexpr ushort vtGetData = 2;
 
 class TValidator : public TObject, public TStreamable {
-public:
+  public:
     TValidator();
     ~TValidator() override = default;
 
@@ -45,6 +45,6 @@ public:
     ushort status;
     ushort options;
 
-protected:
+  protected:
     explicit TValidator(StreamableInit);
 };

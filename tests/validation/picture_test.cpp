@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "message_capture.h"
+#include "typing.h"
+#include "validation/picture_validator.h"
+
+namespace {
+
+struct MatchCase {
+    const char* picture;
+    bool autoFill;
+    const char* input;
+    PictureResult result;
+    const char* after;
+};
+
+std::ostream& operator<<(std::ostream& os, const MatchCase& c) {
+    return os << '"' << c.picture << "\" fill=" << c.autoFill << " '" << c.input << "'";
+}
+
+void expectMatch(const MatchCase& c) {
+    TPXPictureValidator v(c.picture, False);
+    char buf[256] = {};
+    std::strncpy(buf, c.input, sizeof buf - 1);
+    EXPECT_EQ(v.picture(buf, c.autoFill), c.result) << c;
+    EXPECT_STREQ(buf, c.after) << c;
+}
+
+const char* const kDate = "{1[0,1,2],0#,#}/#[#]/##";
+const char* const kMonths = "Feb,Sep,Oct,Nov,Dec,J{an,u{n,l}},Ma{r,y},A{pr,ug}";
+const char* const kTitles =
+    "{D{r.,octor},Father,M{iss,r{s.,.[ ;& Mrs.]},s{.,gr.}},Pastor,Reverend}";
+const char* const kItems = "{1st item,2nd item,3rd item}";
+const char* const kNumber = "[+,-]*#[.##]";
+const char* const kWords = "!*[{ ,-,.,(,;,}*{ ,-,.,(,;,}!,@]";
+
+// The documented behaviour of the matcher, quirks included.
+const MatchCase kReferenceCases[] = {
+    {"###-##-####", true, "123", Partial, "123-"},
+    {"###-##-####", false, "123 45", Partial, "123-45"},
+    {"###-##-####", true, "123 45", Partial, "123-45-"},
+    {"###-##-####", true, "1234", Mismatch, "1234"},
+    {"###-##-####", true, "123-45-6789", Complete, "123-45-6789"},
+    {"###-##-####", true, "123-45-67890", Mismatch, "123-45-67890"},
+    {"[(###)]###-####", true, "555", Partial, "555-"},
+    {"[(###)]###-####", true, "(555", Partial, "(555)"},
+    {kDate, true, "1", Partial, "1"},
+    {kDate, true, "3", Partial, "3/"},
+    {kDate, true, "10", Partial, "10/"},
+    {kDate, true, "13", Mismatch, "13"},
+    {kDate, true, "3/4", Partial, "3/4"},
+    {kDate, true, "12/31/99", Complete, "12/31/99"},
+    {kMonths, true, "f", Complete, "Feb"},
+    {kMonths, true, "ju", Partial, "Ju"},
+    {kMonths, true, "ma", Partial, "Ma"},
+    {kMonths, true, "x", Mismatch, "x"},
+    {"M{iss,s.,r{.,s.}}", true, "MRS", Complete, "Mrs."},
+    {kTitles, true, "mr. ", Complete, "Mr. & Mrs."},
+    {kItems, true, "2", Complete, "2nd item"},
+    {kItems, false, "2", Partial, "2"},
+    {"{&#&#&#,#####[-####]}", false, "12345", Complete, "12345"},
+    {"&*?", false, "h3", Mismatch, "H3"},
+    {kNumber, true, "+", Complete, "+"},
+    {kNumber, true, "12.3", Partial, "12.3"},
+    {kNumber, true, "12.345", Mismatch, "12.345"},
+    {kWords, false, "john smith-jones", Complete, "John Smith-Jones"},
+    {"###{-}##{-}####", true, "123", Partial, "123"},
+    {"###{-}##{-}####", true, "123 ", Partial, "123-"},
+    {"*#", false, "12a", Mismatch, "12a"},
+    {"[.[#]", false, "1", BadPicture, "1"},
+};
+
+TEST(PictureMatch, ReferenceCases) {
+    for (const MatchCase& c : kReferenceCases) expectMatch(c);
+}
+
+const MatchCase kOwnCases[] = {
+    // Empty input, for any usable picture; null and bad pictures first answer BadPicture.
+    {"###", true, "", Empty, ""},
+    {"[a]", false, "", Empty, ""},
+    {"[.[#]", false, "", BadPicture, ""},
+    // Alternative order: an optional tail in an earlier alternative stays Partial.
+    {"{#####[-####],&#&#&#}", false, "12345", Partial, "12345"},
+    // Counted repetitions.
+    {"*3#", false, "12", Partial, "12"},
+    {"*3#", false, "123", Complete, "123"},
+    {"*3#", false, "1234", Mismatch, "1234"},
+    {"*3#", false, "1a", Mismatch, "1a"},
+    {"*0#", false, "12345", Complete, "12345"},  // a written count of 0 is open
+    {"*2{ab}", false, "abab", Complete, "abab"},
+    {"*2{ab}", false, "aba", Partial, "aba"},
+    {"*12#", false, "123456789012", Complete, "123456789012"},
+    {"*99999#", false, "12", Partial, "12"},  // the count saturates instead of overflowing
+    {"#*2#", false, "1", Partial, "1"},       // a counted repetition is not optional
+    {"#*#", false, "1", Complete, "1"},       // an open one is
+    {"*3#-", true, "123", Complete, "123-"},  // a counted repetition lets auto-fill run
+    {"*#-", true, "123", Partial, "123"},     // an open one does not
+    // Nested groups and optional groups.
+    {"[a[b[c]]]d", false, "abcd", Complete, "abcd"},
+    {"[a[b[c]]]d", false, "abd", Complete, "abd"},
+    {"[a[b[c]]]d", false, "d", Complete, "d"},
+    {"{a{b{c,d},e}}", false, "abd", Complete, "abd"},
+    {"{a{b{c,d},e}}", false, "ae", Complete, "ae"},
+    {"{a{b{c,d},e}}", false, "ab", Partial, "ab"},
+    {"{a{b{c,d},e}}", false, "af", Mismatch, "af"},
+    {"{x{y{z}}}-", true, "xyz", Complete, "xyz-"},
+    // Escapes: literals whatever the character, also when filled.
+    {";#", false, "#", Complete, "#"},
+    {";#", false, "1", Mismatch, "1"},
+    {"a;*b", true, "a", Complete, "a*b"},
+    {"a;;b", true, "a", Complete, "a;b"},
+    {"{;,,;}}", false, "}", Complete, "}"},
+    // Literals: either case or a space; the picture's character is stored.
+    {"AbC", false, "aBc", Complete, "AbC"},
+    {"a-b", false, "a b", Complete, "a-b"},
+    // Bytes outside ASCII are never letters or digits, and upper case leaves them alone.
+    {"?", false, "\xe9", Mismatch, "\xe9"},
+    {"!", false, "\xe9", Complete, "\xe9"},
+    {"&", false, "z", Complete, "Z"},
+    // Brackets closing in the wrong order, or a "*" without a term, fail the syntax check.
+    {"{[}]", false, "x", BadPicture, "x"},
+    {"]a[", false, "a", BadPicture, "a"},
+    {"}{", false, "a", BadPicture, "a"},
+    {"x;", false, "x", BadPicture, "x"},
+    {"x;;", false, "x", BadPicture, "x"},
+    {"#*", false, "1", BadPicture, "1"},
+    {"#*3", false, "1", BadPicture, "1"},
+    {"*,#", false, "1", BadPicture, "1"},
+    {"{*}", false, "1", BadPicture, "1"},
+    {"[#*3]", false, "1", BadPicture, "1"},
+    {"**#", false, "1", BadPicture, "1"},
+    {"*3*#", false, "1", BadPicture, "1"},
+    // Terms that complete without consuming input end their repetition.
+    {"*{}", false, "x", Mismatch, "x"},
+    {"*{}x", false, "x", Complete, "x"},
+    {"*[]x", false, "x", Complete, "x"},
+    {"*{a,{}}b", false, "aab", Complete, "aab"},
+    {"*{a,{}}", false, "aab", Mismatch, "aab"},
+    {"*{[a]}b", false, "aab", Complete, "aab"},
+    {"*{*a}b", false, "aaab", Complete, "aaab"},
+    {"*3{}x", false, "x", Complete, "x"},
+    {"*3[a]b", false, "ab", Complete, "ab"},
+    {"*30000{*30000{a,{}}}b", false, "aab", Complete, "aab"},
+    // A trailing empty alternative is never tried: the range ends after its comma.
+    {"{a,}b", false, "b", Mismatch, "b"},
+    {"{,a}b", false, "b", Complete, "b"},
+};
+
+TEST(PictureMatch, RepetitionGroupsEscapesAndSafeForms) {
+    for (const MatchCase& c : kOwnCases) expectMatch(c);
+}
+
+TEST(PictureMatch, AutoFillStaysInsideTheBuffer) {
+    // A counted repetition consumes 250 characters with five picture characters, so the 250
+    // literals after it could overrun a 256-byte buffer; filling stops at 255 characters.
+    std::string picture = "*250@" + std::string(250, '-');
+    TPXPictureValidator v(picture.c_str(), True);
+    ASSERT_EQ(v.status, vsOk);
+    char buf[256 + 8];
+    std::memset(buf, 'Z', sizeof buf);
+    std::memset(buf, 'x', 250);
+    buf[250] = '\0';
+    EXPECT_EQ(v.picture(buf, True), Partial);
+    EXPECT_EQ(std::strlen(buf), 255u);
+    EXPECT_EQ(std::string(buf + 250), "-----");
+    for (std::size_t i = 256; i < sizeof buf; ++i) EXPECT_EQ(buf[i], 'Z') << i;
+}
+
+TEST(PictureMatch, InputsBeyondTheBufferAreRefused) {
+    TPXPictureValidator v("*@", False);
+    const std::string fits(255, 'a');
+    const std::string tooLong(300, 'a');
+    EXPECT_TRUE(v.isValid(fits.c_str()));
+    EXPECT_FALSE(v.isValid(tooLong.c_str()));
+    std::string writable = tooLong;
+    EXPECT_EQ(v.picture(writable.data(), False), Mismatch);
+}
+
+TEST(PictureMatch, RunawayBacktrackingGivesUp) {
+    // Each level tries a first alternative that re-scans the rest of the input and then fails,
+    // before its second alternative consumes one character: about n^6/720 steps for n
+    // characters, far too many for 250 of them.
+    std::string term = "{a}";
+    for (int level = 0; level < 6; ++level) term = "{*" + term + "c,a}";
+    const std::string picture = "*" + term + "b";
+    TPXPictureValidator v(picture.c_str(), False);
+    ASSERT_EQ(v.status, vsOk);
+    char shortText[256] = "aaaaab";
+    EXPECT_EQ(v.picture(shortText, False), Complete);
+    char longText[256] = {};
+    std::memset(longText, 'a', 250);
+    longText[250] = 'b';
+    EXPECT_EQ(v.picture(longText, False), Mismatch);
+
+    // The program's own pictures stay far below the budget on full-length texts.
+    std::string words;
+    while (words.size() < 250) words += "jean-luc o.neil ";
+    words.resize(255);
+    TPXPictureValidator capitals(kWords, False);
+    std::vector<char> buf(256, '\0');
+    std::memcpy(buf.data(), words.data(), words.size());
+    EXPECT_EQ(capitals.picture(buf.data(), False), Complete);
+    std::string ranges;
+    while (ranges.size() < 250) ranges += "12-345,6,";
+    ranges.resize(255);
+    TPXPictureValidator pages("*#[-*#][;,]*{*#[-*#][;,]}", False);
+    std::fill(buf.begin(), buf.end(), '\0');
+    std::memcpy(buf.data(), ranges.data(), ranges.size());
+    EXPECT_EQ(pages.picture(buf.data(), False), Complete);
+}
+
+TEST(PictureMatch, NullTextAndNullPicture) {
+    TPXPictureValidator v("#", False);
+    EXPECT_EQ(v.picture(nullptr, True), Empty);
+    TPXPictureValidator none(nullptr, True);
+    EXPECT_EQ(none.status, vsSyntax);
+    char buf[256] = "anything";
+    EXPECT_EQ(none.picture(buf, True), BadPicture);
+    EXPECT_TRUE(none.isValidInput(buf, False));
+    EXPECT_TRUE(none.isValid(buf));
+    EXPECT_STREQ(buf, "anything");
+}
+
+// Every picture the program uses passes the syntax check.
+const char* const kProgramPictures[] = {
+    "*!",
+    "*&",
+    "*?",
+    "&*?",
+    "!*@",
+    "!*[ * !,@]",
+    kWords,
+    kNumber,
+    "[+,-]*#[.#[#]]",
+    "*#[-*#][;,]*{*#[-*#][;,]}",
+    "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},"
+    "$,%,(,),-,.,^,_,~}]",
+    "#####[-####]",
+    "{&#&#&#,#####[-####]}",
+    "###-##-####",
+    "###{-}##{-}####",
+    "[(###)]###-####",
+    "[(###)]###-####[x#*#]",
+    "[{1-800-,(###)}]###-####",
+    "{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]",
+    "{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}",
+    kDate,
+    "{1[0,1,2],0#,#}/01/##",
+    kMonths,
+    kItems,
+    "M{iss,s.,r{.,s.}}",
+    kTitles,
+    "|@|*[@|]",
+    "@|*{@|}",
+};
+
+TEST(PictureValidator, ConstructionChecksTheSyntax) {
+    for (const char* p : kProgramPictures) {
+        TPXPictureValidator v(p, True);
+        EXPECT_EQ(v.status, vsOk) << p;
+        EXPECT_EQ(v.options, voFill) << p;
+        EXPECT_STREQ(v.pattern, p);
+        EXPECT_NE(v.pattern, p);  // a private copy
+    }
+    for (const char* p : {"", "[.[#]", "{a", "a}", "x;", "{[}]", "*"}) {
+        TPXPictureValidator v(p, False);
+        EXPECT_EQ(v.status, vsSyntax) << p;
+        EXPECT_EQ(v.options, 0) << p;
+    }
+    const std::string longest(255, '#');
+    const std::string tooLong(256, '#');
+    EXPECT_EQ(TPXPictureValidator(longest.c_str(), False).status, vsOk);
+    EXPECT_EQ(TPXPictureValidator(tooLong.c_str(), False).status, vsSyntax);
+}
+
+struct CheckCase {
+    const char* picture;
+    bool fill;  // voFill
+    const char* text;
+    bool suppressFill;
+    bool validInput;
+    const char* after;  // the text after isValidInput
+    bool valid;         // isValid on the original text
+};
+
+TEST(PictureValidator, InputAndWholeTextChecks) {
+    const CheckCase cases[] = {
+        {"###-##-####", true, "123", false, true, "123-", false},
+        {"###-##-####", true, "123", true, true, "123", false},    // suppressFill: no fill
+        {"###-##-####", false, "123", false, true, "123", false},  // no voFill: no fill
+        {"###-##-####", true, "123-45-6789", false, true, "123-45-6789", true},
+        {"###-##-####", true, "12a", false, false, "12a", false},
+        {"###-##-####", true, "", false, true, "", false},  // Empty
+        {"&*?", false, "h3", true, false, "H3", false},     // rewrites stay on refusal
+        {"&*?", false, "hello", true, true, "Hello", true},
+        {"[.[#]", true, "abc", false, true, "abc", false},  // BadPicture: typing goes on
+        {kItems, true, "2", false, true, "2nd item", false},
+    };
+    for (const CheckCase& c : cases) {
+        TPXPictureValidator v(c.picture, c.fill);
+        char buf[256] = {};
+        std::strcpy(buf, c.text);
+        EXPECT_EQ(v.isValidInput(buf, c.suppressFill), c.validInput) << c.picture << " " << c.text;
+        EXPECT_STREQ(buf, c.after) << c.picture << " " << c.text;
+        const std::string original = c.text;
+        EXPECT_EQ(v.isValid(original.c_str()), c.valid) << c.picture << " " << c.text;
+        EXPECT_EQ(original, c.text);
+    }
+}
+
+TEST(PictureValidator, IsValidWorksOnACopy) {
+    TPXPictureValidator v("&*?", False);
+    char text[] = "hello";
+    EXPECT_TRUE(v.isValid(text));
+    EXPECT_STREQ(text, "hello");
+}
+
+TEST(PictureValidator, ErrorNamesThePicture) {
+    MessageCapture capture;
+    TPXPictureValidator v("###-####", True);
+    EXPECT_FALSE(v.validate("12"));
+    EXPECT_TRUE(v.validate("123-4567"));
+    ASSERT_EQ(MessageCapture::boxes().size(), 1u);
+    EXPECT_EQ(MessageCapture::boxes()[0].first, "Error in picture format.\n ###-####");
+    EXPECT_EQ(MessageCapture::boxes()[0].second, 0x0401);
+}
+
+// A derived validator's picture decides what the inherited checks answer.
+class AlwaysPartial : public TPXPictureValidator {
+  public:
+    AlwaysPartial() : TPXPictureValidator("#", False) {}
+    PictureResult picture(char*, Boolean) override { return Partial; }
+};
+
+TEST(PictureValidator, ChecksGoThroughTheVirtualPicture) {
+    AlwaysPartial v;
+    char buf[256] = "x";
+    EXPECT_TRUE(v.isValidInput(buf, False));
+    EXPECT_FALSE(v.isValid("1"));
+}
+
+struct TypingCase {
+    const char* picture;
+    bool autoFill;
+    int maxLen;
+    const char* keys;
+    const char* shows;
+    int passes;  // 1 valid, 0 not, -1 not stated
+};
+
+void expectTyping(const TypingCase& c) {
+    TPXPictureValidator v(c.picture, c.autoFill);
+    TypedLine line(v, c.maxLen);
+    line.type(c.keys);
+    EXPECT_EQ(line.text(), c.shows) << c.picture << " keys '" << c.keys << "'";
+    if (c.passes >= 0) {
+        EXPECT_EQ(v.isValid(line.text().c_str()), c.passes == 1)
+            << c.picture << " keys '" << c.keys << "'";
+    }
+}
+
+TEST(PictureTyping, PictureDialogExamples) {
+    const char* dosName =
+        "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,"
+        ";"
+        "},$,%,(,),-,.,^,_,~}]";
+    const TypingCase cases[] = {
+        {"*!", false, 30, "abc 1", "ABC 1", 1},
+        {"*&", false, 30, "ab c1", "ABC", 1},
+        {"*?", false, 30, "aB c1", "aBc", 1},
+        {"&*?", false, 30, "abc", "Abc", 1},
+        {"!*@", false, 30, "hello world", "Hello world", 1},
+        {"!*[ * !,@]", false, 30, "hello big world", "Hello Big World", 1},
+        {kWords, false, 30, "jean-luc o.neil", "Jean-Luc O.Neil", 1},
+        {kNumber, true, 30, "-12.3", "-12.3", 0},
+        {kNumber, true, 30, "-12.34", "-12.34", 1},
+        {"[+,-]*#[.#[#]]", true, 30, "12.3", "12.3", 1},
+        {"[+,-]*#[.#[#]]", true, 30, "12.", "12.", 0},
+        {"*#[-*#][;,]*{*#[-*#][;,]}", false, 30, "1-3 5-7", "1-3,5-7", 1},
+        {dosName, false, 30, "c:\\dos\\x.bat", "C:\\DOS\\X.BAT", 1},
+    };
+    for (const TypingCase& c : cases) expectTyping(c);
+}
+
+TEST(PictureTyping, MorePicturesDialogExamples) {
+    const char* time24 = "{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]";
+    const char* time12 = "{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}";
+    const TypingCase cases[] = {
+        {"#####[-####]", true, 10, "123456", "12345", 1},
+        {"#####[-####]", true, 10, "12345-6789", "12345-6789", 1},
+        {"{&#&#&#,#####[-####]}", true, 10, "k1a2b3", "K1A2B3", 1},
+        {"###-##-####", true, 11, "123456789", "123-45-6789", 1},
+        {"###{-}##{-}####", true, 11, "1234", "123", 0},
+        {"###{-}##{-}####", true, 11, "123 45 6789", "123-45-6789", 1},
+        {"[(###)]###-####", true, 13, "5551234", "555-1234", 1},
+        {"[(###)]###-####", true, 13, "(5551234567", "(555)123-4567", 1},
+        {"[(###)]###-####[x#*#]", true, 20, "5551234x12", "555-1234x12", 1},
+        {"[{1-800-,(###)}]###-####", true, 14, "15551234", "1-800-555-1234", 1},
+        {time24, true, 8, "1234", "12:34", 1},
+        {time24, true, 8, "1234:56", "12:34:56", 1},
+        {time24, true, 8, "9", "", 0},
+        {time12, true, 8, "1030p", "10:30 PM", 1},
+        {time12, true, 8, "930a", "9:30 AM", 1},
+        {kDate, true, 8, "123199", "12/31/99", 1},
+        {kDate, true, 8, "34/99", "3/4/99", 1},
+        {kDate, true, 8, "3499", "3/49/9", 0},
+        {"{1[0,1,2],0#,#}/01/##", true, 8, "1299", "12/01/99", 1},
+        {kMonths, true, 3, "jul", "Jul", 1},
+        {kMonths, true, 3, "mr", "Mar", 1},
+        {kMonths, true, 3, "x", "", 0},
+        {kItems, true, 8, "2", "2nd item", 1},
+        {kItems, true, 8, "4", "", 0},
+        {"M{iss,s.,r{.,s.}}", true, 4, "mrs", "Mrs.", 1},
+        {kTitles, true, 10, "mr. ", "Mr. & Mrs.", 1},
+        {kTitles, true, 10, "msg", "Msgr.", 1},
+        {kTitles, true, 10, "p", "Pastor", 1},
+        {"|@|*[@|]", true, 20, "a", "", 0},
+        {"|@|*[@|]", true, 20, "|b", "|b|", 1},
+        {"@|*{@|}", true, 20, "a", "a|", 1},
+    };
+    for (const TypingCase& c : cases) expectTyping(c);
+}
+
+}  // namespace

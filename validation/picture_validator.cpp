@@ -1,0 +1,373 @@
+#include "validation/picture_validator.h"
+
+#include <cstring>
+#include <new>
+
+#include "framework/msgbox.h"
+
+namespace {
+
+constexpr int kBufferSize = 256;  // the caller's text buffer: 255 characters and a terminator
+
+inline bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool isLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline char upCase(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+// The characters at which auto-fill stops.
+inline bool isSpecial(char c) {
+    switch (c) {
+        case '#':
+        case '?':
+        case '&':
+        case '!':
+        case '@':
+        case '*':
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+        case ',':
+            return true;
+        default:
+            return false;
+    }
+}
+
+inline bool isCompleted(PictureResult r) {
+    return r == Complete || r == CompleteOpen;
+}
+inline bool isUnfinished(PictureResult r) {
+    return r == Partial || r == PartialNoFill;
+}
+
+}  // namespace
+
+TPXPictureValidator::TPXPictureValidator(const char* aPic, Boolean autoFill)
+    : pattern(nullptr), patternPos(0), inputPos(0) {
+    if (aPic != nullptr) {
+        const std::size_t n = std::strlen(aPic) + 1;
+        pattern = new (std::nothrow) char[n];
+        if (pattern != nullptr) std::memcpy(pattern, aPic, n);
+    }
+    if (autoFill) options |= voFill;
+    char empty[1] = {'\0'};
+    if (TPXPictureValidator::picture(empty, False) != Empty) status = vsSyntax;
+}
+
+TPXPictureValidator::TPXPictureValidator(StreamableInit s)
+    : TValidator(s), pattern(nullptr), patternPos(0), inputPos(0) {}
+
+TPXPictureValidator::~TPXPictureValidator() {
+    delete[] pattern;
+}
+
+void TPXPictureValidator::error() {
+    messageBox(mfError | mfOKButton, "Error in picture format.\n %s",
+               pattern != nullptr ? pattern : "");
+}
+
+Boolean TPXPictureValidator::isValidInput(char* s, Boolean suppressFill) {
+    if (pattern == nullptr) return True;
+    const Boolean fill = (options & voFill) != 0 && !suppressFill;
+    return picture(s, fill) != Mismatch;
+}
+
+Boolean TPXPictureValidator::isValid(const char* s) {
+    if (pattern == nullptr) return True;
+    char copy[kBufferSize];
+    const std::size_t n = s != nullptr ? strnlen(s, kBufferSize) : 0;
+    if (n >= kBufferSize) return False;  // cannot be judged in the buffer, so never passes
+    if (n > 0) std::memcpy(copy, s, n);
+    copy[n] = '\0';
+    return picture(copy, False) == Complete;
+}
+
+void TPXPictureValidator::write(opstream& os) {
+    TValidator::write(os);
+    os.writeString(pattern);
+}
+
+void* TPXPictureValidator::read(ipstream& is) {
+    TValidator::read(is);
+    delete[] pattern;
+    pattern = is.readString();
+    patternPos = 0;
+    inputPos = 0;
+    return this;
+}
+
+TStreamable* TPXPictureValidator::build() {
+    return new (std::nothrow) TPXPictureValidator(streamableInit);
+}
+
+// Also records the picture's length for the match. A stack of the open brackets checks their
+// order; the stack cannot overflow, since the picture has at most 255 characters.
+Boolean TPXPictureValidator::checkSyntax() {
+    patternLen_ = 0;
+    if (pattern == nullptr) return False;
+    const std::size_t n = strnlen(pattern, kMaxPictureLength + 1);
+    if (n == 0 || n > static_cast<std::size_t>(kMaxPictureLength)) return False;
+    if (pattern[n - 1] == ';') return False;
+    char open[kMaxPictureLength];
+    int depth = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = pattern[i];
+        switch (c) {
+            case ';':
+                ++i;  // the escaped character is never the terminator: the last is not ';'
+                break;
+            case '[':
+            case '{':
+                open[depth++] = c;
+                break;
+            case ']':
+            case '}':
+                if (depth == 0 || open[depth - 1] != (c == ']' ? '[' : '{')) return False;
+                --depth;
+                break;
+            case '*': {
+                std::size_t j = i + 1;
+                while (j < n && isDigit(static_cast<unsigned char>(pattern[j]))) ++j;
+                if (j == n) return False;
+                const char t = pattern[j];
+                if (t == ',' || t == ']' || t == '}' || t == '*') return False;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (depth != 0) return False;
+    patternLen_ = static_cast<short>(n);
+    return True;
+}
+
+short TPXPictureValidator::skipTerm(int i, int e) const {
+    int square = 0;
+    int curly = 0;
+    do {
+        if (i >= e) return static_cast<short>(e);
+        switch (pattern[i]) {
+            case '[':
+                ++square;
+                break;
+            case ']':
+                --square;
+                break;
+            case '{':
+                ++curly;
+                break;
+            case '}':
+                --curly;
+                break;
+            case ';':
+                ++i;
+                break;
+            default:
+                break;
+        }
+        ++i;
+    } while (square != 0 || curly != 0);
+    return static_cast<short>(i < e ? i : e);
+}
+
+short TPXPictureValidator::termEnd(int e) const {
+    return skipTerm(patternPos, e);
+}
+
+Boolean TPXPictureValidator::nextAlternative(int e) {
+    do {
+        patternPos = skipTerm(patternPos, e);
+    } while (patternPos < e && pattern[patternPos] != ',');
+    if (patternPos < e && pattern[patternPos] == ',') ++patternPos;
+    return patternPos < e;
+}
+
+void TPXPictureValidator::accept(char c, char* input) {
+    input[inputPos] = c;
+    ++patternPos;
+    ++inputPos;
+}
+
+PictureResult TPXPictureValidator::matchSequence(char* input, int e) {
+    PictureResult state = Empty;
+    while (patternPos < e && pattern[patternPos] != ',') {
+        if (++steps_ > kMaxSteps) return Mismatch;
+        if (inputPos >= inputLen_) return optionalRest(state, e);
+        const char c = input[inputPos];
+        char p = pattern[patternPos];
+        PictureResult r;
+        switch (p) {
+            case '#':
+                if (!isDigit(static_cast<unsigned char>(c))) return Mismatch;
+                accept(c, input);
+                break;
+            case '?':
+                if (!isLetter(static_cast<unsigned char>(c))) return Mismatch;
+                accept(c, input);
+                break;
+            case '&':
+                if (!isLetter(static_cast<unsigned char>(c))) return Mismatch;
+                accept(upCase(c), input);
+                break;
+            case '!':
+                accept(upCase(c), input);
+                break;
+            case '@':
+                accept(c, input);
+                break;
+            case '*':
+                r = matchRepeat(input, e);
+                if (!isCompleted(r)) return r;
+                state = r;
+                break;
+            case '{':
+                r = matchGroup(input, e);
+                if (!isCompleted(r)) return r;
+                state = r;
+                break;
+            case '[':
+                r = matchGroup(input, e);
+                if (isUnfinished(r)) return r;
+                if (r == Mismatch) r = CompleteOpen;
+                state = r;
+                break;
+            default:
+                if (p == ';' && patternPos + 1 < e) p = pattern[++patternPos];
+                if (upCase(p) != upCase(c) && c != ' ') return Mismatch;
+                accept(p, input);
+                break;
+        }
+        state = state == CompleteOpen ? PartialNoFill : Partial;
+    }
+    return state == PartialNoFill ? CompleteOpen : Complete;
+}
+
+PictureResult TPXPictureValidator::optionalRest(PictureResult state, int e) {
+    if (!isUnfinished(state)) return state;
+    int j = patternPos;
+    while (j < e) {
+        if (pattern[j] == '*') {
+            // An open repetition is stepped over with its term; a counted one only by its "*",
+            // so the walk stops at its count.
+            if (!(j + 1 < e && isDigit(static_cast<unsigned char>(pattern[j + 1])))) ++j;
+            j = skipTerm(j, e);
+        } else if (pattern[j] == '[') {
+            j = skipTerm(j, e);
+        } else {
+            break;
+        }
+    }
+    return j >= e ? CompleteOpen : state;
+}
+
+PictureResult TPXPictureValidator::matchGroup(char* input, int e) {
+    const short stop = termEnd(e);
+    ++patternPos;
+    const PictureResult r = matchAlternatives(input, stop - 1);
+    if (!isUnfinished(r)) patternPos = stop;
+    return r;
+}
+
+PictureResult TPXPictureValidator::matchRepeat(char* input, int e) {
+    ++patternPos;
+    int count = 0;
+    while (patternPos < e && isDigit(static_cast<unsigned char>(pattern[patternPos]))) {
+        const int digit = pattern[patternPos] - '0';
+        count = count > (32767 - digit) / 10 ? 32767 : count * 10 + digit;
+        ++patternPos;
+    }
+    const short start = patternPos;
+    const short stop = termEnd(e);
+    PictureResult r = Complete;
+    if (count > 0) {
+        for (int pass = 0; pass < count; ++pass) {
+            patternPos = start;
+            const short before = inputPos;
+            r = matchAlternatives(input, stop);
+            if (!isCompleted(r)) return r == Empty ? Partial : r;
+            if (inputPos == before) break;  // every further pass would repeat this one
+        }
+    } else {
+        short before;
+        do {
+            patternPos = start;
+            before = inputPos;
+            r = matchAlternatives(input, stop);
+        } while (r == Complete && inputPos != before);
+        // Out of input, no match, or a pass that consumed nothing: the repetition is over and
+        // could still take more occurrences.
+        if (r == Empty || r == Mismatch || r == Complete) r = CompleteOpen;
+    }
+    patternPos = stop;
+    return r;
+}
+
+PictureResult TPXPictureValidator::matchAlternatives(char* input, int e) {
+    bool saved = false;
+    short savedPattern = 0;
+    short savedInput = 0;
+    short startPattern = patternPos;
+    const short startInput = inputPos;
+    for (;;) {
+        PictureResult r = matchSequence(input, e);
+        if (r == Complete && saved && inputPos < savedInput) r = Partial;
+        if (r != Mismatch && r != Partial) return r == Complete && saved ? CompleteOpen : r;
+        if (r == Partial && !saved) {
+            saved = true;
+            savedPattern = patternPos;
+            savedInput = inputPos;
+        }
+        patternPos = startPattern;
+        inputPos = startInput;
+        if (!nextAlternative(e)) {
+            if (!saved) return Mismatch;
+            patternPos = savedPattern;
+            inputPos = savedInput;
+            return Partial;
+        }
+        startPattern = patternPos;
+    }
+}
+
+PictureResult TPXPictureValidator::picture(char* input, Boolean autoFill) {
+    if (!checkSyntax()) return BadPicture;
+    if (input == nullptr || input[0] == '\0') return Empty;
+    const std::size_t n = strnlen(input, kBufferSize);
+    if (n >= kBufferSize) return Mismatch;
+    inputLen_ = static_cast<short>(n);
+    steps_ = 0;
+    inputPos = 0;
+    patternPos = 0;
+    PictureResult r = matchAlternatives(input, patternLen_);
+    if (r != Mismatch && inputPos < inputLen_) r = Mismatch;
+    if (steps_ > kMaxSteps) return Mismatch;
+
+    if (r == Partial && autoFill) {
+        bool appended = false;
+        while (patternPos < patternLen_ && !isSpecial(pattern[patternPos]) &&
+               inputLen_ < kBufferSize - 1) {
+            if (pattern[patternPos] == ';') ++patternPos;  // never the last: checkSyntax
+            input[inputLen_++] = pattern[patternPos++];
+            input[inputLen_] = '\0';
+            appended = true;
+        }
+        inputPos = 0;
+        patternPos = 0;
+        if (appended) {
+            r = matchAlternatives(input, patternLen_);
+            if (r != Mismatch && inputPos < inputLen_) r = Mismatch;
+            if (steps_ > kMaxSteps) return Mismatch;
+        }
+    }
+
+    if (r == CompleteOpen) return Complete;
+    if (r == PartialNoFill) return Partial;
+    return r;
+}
