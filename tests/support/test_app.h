@@ -46,7 +46,9 @@ public:
                                    newLine() +
                                    *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext,
                                                   "Alt+X") +
-                                   *new TSubMenu("~W~indow", kbAltW) +
+                                   // A submenu's own key code is not a hot key: Alt+Q does
+                                   // nothing, Alt+W (its hot letter) opens it.
+                                   *new TSubMenu("~W~indow", kbAltQ) +
                                    *new TMenuItem("~F~irst", cmFirst, kbNoKey) +
                                    *new TMenuItem("~S~econd", cmSecond, kbF5, hcNoContext, "F5"));
     }

@@ -1,0 +1,186 @@
+// Menu bar and status line in a running application: opening by Alt+letter, F10 and the mouse,
+// moving, choosing and closing, hot keys, and the status line's items and keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/dialog.h"
+#include "framework/menu.h"
+#include "framework/program.h"
+#include "framework/statusline.h"
+#include "support/test_app.h"
+#include "support/ui_harness.h"
+
+namespace {
+
+using namespace testapp;
+
+// The File box of the test application: top-left corner at (1, 1); items on rows 2, 3 and 5.
+bool fileBoxOpen(const TMemoryScreen& scr) {
+    return scr.text(1, 1, 15) == "┌─────────────┐" && scr.text(1, 2, 15) == "│ Dialog   F3 │";
+}
+bool windowBoxOpen(const TMemoryScreen& scr) { return scr.contains("│ Second  F5 │"); }
+bool anyBoxOpen(const TMemoryScreen& scr) { return scr.contains("┌"); }
+
+struct MenuCase {
+    const char* name;
+    std::function<void(ui::Session&)> input;
+    bool fileOpen;
+    bool windowOpen;
+    std::vector<ushort> commands;  // reaching the application, in order
+};
+
+class MenuInput : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenuInput, OpensChoosesAndCloses) {
+    const MenuCase& c = GetParam();
+    Config cfg;
+    ui::Session s;
+    c.input(s);
+    s.then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(fileBoxOpen(scr), c.fileOpen) << scr.screenText();
+        EXPECT_EQ(windowBoxOpen(scr), c.windowOpen) << scr.screenText();
+        if (!c.fileOpen && !c.windowOpen) {
+            EXPECT_FALSE(anyBoxOpen(scr)) << scr.screenText();
+        }
+        EXPECT_EQ(cfg.commands, c.commands);
+    });
+    s.run<App>(cfg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuInput,
+    ::testing::Values(
+        MenuCase{"AltHotLetterOpens", [](ui::Session& s) { s.alt('f'); }, true, false, {}},
+        MenuCase{"AltHotLetterOfSecondEntry", [](ui::Session& s) { s.alt('W'); }, false, true, {}},
+        MenuCase{"SubmenuKeyCodeIsNoHotKey", [](ui::Session& s) { s.alt('q'); }, false, false, {}},
+        MenuCase{"F10OpensTheFirstEntry", [](ui::Session& s) { s.key(kbF10); }, true, false, {}},
+        MenuCase{"EscCloses", [](ui::Session& s) { s.alt('f').key(kbEsc); }, false, false, {}},
+        MenuCase{"F10AgainCloses", [](ui::Session& s) { s.key(kbF10).key(kbF10); }, false, false,
+                 {}},
+        MenuCase{"EnterChoosesTheFirstItem", [](ui::Session& s) { s.alt('f').key(kbEnter); },
+                 false, false, {cmRunDialog}},
+        MenuCase{"DownAndEnter", [](ui::Session& s) { s.alt('f').key(kbDown).key(kbEnter); },
+                 false, false, {cmRunMessage}},
+        MenuCase{"UpWrapsToTheLastItem",
+                 [](ui::Session& s) { s.alt('w').key(kbUp).key(kbEnter); }, false, false,
+                 {cmSecond}},
+        MenuCase{"RightMovesToTheNextEntry", [](ui::Session& s) { s.alt('f').key(kbRight); },
+                 false, true, {}},
+        MenuCase{"LeftWrapsRound", [](ui::Session& s) { s.alt('f').key(kbLeft); }, false, true,
+                 {}},
+        MenuCase{"HotLetterInTheBoxChooses", [](ui::Session& s) { s.alt('f').type("m"); }, false,
+                 false, {cmRunMessage}},
+        MenuCase{"ItemKeyCodeIsAHotKeyWhileClosed", [](ui::Session& s) { s.key(kbF5); }, false,
+                 false, {cmSecond}},
+        MenuCase{"ClickOnEntryOpens", [](ui::Session& s) { s.click(3, 0); }, true, false, {}},
+        MenuCase{"ClickOnItemChooses", [](ui::Session& s) { s.click(3, 0).click(4, 3); }, false,
+                 false, {cmRunMessage}},
+        MenuCase{"ClickOnSeparatorChoosesNothing", [](ui::Session& s) { s.click(3, 0).click(4, 4); },
+                 true, false, {}},
+        MenuCase{"ClickOutsideCloses", [](ui::Session& s) { s.click(3, 0).click(60, 12); }, false,
+                 false, {}},
+        MenuCase{"ClickOnOtherEntrySwitches", [](ui::Session& s) { s.click(3, 0).click(9, 0); },
+                 false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Menu, ExitItemAndAltXEndTheProgram) {
+    for (int way = 0; way < 3; ++way) {
+        Config cfg;
+        ui::Session s;
+        if (way == 0) s.alt('f').key(kbUp).key(kbEnter);  // Exit is the last item
+        if (way == 1) s.alt('x');
+        if (way == 2) s.alt('f').alt('x');  // Alt+X also works while the menu is open
+        s.then([](const TMemoryScreen&) {});
+        s.run<App>(cfg);
+        EXPECT_TRUE(s.endedByProgram()) << "way " << way;
+        EXPECT_EQ(TProgram::application, nullptr);
+    }
+}
+
+TEST(Menu, BarHighlightsTheOpenEntryAndBoxTheCurrentItem) {
+    Config cfg;
+    ui::Session s;
+    s.then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.row(0).substr(0, 15), "  File  Window ");
+        EXPECT_EQ(scr.attrAt(1, 0), scr.attrAt(20, 0)) << "nothing highlighted while closed";
+    });
+    s.alt('f').key(kbDown).then([](const TMemoryScreen& scr) {
+        EXPECT_NE(scr.attrAt(1, 0), scr.attrAt(20, 0)) << "the open entry is highlighted";
+        EXPECT_NE(scr.attrAt(4, 3), scr.attrAt(4, 2)) << "the current item differs";
+        EXPECT_EQ(scr.text(1, 4, 15), "├─────────────┤");
+        EXPECT_EQ(scr.text(1, 5, 15), "│ Exit  Alt+X │");
+        EXPECT_NE(scr.attrAt(3, 2), scr.attrAt(4, 2)) << "hot letter highlighted";
+    });
+    s.run<App>(cfg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status line
+
+TEST(StatusLine, ShowsOnlyItemsWithTextAndHighlightsTheHotPart) {
+    Config cfg;
+    ui::Session s;
+    s.then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.row(24).substr(0, 23), " Alt-X Exit  F3 Dialog ");
+        EXPECT_NE(scr.attrAt(1, 24), scr.attrAt(7, 24));
+        EXPECT_EQ(scr.attrAt(1, 24), scr.attrAt(5, 24));
+    });
+    s.run<App>(cfg);
+}
+
+TEST(StatusLine, KeysAndClicksRunItems) {
+    Config cfg;
+    ui::Session s;
+    s.key(kbF6).then([&](const TMemoryScreen&) {
+        EXPECT_EQ(cfg.commands, std::vector<ushort>{cmHidden}) << "a hidden item's key works";
+    });
+    s.click(15, 24).then([&](const TMemoryScreen&) {
+        EXPECT_EQ(cfg.commands, (std::vector<ushort>{cmHidden, cmRunDialog}));
+    });
+    s.click(11, 24).then([&](const TMemoryScreen&) {
+        EXPECT_EQ(cfg.commands.size(), 2u) << "the gap between items is no item";
+    });
+    s.mouseDown(3, 24).then([](const TMemoryScreen&) {});
+    s.run<App>(cfg);
+    EXPECT_TRUE(s.endedByProgram()) << "a click on Alt-X Exit quits";
+}
+
+// Records what reaches a dialog after its focused view.
+class Recorder : public TView {
+public:
+    explicit Recorder(std::vector<std::string>* aLog) : TView(TRect(1, 1, 2, 2)), log(aLog) {
+        options |= ofPostProcess;
+    }
+    void handleEvent(TEvent& e) override {
+        if (e.what == evCommand) log->push_back("command " + std::to_string(e.message.command));
+        if (e.what == evKeyDown) log->push_back("key " + std::to_string(e.keyDown.keyCode));
+    }
+    std::vector<std::string>* log;
+};
+
+TEST(StatusLine, SeesKeysBeforeTheModalDialog) {
+    Config cfg;
+    std::vector<std::string> log;
+    cfg.makeDialog = [&] {
+        auto* d = new TDialog(TRect(0, 0, 30, 8), "Modal");
+        d->insert(new Recorder(&log));
+        return d;
+    };
+    ui::Session s;
+    s.key(kbF3).key(kbF6).key(kbF9).then([&](const TMemoryScreen& scr) {
+        EXPECT_TRUE(scr.contains("Modal"));
+        EXPECT_EQ(log, (std::vector<std::string>{"command " + std::to_string(cmHidden),
+                                                 "key " + std::to_string(kbF9)}));
+    });
+    s.key(kbAltX).then([&](const TMemoryScreen& scr) {
+        EXPECT_TRUE(scr.contains("Modal")) << "quitting waits until the dialog is closed";
+    });
+    s.key(kbEsc).then([&](const TMemoryScreen&) {
+        EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel});
+    });
+    s.run<App>(cfg);
+}
+
+}  // namespace
