@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/event.h"
+#include "framework/inputline.h"
+#include "framework/view.h"
 #include "message_capture.h"
 #include "typing.h"
 #include "validation/picture_validator.h"
@@ -146,6 +149,11 @@ const MatchCase kOwnCases[] = {
     {"*3{}x", false, "x", Complete, "x"},
     {"*3[a]b", false, "ab", Complete, "ab"},
     {"*30000{*30000{a,{}}}b", false, "aab", Complete, "aab"},
+    // The left-over-input test follows the second match after auto-fill too: the open
+    // repetition leaves the cursor after its group, the fill appends "a", and 'aa' completes
+    // only by leaving its second character unmatched.
+    {"*{ab}a*-", true, "a", Mismatch, "aa"},
+    {"*{ab}a*-", false, "a", Partial, "a"},
     // A trailing empty alternative is never tried: the range ends after its comma.
     {"{a,}b", false, "b", Mismatch, "b"},
     {"{,a}b", false, "b", Complete, "b"},
@@ -353,15 +361,34 @@ struct TypingCase {
     int passes;  // 1 valid, 0 not, -1 not stated
 };
 
+// Types the keys one by one into an empty line, both through the real input line and through
+// the helper that emulates its key road; both must show the same text.
 void expectTyping(const TypingCase& c) {
     TPXPictureValidator v(c.picture, c.autoFill);
-    TypedLine line(v, c.maxLen);
-    line.type(c.keys);
-    EXPECT_EQ(line.text(), c.shows) << c.picture << " keys '" << c.keys << "'";
+    TypedLine helper(v, c.maxLen);
+    helper.type(c.keys);
+    EXPECT_EQ(helper.text(), c.shows) << c.picture << " keys '" << c.keys << "'";
     if (c.passes >= 0) {
-        EXPECT_EQ(v.isValid(line.text().c_str()), c.passes == 1)
+        EXPECT_EQ(v.isValid(helper.text().c_str()), c.passes == 1)
             << c.picture << " keys '" << c.keys << "'";
     }
+
+    auto* line = new TInputLine(TRect(0, 0, 40, 1), c.maxLen + 1,
+                                new TPXPictureValidator(c.picture, c.autoFill));
+    line->setState(sfSelected, True);
+    line->setState(sfFocused, True);
+    for (const char* k = c.keys; *k != '\0'; ++k) {
+        TEvent e;
+        e.what = evKeyDown;
+        e.keyDown.keyCode = keyCodeForChar(static_cast<uchar>(*k));
+        e.keyDown.controlKeyState = 0;
+        line->handleEvent(e);
+    }
+    EXPECT_STREQ(line->data, c.shows) << c.picture << " keys '" << c.keys << "' (input line)";
+    if (c.passes >= 0) {
+        EXPECT_EQ(line->valid(cmOK), c.passes == 1) << c.picture << " keys '" << c.keys << "'";
+    }
+    TObject::destroy(line);
 }
 
 TEST(PictureTyping, PictureDialogExamples) {

@@ -1,0 +1,76 @@
+// Fuzz target for the picture matcher. Input layout: one length byte n, then n bytes of picture
+// (any bytes; a zero byte ends the picture early), then the text (cut to 255 characters).
+// Every entry point runs on a heap buffer of exactly 256 bytes, so that any write or read past
+// it is caught, and the answers are checked against each other.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "validation/picture_validator.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+struct Buffer {
+    Buffer() : data(new char[256]) {}
+    ~Buffer() { delete[] data; }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    void set(const char* text, std::size_t n) {
+        std::memcpy(data, text, n);
+        data[n] = '\0';
+    }
+    char* data;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return 0;
+    const std::size_t picLen = bytes[0] < size - 1 ? bytes[0] : size - 1;
+    char picture[256];
+    std::memcpy(picture, bytes + 1, picLen);
+    picture[picLen] = '\0';
+
+    const char* rest = reinterpret_cast<const char*>(bytes + 1 + picLen);
+    std::size_t textLen = size - 1 - picLen;
+    if (textLen > 255) textLen = 255;
+    const void* nul = std::memchr(rest, '\0', textLen);
+    if (nul != nullptr) textLen = static_cast<std::size_t>(static_cast<const char*>(nul) - rest);
+
+    TPXPictureValidator v(picture, True);
+    const bool usable = v.status == vsOk;
+    Buffer buf;
+
+    for (bool autoFill : {false, true}) {
+        buf.set(rest, textLen);
+        const PictureResult r = v.picture(buf.data, autoFill);
+        require(r <= BadPicture);
+        require((r == BadPicture) == !usable);
+        require((r == Empty) == (usable && textLen == 0));
+        const std::size_t after = std::strlen(buf.data);
+        require(after <= 255);
+        // Without auto-fill the match may rewrite characters but never changes the length.
+        if (!autoFill || r == BadPicture) require(after == textLen);
+    }
+
+    buf.set(rest, textLen);
+    const bool valid = v.isValid(buf.data);
+    require(std::memcmp(buf.data, rest, textLen) == 0);  // isValid never touches the text
+    buf.set(rest, textLen);
+    const PictureResult plain = v.picture(buf.data, false);
+    require(valid == (plain == Complete));
+
+    buf.set(rest, textLen);
+    const bool input = v.isValidInput(buf.data, True);
+    require(input == (plain != Mismatch));
+    require(std::strlen(buf.data) == textLen);
+    buf.set(rest, textLen);
+    v.isValidInput(buf.data, False);
+    require(std::strlen(buf.data) <= 255);
+    return 0;
+}
