@@ -275,6 +275,7 @@ TEST(ExecuteDialog, EndOfInputCancelsWithoutValidation) {
 struct MoveCase {
     const char* name;
     std::function<void(ui::Session&)> move;
+    bool pressesOk = false;  // once accepted, the move presses OK and the dialog closes
 };
 
 class ValidateOnLeave : public ::testing::TestWithParam<MoveCase> {};
@@ -309,7 +310,11 @@ TEST_P(ValidateOnLeave, RefusalKeepsTheFocusAcceptanceMovesIt) {
     GetParam().move(s);
     s.then([&](const TMemoryScreen&) {
         EXPECT_EQ(messages.size(), 1u);
-        EXPECT_FALSE(f.first->getState(sfFocused));
+        if (GetParam().pressesOk) {
+            EXPECT_EQ(cfg.results, std::vector<ushort>{cmOK});
+        } else {
+            EXPECT_FALSE(f.first->getState(sfFocused));
+        }
     });
     s.run<testapp::App>(cfg);
     setMessageBoxHook(old);
@@ -327,7 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ui::Session& s) { s.click(DialogFixture::dx + 4, DialogFixture::dy + 4); }},
         MoveCase{"AltHotLetterOfOtherLabel", [](ui::Session& s) { s.alt('s'); }},
         MoveCase{"ClickOnButton",
-                 [](ui::Session& s) { s.click(DialogFixture::dx + 18, DialogFixture::dy + 8); }}),
+                 [](ui::Session& s) { s.click(DialogFixture::dx + 18, DialogFixture::dy + 8); },
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Dialog, TabOrderLabelsButtonsAndCloseBox) {
