@@ -4,7 +4,7 @@
 #include "framework/program.h"
 
 class TApplication : public TProgram {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 };

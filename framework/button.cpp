@@ -19,12 +19,14 @@ TButton::TButton(const TRect& bounds, const char* aTitle, ushort aCommand, uchar
     eventMask |= evBroadcast;
 }
 
-TButton::~TButton() { delete[] title; }
+TButton::~TButton() {
+    delete[] title;
+}
 
 TPalette TButton::getPalette() const {
-    static constexpr ColorRole roles[] = {ColorRole::buttonNormal, ColorRole::buttonDefault,
+    static constexpr ColorRole roles[] = {ColorRole::buttonNormal,  ColorRole::buttonDefault,
                                           ColorRole::buttonFocused, ColorRole::buttonDisabled,
-                                          ColorRole::buttonHot, ColorRole::buttonShadow};
+                                          ColorRole::buttonHot,     ColorRole::buttonShadow};
     return TPalette{roles, 6};
 }
 
@@ -77,8 +79,7 @@ void TButton::handleEvent(TEvent& event) {
             const char c = hotKey(title);
             const bool hotPressed = c != 0 && getAltChar(event.keyDown.keyCode) == c;
             const bool keyPressed =
-                owner != nullptr && owner->phase == TGroup::phFocused &&
-                (state & sfFocused) != 0 &&
+                owner != nullptr && owner->phase == TGroup::phFocused && (state & sfFocused) != 0 &&
                 (event.keyDown.charScan.charCode == ' ' || event.keyDown.keyCode == kbEnter);
             if (hotPressed || keyPressed) {
                 press();

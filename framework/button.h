@@ -14,7 +14,7 @@ constexpr uchar bfLeftJust = 0x02;
 constexpr uchar bfBroadcast = 0x04;
 
 class TButton : public TView {
-public:
+  public:
     TButton(const TRect& bounds, const char* aTitle, ushort aCommand, uchar aFlags);
     ~TButton() override;
 

@@ -14,7 +14,9 @@ void TDeskTop::draw() {
     TGroup::draw();
 }
 
-void TDeskTop::handleEvent(TEvent& event) { TGroup::handleEvent(event); }
+void TDeskTop::handleEvent(TEvent& event) {
+    TGroup::handleEvent(event);
+}
 
 void TDeskTop::recentre() {
     for (TView* p : views()) {

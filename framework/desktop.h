@@ -5,7 +5,7 @@
 #include "framework/group.h"
 
 class TDeskTop : public TGroup {
-public:
+  public:
     explicit TDeskTop(const TRect& bounds);
 
     void draw() override;

@@ -6,7 +6,7 @@
 #include "framework/window.h"
 
 class TDialog : public TWindow {
-public:
+  public:
     TDialog(const TRect& bounds, const char* title);
 
     void handleEvent(TEvent& event) override;

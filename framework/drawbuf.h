@@ -5,7 +5,7 @@
 #include "framework/types.h"
 
 class TDrawBuffer {
-public:
+  public:
     // No screen row is wider than this; everything written past it is dropped.
     static constexpr int maxWidth = 1024;
 
@@ -24,9 +24,11 @@ public:
     void putChar(int indent, uchar c);
 
     const TScreenCell* data() const { return cells_; }
-    TScreenCell& operator[](int i) { return cells_[i < 0 ? 0 : (i >= maxWidth ? maxWidth - 1 : i)]; }
+    TScreenCell& operator[](int i) {
+        return cells_[i < 0 ? 0 : (i >= maxWidth ? maxWidth - 1 : i)];
+    }
 
-private:
+  private:
     TScreenCell cells_[maxWidth];
 };
 

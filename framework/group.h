@@ -11,7 +11,7 @@
 enum selectMode { normalSelect, enterSelect, leaveSelect };
 
 class TGroup : public TView {
-public:
+  public:
     enum phaseType { phFocused, phPreProcess, phPostProcess };
 
     explicit TGroup(const TRect& bounds);
@@ -66,11 +66,11 @@ public:
     phaseType phase = phFocused;
     ushort endState = 0;
 
-protected:
+  protected:
     // Draws one subview and, when it has sfShadow, its shadow.
     void drawSubView(TView* p);
 
-private:
+  private:
     friend class TView;
     void doHandleEvent(TView* p, TEvent& event);
     std::vector<TView*> subviews;

@@ -12,8 +12,7 @@ constexpr int kMaxLen = 255;
 constexpr uchar kLeftArrow = 0x11;
 constexpr uchar kRightArrow = 0x10;
 
-TStreamableClass registerInputLine("TInputLine", &TInputLine::build,
-                                   streamableDelta<TInputLine>());
+TStreamableClass registerInputLine("TInputLine", &TInputLine::build, streamableDelta<TInputLine>());
 
 }  // namespace
 
@@ -68,8 +67,7 @@ int TInputLine::textLength() const {
 
 TPalette TInputLine::getPalette() const {
     static constexpr ColorRole roles[] = {ColorRole::inputLine, ColorRole::inputLineFocused,
-                                          ColorRole::inputLineSelected,
-                                          ColorRole::inputLineArrows};
+                                          ColorRole::inputLineSelected, ColorRole::inputLineArrows};
     return TPalette{roles, 4};
 }
 

@@ -11,7 +11,7 @@
 class TValidator;
 
 class TInputLine : public TView, public TStreamable {
-public:
+  public:
     // aMaxLen is the buffer length L: the line holds at most L - 1 characters (and never more
     // than 255). The validator, which may be null, is owned by the line from now on.
     TInputLine(const TRect& bounds, int aMaxLen, TValidator* aValid = nullptr);
@@ -53,7 +53,7 @@ public:
     int selEnd = 0;
     TValidator* validator = nullptr;
 
-protected:
+  protected:
     explicit TInputLine(StreamableInit);
 
     // The edit check: offers a copy of the text in a 256-byte buffer to the validator's
@@ -66,7 +66,7 @@ protected:
     void adjustFirstPos();
     int textLength() const;
 
-private:
+  private:
     Boolean allocate(int aMaxLen);
     void release();
 
@@ -75,6 +75,6 @@ private:
     int oldFirstPos = 0;
     int oldSelStart = 0;
     int oldSelEnd = 0;
-    int anchor = 0;  // fixed end of a selection being extended with Shift
+    int anchor = 0;             // fixed end of a selection being extended with Shift
     char fallback[2] = {0, 0};  // used when the text buffer cannot be allocated (maxLen 0)
 };

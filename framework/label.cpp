@@ -8,7 +8,9 @@ TLabel::TLabel(const TRect& bounds, const char* aText, TView* aLink)
     eventMask |= evBroadcast;
 }
 
-TLabel::~TLabel() { delete[] text; }
+TLabel::~TLabel() {
+    delete[] text;
+}
 
 TPalette TLabel::getPalette() const {
     static constexpr ColorRole roles[] = {ColorRole::label, ColorRole::labelHighlighted,
@@ -36,8 +38,7 @@ void TLabel::handleEvent(TEvent& event) {
     }
     if (!activate) return;
     // Through focus(), so that a line holding the focus with ofValidate may keep it.
-    if (link != nullptr && (link->options & ofSelectable) != 0 &&
-        (link->state & sfDisabled) == 0)
+    if (link != nullptr && (link->options & ofSelectable) != 0 && (link->state & sfDisabled) == 0)
         link->focus();
     clearEvent(event);
 }

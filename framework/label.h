@@ -8,7 +8,7 @@
 #include "framework/view.h"
 
 class TLabel : public TView {
-public:
+  public:
     TLabel(const TRect& bounds, const char* text, TView* aLink);
     ~TLabel() override;
 

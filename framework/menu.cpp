@@ -70,7 +70,9 @@ TMenu::~TMenu() {
     }
 }
 
-TMenuItem& newLine() { return *new TMenuItem(nullptr, 0, 0, hcNoContext, nullptr, nullptr); }
+TMenuItem& newLine() {
+    return *new TMenuItem(nullptr, 0, 0, hcNoContext, nullptr, nullptr);
+}
 
 TSubMenu& operator+(TSubMenu& s, TMenuItem& i) {
     TMenuItem* last = &s;
@@ -102,12 +104,14 @@ TMenuView::TMenuView(const TRect& bounds, TMenu* aMenu) : TView(bounds), menu(aM
     eventMask |= evBroadcast;
 }
 
-TMenuView::~TMenuView() { delete menu; }
+TMenuView::~TMenuView() {
+    delete menu;
+}
 
 TPalette TMenuView::getPalette() const {
-    static constexpr ColorRole roles[] = {ColorRole::menuNormal,      ColorRole::menuSelected,
-                                          ColorRole::menuHot,         ColorRole::menuSelectedHot,
-                                          ColorRole::menuDisabled,    ColorRole::menuFrame};
+    static constexpr ColorRole roles[] = {ColorRole::menuNormal,   ColorRole::menuSelected,
+                                          ColorRole::menuHot,      ColorRole::menuSelectedHot,
+                                          ColorRole::menuDisabled, ColorRole::menuFrame};
     return TPalette{roles, 6};
 }
 
@@ -405,7 +409,9 @@ TMenuBox::TMenuBox(TPoint where, const TRect& limits, TMenu* aMenu)
     current = nextItem(nullptr, false);
 }
 
-TMenuBox::~TMenuBox() { menu = nullptr; }  // the menu belongs to the bar entry
+TMenuBox::~TMenuBox() {
+    menu = nullptr;
+}  // the menu belongs to the bar entry
 
 TMenuItem* TMenuBox::nextItem(TMenuItem* from, bool backwards) const {
     const std::vector<TMenuItem*> v = itemsOf(menu);
@@ -473,8 +479,8 @@ void TMenuBox::draw() {
             b.moveCStr(2, p->name, c, w - 4);
             if (p->keyText != nullptr) {
                 const int kl = cstrlen(p->keyText);
-                b.moveCStr(w - 2 - kl, p->keyText, static_cast<ushort>((c & 0xFF) | (c & 0xFF) << 8),
-                           kl);
+                b.moveCStr(w - 2 - kl, p->keyText,
+                           static_cast<ushort>((c & 0xFF) | (c & 0xFF) << 8), kl);
             } else if (p->subMenu != nullptr) {
                 b.moveChar(w - 3, kSubMenuMark, static_cast<uchar>(c & 0xFF), 1);
             }

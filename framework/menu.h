@@ -18,7 +18,7 @@
 class TMenu;
 
 class TMenuItem {
-public:
+  public:
     // An item with a command; keyText (may be null) is shown right-aligned.
     TMenuItem(const char* aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx = hcNoContext,
               const char* keyText = nullptr, TMenuItem* aNext = nullptr);
@@ -46,12 +46,12 @@ public:
 
 // A bar entry being built with operator+: the items added to it go into its submenu.
 class TSubMenu : public TMenuItem {
-public:
+  public:
     TSubMenu(const char* aName, ushort aKeyCode, ushort aHelpCtx = hcNoContext);
 };
 
 class TMenu {
-public:
+  public:
     TMenu() = default;
     explicit TMenu(TMenuItem& itemList) : items(&itemList), deflt(&itemList) {}
     // Deletes every item of the chain.
@@ -73,7 +73,7 @@ TSubMenu& operator+(TSubMenu& s1, TSubMenu& s2);
 class TMenuBox;
 
 class TMenuView : public TView {
-public:
+  public:
     TMenuView(const TRect& bounds, TMenu* aMenu);
     ~TMenuView() override;
 
@@ -87,7 +87,7 @@ public:
 };
 
 class TMenuBar : public TMenuView {
-public:
+  public:
     TMenuBar(const TRect& bounds, TMenu* aMenu);
     TMenuBar(const TRect& bounds, TSubMenu& aMenu);
 
@@ -105,7 +105,7 @@ public:
     TMenuBox* box() const { return box_; }
     bool isOpen() const { return open_; }
 
-private:
+  private:
     void openBox();
     void closeBox();
     TMenuItem* findAltItem(char c) const;
@@ -115,7 +115,7 @@ private:
 
 // The drop-down box of a bar entry (single-line frame, key texts right-aligned).
 class TMenuBox : public TMenuView {
-public:
+  public:
     // A box for `aMenu` (not owned) whose top-left corner is at `where` in its owner, moved left
     // to fit into `limits` when it would stick out.
     TMenuBox(TPoint where, const TRect& limits, TMenu* aMenu);

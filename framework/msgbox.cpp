@@ -57,11 +57,11 @@ ushort messageBox(const char* text, ushort options) {
     // Without an application (unit tests of validators) nothing can be shown.
     if (TProgram::application == nullptr || TProgram::deskTop == nullptr) return cmCancel;
 
-    TDialog* dialog = new (std::nothrow) TDialog(TRect(0, 0, kWidth, kHeight), kTitles[options & 3]);
+    TDialog* dialog =
+        new (std::nothrow) TDialog(TRect(0, 0, kWidth, kHeight), kTitles[options & 3]);
     if (dialog == nullptr) return cmCancel;
     dialog->options |= ofCentered;
-    if ((options & 3) == mfError || (options & 3) == mfWarning)
-        dialog->scheme = ColorScheme::alert;
+    if ((options & 3) == mfError || (options & 3) == mfWarning) dialog->scheme = ColorScheme::alert;
 
     // Buttons on the two interior rows above the bottom frame line, centred as a group.
     TButton* buttons[4] = {};

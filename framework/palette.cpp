@@ -43,17 +43,28 @@ constexpr uchar kColor[kRoles] = {
 // The alert scheme changes the dialog's own surfaces; controls keep their colours.
 uchar alert(ColorRole role, uchar normal) {
     switch (role) {
-        case ColorRole::frameActive: return 0x4F;
-        case ColorRole::framePassive: return 0x47;
-        case ColorRole::frameIcon: return 0x4A;
-        case ColorRole::dialogTitle: return 0x4F;
-        case ColorRole::dialogInterior: return 0x4F;
-        case ColorRole::label: return 0x4F;
-        case ColorRole::labelHighlighted: return 0x4E;
-        case ColorRole::labelHot: return 0x4E;
-        case ColorRole::staticText: return 0x4F;
-        case ColorRole::buttonShadow: return 0x40;
-        default: return normal;
+        case ColorRole::frameActive:
+            return 0x4F;
+        case ColorRole::framePassive:
+            return 0x47;
+        case ColorRole::frameIcon:
+            return 0x4A;
+        case ColorRole::dialogTitle:
+            return 0x4F;
+        case ColorRole::dialogInterior:
+            return 0x4F;
+        case ColorRole::label:
+            return 0x4F;
+        case ColorRole::labelHighlighted:
+            return 0x4E;
+        case ColorRole::labelHot:
+            return 0x4E;
+        case ColorRole::staticText:
+            return 0x4F;
+        case ColorRole::buttonShadow:
+            return 0x40;
+        default:
+            return normal;
     }
 }
 

@@ -144,7 +144,9 @@ void TProgram::putEvent(TEvent& event) {
     if (static_cast<int>(pending.size()) < maxPending) pending.push_back(event);
 }
 
-Boolean TProgram::eventAvail() { return !pending.empty(); }
+Boolean TProgram::eventAvail() {
+    return !pending.empty();
+}
 
 void TProgram::handleEvent(TEvent& event) {
     TGroup::handleEvent(event);
@@ -154,9 +156,13 @@ void TProgram::handleEvent(TEvent& event) {
     }
 }
 
-void TProgram::draw() { TGroup::draw(); }
+void TProgram::draw() {
+    TGroup::draw();
+}
 
-void TProgram::run() { execute(); }
+void TProgram::run() {
+    execute();
+}
 
 TView* TProgram::validView(TView* p) {
     if (p == nullptr) return nullptr;

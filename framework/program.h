@@ -17,19 +17,19 @@ class TDialog;
 // in the order desktop, status line, menu bar; each view created is inserted. A null creator or a
 // null result leaves that part out.
 class TProgInit {
-public:
+  public:
     TProgInit(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect),
               TDeskTop* (*cDeskTop)(TRect));
     virtual ~TProgInit() = default;
 
-protected:
+  protected:
     TStatusLine* (*createStatusLine)(TRect);
     TMenuBar* (*createMenuBar)(TRect);
     TDeskTop* (*createDeskTop)(TRect);
 };
 
 class TProgram : public TGroup, public virtual TProgInit {
-public:
+  public:
     TProgram();
     ~TProgram() override;
     // Destroys the desktop, menu bar, status line and all subviews and clears the static
@@ -82,7 +82,7 @@ public:
     std::vector<TScreenCell> buffer;
     TPoint bufferSize;
 
-private:
+  private:
     void focusedCursor(TPoint& where, bool& visible);
     std::vector<TEvent> pending;
 };

@@ -8,9 +8,13 @@
 TStaticText::TStaticText(const TRect& bounds, const char* aText)
     : TView(bounds), text(newStr(aText)) {}
 
-TStaticText::~TStaticText() { delete[] text; }
+TStaticText::~TStaticText() {
+    delete[] text;
+}
 
-const char* TStaticText::getText() const { return text != nullptr ? text : ""; }
+const char* TStaticText::getText() const {
+    return text != nullptr ? text : "";
+}
 
 TPalette TStaticText::getPalette() const {
     static constexpr ColorRole roles[] = {ColorRole::staticText};

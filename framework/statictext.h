@@ -7,7 +7,7 @@
 #include "framework/view.h"
 
 class TStaticText : public TView {
-public:
+  public:
     TStaticText(const TRect& bounds, const char* aText);
     ~TStaticText() override;
 

@@ -6,7 +6,9 @@
 TStatusItem::TStatusItem(const char* aText, ushort aKeyCode, ushort aCommand, TStatusItem* aNext)
     : next(aNext), text(newStr(aText)), keyCode(aKeyCode), command(aCommand) {}
 
-TStatusItem::~TStatusItem() { delete[] text; }
+TStatusItem::~TStatusItem() {
+    delete[] text;
+}
 
 TStatusDef::TStatusDef(ushort aMin, ushort aMax, TStatusItem* someItems, TStatusDef* aNext)
     : next(aNext), min(aMin), max(aMax), items(someItems) {}

@@ -11,7 +11,7 @@
 #include "framework/view.h"
 
 class TStatusItem {
-public:
+  public:
     TStatusItem(const char* aText, ushort aKeyCode, ushort aCommand, TStatusItem* aNext = nullptr);
     ~TStatusItem();
     TStatusItem(const TStatusItem&) = delete;
@@ -24,7 +24,7 @@ public:
 };
 
 class TStatusDef {
-public:
+  public:
     TStatusDef(ushort aMin, ushort aMax, TStatusItem* someItems = nullptr,
                TStatusDef* aNext = nullptr);
     // Deletes its items, not the next definitions.
@@ -45,7 +45,7 @@ TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
 
 // Palette: 1 normal text, 2 hot text.
 class TStatusLine : public TView {
-public:
+  public:
     TStatusLine(const TRect& bounds, TStatusDef& aDefs);
     ~TStatusLine() override;
 
@@ -57,6 +57,6 @@ public:
     // The shown item at column x, or null.
     TStatusItem* itemAt(int x) const;
 
-    TStatusDef* defs;  // owned chain
+    TStatusDef* defs;              // owned chain
     TStatusItem* items = nullptr;  // of the definition in force
 };

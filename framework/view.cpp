@@ -14,11 +14,15 @@ namespace {
 
 constexpr int kMaxCoord = 32767;
 
-int clampCoord(int v) { return std::clamp(v, -kMaxCoord, kMaxCoord); }
+int clampCoord(int v) {
+    return std::clamp(v, -kMaxCoord, kMaxCoord);
+}
 
 }  // namespace
 
-TView::TView(const TRect& bounds) { setBounds(bounds); }
+TView::TView(const TRect& bounds) {
+    setBounds(bounds);
+}
 
 TView::TView(StreamableInit) {}
 
@@ -30,9 +34,13 @@ void TView::shutDown() {
     if (owner != nullptr) owner->remove(this);
 }
 
-TRect TView::getBounds() const { return TRect(origin, origin + size); }
+TRect TView::getBounds() const {
+    return TRect(origin, origin + size);
+}
 
-TRect TView::getExtent() const { return TRect(0, 0, size.x, size.y); }
+TRect TView::getExtent() const {
+    return TRect(0, 0, size.x, size.y);
+}
 
 void TView::setBounds(const TRect& bounds) {
     origin = TPoint(clampCoord(bounds.a.x), clampCoord(bounds.a.y));
@@ -40,7 +48,9 @@ void TView::setBounds(const TRect& bounds) {
                   std::clamp(bounds.b.y - bounds.a.y, 0, kMaxCoord));
 }
 
-void TView::moveTo(int x, int y) { origin = TPoint(clampCoord(x), clampCoord(y)); }
+void TView::moveTo(int x, int y) {
+    origin = TPoint(clampCoord(x), clampCoord(y));
+}
 
 void TView::growTo(int x, int y) {
     size = TPoint(std::clamp(x, 0, kMaxCoord), std::clamp(y, 0, kMaxCoord));
@@ -140,11 +150,21 @@ void TView::writeStr(int x, int y, const char* str, uchar attr) {
     writeBuf(x, y, n, 1, b);
 }
 
-void TView::setCursor(int x, int y) { cursor = TPoint(x, y); }
-void TView::showCursor() { setState(sfCursorVis, True); }
-void TView::hideCursor() { setState(sfCursorVis, False); }
-void TView::blockCursor() { setState(sfCursorIns, True); }
-void TView::normalCursor() { setState(sfCursorIns, False); }
+void TView::setCursor(int x, int y) {
+    cursor = TPoint(x, y);
+}
+void TView::showCursor() {
+    setState(sfCursorVis, True);
+}
+void TView::hideCursor() {
+    setState(sfCursorVis, False);
+}
+void TView::blockCursor() {
+    setState(sfCursorIns, True);
+}
+void TView::normalCursor() {
+    setState(sfCursorIns, False);
+}
 
 void TView::handleEvent(TEvent& event) {
     if (event.what == evMouseDown) {
@@ -170,14 +190,18 @@ void TView::putEvent(TEvent& event) {
     if (owner != nullptr) owner->putEvent(event);
 }
 
-Boolean TView::eventAvail() { return owner != nullptr ? owner->eventAvail() : False; }
+Boolean TView::eventAvail() {
+    return owner != nullptr ? owner->eventAvail() : False;
+}
 
 void TView::endModal(ushort command) {
     TView* t = topView();
     if (t != nullptr && t != this) t->endModal(command);
 }
 
-ushort TView::execute() { return cmCancel; }
+ushort TView::execute() {
+    return cmCancel;
+}
 
 TView* TView::topView() {
     TView* p = this;
@@ -239,10 +263,16 @@ TView* TView::prevView() const {
     return i > 0 ? owner->at(i - 1) : nullptr;
 }
 
-ushort TView::getHelpCtx() { return helpCtx; }
+ushort TView::getHelpCtx() {
+    return helpCtx;
+}
 
-Boolean TView::valid(ushort) { return True; }
-ushort TView::dataSize() { return 0; }
+Boolean TView::valid(ushort) {
+    return True;
+}
+ushort TView::dataSize() {
+    return 0;
+}
 void TView::getData(void*) {}
 void TView::setData(void*) {}
 
@@ -253,8 +283,8 @@ void TView::writeView(opstream& os) const {
     os.writeWord(static_cast<ushort>(static_cast<short>(size.y)));
     os.writeWord(options);
     os.writeWord(eventMask);
-    os.writeWord(static_cast<ushort>(state & (sfVisible | sfCursorVis | sfCursorIns | sfShadow |
-                                               sfDisabled)));
+    os.writeWord(static_cast<ushort>(
+        state & (sfVisible | sfCursorVis | sfCursorIns | sfShadow | sfDisabled)));
     os.writeWord(helpCtx);
 }
 

@@ -46,21 +46,21 @@ constexpr ushort positionalEvents = evMouse;
 class TGroup;
 
 class TView : public TObject {
-public:
+  public:
     explicit TView(const TRect& bounds);
     ~TView() override;
     // Removes the view from its owner.
     void shutDown() override;
 
     // Geometry.
-    TRect getBounds() const;   // in the owner's coordinates
-    TRect getExtent() const;   // (0, 0, size.x, size.y)
+    TRect getBounds() const;              // in the owner's coordinates
+    TRect getExtent() const;              // (0, 0, size.x, size.y)
     void setBounds(const TRect& bounds);  // sizes below zero become zero
     void locate(const TRect& bounds) { setBounds(bounds); }
     void moveTo(int x, int y);
     void growTo(int x, int y);
-    TPoint makeGlobal(TPoint source) const;  // view coordinates -> screen coordinates
-    TPoint makeLocal(TPoint source) const;   // screen coordinates -> view coordinates
+    TPoint makeGlobal(TPoint source) const;   // view coordinates -> screen coordinates
+    TPoint makeLocal(TPoint source) const;    // screen coordinates -> view coordinates
     Boolean mouseInView(TPoint mouse) const;  // mouse in screen coordinates
     Boolean containsMouse(const TEvent& event) const;
 
@@ -77,7 +77,7 @@ public:
     virtual ColorScheme colorScheme() const;
 
     // Writes into the back buffer at view coordinates, clipped to the view and its owners.
-    void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b);  // row r from cell r * w
+    void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b);   // row r from cell r * w
     void writeLine(int x, int y, int w, int h, const TDrawBuffer& b);  // same row h times
     void writeChar(int x, int y, uchar c, uchar attr, int count);
     void writeStr(int x, int y, const char* str, uchar attr);
@@ -130,7 +130,7 @@ public:
     ushort eventMask = evMouseDown | evKeyDown | evCommand;
     ushort helpCtx = hcNoContext;
 
-protected:
+  protected:
     explicit TView(StreamableInit);
     // Stream form of the view part: origin and size (four 16-bit signed words), options,
     // eventMask, state (sfVisible, sfCursorVis, sfCursorIns, sfShadow and sfDisabled only),

@@ -103,11 +103,17 @@ TWindow::TWindow(const TRect& bounds, const char* aTitle, short aNumber)
     insert(frame);
 }
 
-TWindow::~TWindow() { delete[] title; }
+TWindow::~TWindow() {
+    delete[] title;
+}
 
-TFrame* TWindow::initFrame(TRect r) { return new (std::nothrow) TFrame(r); }
+TFrame* TWindow::initFrame(TRect r) {
+    return new (std::nothrow) TFrame(r);
+}
 
-const char* TWindow::getTitle(short) { return title; }
+const char* TWindow::getTitle(short) {
+    return title;
+}
 
 void TWindow::setTitle(const char* aTitle) {
     delete[] title;
@@ -150,4 +156,6 @@ void TWindow::handleEvent(TEvent& event) {
     }
 }
 
-void TWindow::setState(ushort aState, Boolean enable) { TGroup::setState(aState, enable); }
+void TWindow::setState(ushort aState, Boolean enable) {
+    TGroup::setState(aState, enable);
+}

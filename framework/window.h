@@ -14,7 +14,7 @@ constexpr uchar wfZoom = 0x08;
 constexpr short wnNoNumber = 0;
 
 class TFrame : public TView {
-public:
+  public:
     explicit TFrame(const TRect& bounds);
     void draw() override;
     void handleEvent(TEvent& event) override;
@@ -25,7 +25,7 @@ public:
 };
 
 class TWindow : public TGroup {
-public:
+  public:
     TWindow(const TRect& bounds, const char* title, short number);
     ~TWindow() override;
 
@@ -47,6 +47,6 @@ public:
     TFrame* frame = nullptr;
     ColorScheme scheme = ColorScheme::normal;
 
-protected:
+  protected:
     static TFrame* initFrame(TRect r);
 };

@@ -45,7 +45,9 @@ bool TMemoryScreen::waitEvent(TEvent& event) {
     return true;
 }
 
-void TMemoryScreen::queueEvent(const TEvent& event) { queue_.push_back(Item{event, false, {}}); }
+void TMemoryScreen::queueEvent(const TEvent& event) {
+    queue_.push_back(Item{event, false, {}});
+}
 
 void TMemoryScreen::queueKey(ushort keyCode, ushort shiftState) {
     TEvent e;
@@ -60,7 +62,9 @@ void TMemoryScreen::queueText(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) queueKey(keyCodeForChar(static_cast<uchar>(*p)));
 }
 
-void TMemoryScreen::queueAlt(char letter) { queueKey(getAltCode(letter), kbAltShift); }
+void TMemoryScreen::queueAlt(char letter) {
+    queueKey(getAltCode(letter), kbAltShift);
+}
 
 void TMemoryScreen::queueMouseDown(int x, int y, uchar buttons, ushort flags) {
     TEvent e;
@@ -128,7 +132,9 @@ std::string TMemoryScreen::rawRow(int y) const {
     return s;
 }
 
-std::string TMemoryScreen::row(int y) const { return cp437ToUtf8(rawRow(y)); }
+std::string TMemoryScreen::row(int y) const {
+    return cp437ToUtf8(rawRow(y));
+}
 
 std::string TMemoryScreen::text(int x, int y, int length) const {
     const std::string raw = rawRow(y);
@@ -154,7 +160,8 @@ TPoint TMemoryScreen::find(const std::string& s) const {
         const std::string raw = rawRow(y);
         // Compare column by column so that the result is a screen column, not a byte offset.
         for (int x = 0; x < frameSize_.x; ++x) {
-            std::string tail = cp437ToUtf8(std::string_view(raw).substr(static_cast<std::size_t>(x)));
+            std::string tail =
+                cp437ToUtf8(std::string_view(raw).substr(static_cast<std::size_t>(x)));
             if (tail.compare(0, s.size(), s) == 0) return TPoint(x, y);
         }
     }

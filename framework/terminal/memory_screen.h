@@ -15,7 +15,7 @@
 #include "framework/terminal/screen.h"
 
 class TMemoryScreen : public TScreenDriver {
-public:
+  public:
     using Callback = std::function<void(TMemoryScreen&)>;
 
     explicit TMemoryScreen(int width = 80, int height = 25);
@@ -76,7 +76,7 @@ public:
     TPoint cursor() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }
 
-private:
+  private:
     struct Item {
         TEvent event;
         bool resize = false;

@@ -24,7 +24,7 @@ using testapp::cmRunDialog;
 
 // A validator whose whole-text answer the test controls; its error() shows a real message box.
 class Gate : public TValidator {
-public:
+  public:
     Gate(bool* okFlag, int* checks) : ok(okFlag), count(checks) {}
     Boolean isValid(const char*) override {
         if (count != nullptr) ++*count;
@@ -37,7 +37,7 @@ public:
 
 // A view that records the order in which it is asked valid() and its data calls.
 class Voter : public TView {
-public:
+  public:
     Voter(std::vector<std::string>* aLog, const char* aName, bool answer)
         : TView(TRect(1, 1, 2, 2)), log(aLog), name(aName), yes(answer) {}
     Boolean valid(ushort command) override {
@@ -50,7 +50,7 @@ public:
 };
 
 class Destructible : public TView {
-public:
+  public:
     explicit Destructible(bool* flag) : TView(TRect(1, 1, 2, 2)), gone(flag) {}
     ~Destructible() override { *gone = true; }
     void setData(void*) override { ++setDataCalls; }
@@ -89,7 +89,9 @@ TEST(Group, InsertionMakesSelectableViewsCurrentAndSelectNextGoesForward) {
 TEST(Group, CentredViewIsPlacedInTheMiddle) {
     struct {
         int gw, gh, w, h, x, y;
-    } cases[] = {{80, 23, 69, 10, 5, 6}, {80, 23, 80, 18, 0, 2}, {80, 23, 41, 9, 19, 7},
+    } cases[] = {{80, 23, 69, 10, 5, 6},
+                 {80, 23, 80, 18, 0, 2},
+                 {80, 23, 41, 9, 19, 7},
                  {10, 3, 40, 9, -15, -3}};
     for (auto c : cases) {
         TGroup g(TRect(0, 0, c.gw, c.gh));
@@ -232,9 +234,8 @@ TEST(ExecuteDialog, RefusedOkKeepsTheDialogOpenWithTheMessageShown) {
     testapp::Config cfg;
     cfg.makeDialog = [&] { return f.make(); };
     ui::Session s;
-    s.key(kbF3).key(kbTab).key(kbTab).then([&](const TMemoryScreen&) {
-        EXPECT_TRUE(f.okButton->getState(sfFocused));
-    });
+    s.key(kbF3).key(kbTab).key(kbTab).then(
+        [&](const TMemoryScreen&) { EXPECT_TRUE(f.okButton->getState(sfFocused)); });
     s.key(kbSpace).then([&](const TMemoryScreen& scr) {
         EXPECT_TRUE(scr.contains("Error"));
         EXPECT_TRUE(scr.contains("Not accepted"));
@@ -260,7 +261,8 @@ TEST(ExecuteDialog, EndOfInputCancelsWithoutValidation) {
     cfg.data = &rec;
     cfg.makeDialog = [&] { return f.make(); };
     ui::Session s;
-    s.key(kbF3).type("xyz").then([](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("Form")); });
+    s.key(kbF3).type("xyz").then(
+        [](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("Form")); });
     s.run<testapp::App>(cfg);
     EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel});
     EXPECT_EQ(f.checks, 0);
@@ -380,9 +382,8 @@ TEST(Dialog, DefaultButtonTakesEnter) {
         return d;
     };
     ui::Session s;
-    s.key(kbF3).key(kbEnter).then([&](const TMemoryScreen&) {
-        EXPECT_EQ(cfg.results, std::vector<ushort>{cmYes});
-    });
+    s.key(kbF3).key(kbEnter).then(
+        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.results, std::vector<ushort>{cmYes}); });
     s.key(kbF3).alt('n').then([&](const TMemoryScreen&) {
         EXPECT_EQ(cfg.results, (std::vector<ushort>{cmYes, cmNo}))
             << "Alt+hot letter presses a button while a line has the focus";
@@ -419,7 +420,11 @@ TEST(StaticText, WrapsAtBlanksAndCentresMarkedLines) {
         {"short", 10, {"short"}, {false}},
         {"one two three", 7, {"one two", "three"}, {false, false}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}, {false, false, false}},
-        {"\x03" "centre me\nplain", 20, {"centre me", "plain"}, {true, false}},
+        {"\x03"
+         "centre me\nplain",
+         20,
+         {"centre me", "plain"},
+         {true, false}},
         {"a\n\nb", 5, {"a", "", "b"}, {false, false, false}},
         {"", 5, {}, {}},
     };
@@ -441,7 +446,9 @@ TEST(StaticText, DrawsCentredRowsInTheDialog) {
     cfg.makeDialog = [&] {
         auto* d = new TDialog(TRect(0, 0, 30, 8), "T");
         d->options |= ofCentered;
-        d->insert(new TStaticText(TRect(1, 1, 29, 4), "\x03" "mid\nleft side"));
+        d->insert(new TStaticText(TRect(1, 1, 29, 4),
+                                  "\x03"
+                                  "mid\nleft side"));
         return d;
     };
     ui::Session s;

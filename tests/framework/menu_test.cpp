@@ -1,12 +1,13 @@
 // Menu bar and status line in a running application: opening by Alt+letter, F10 and the mouse,
 // moving, choosing and closing, hot keys, and the status line's items and keys.
+#include "framework/menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "framework/dialog.h"
-#include "framework/menu.h"
 #include "framework/program.h"
 #include "framework/statusline.h"
 #include "support/test_app.h"
@@ -20,8 +21,12 @@ using namespace testapp;
 bool fileBoxOpen(const TMemoryScreen& scr) {
     return scr.text(1, 1, 15) == "┌─────────────┐" && scr.text(1, 2, 15) == "│ Dialog   F3 │";
 }
-bool windowBoxOpen(const TMemoryScreen& scr) { return scr.contains("│ Second  F5 │"); }
-bool anyBoxOpen(const TMemoryScreen& scr) { return scr.contains("┌"); }
+bool windowBoxOpen(const TMemoryScreen& scr) {
+    return scr.contains("│ Second  F5 │");
+}
+bool anyBoxOpen(const TMemoryScreen& scr) {
+    return scr.contains("┌");
+}
 
 struct MenuCase {
     const char* name;
@@ -57,32 +62,60 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"SubmenuKeyCodeIsNoHotKey", [](ui::Session& s) { s.alt('q'); }, false, false, {}},
         MenuCase{"F10OpensTheFirstEntry", [](ui::Session& s) { s.key(kbF10); }, true, false, {}},
         MenuCase{"EscCloses", [](ui::Session& s) { s.alt('f').key(kbEsc); }, false, false, {}},
-        MenuCase{"F10AgainCloses", [](ui::Session& s) { s.key(kbF10).key(kbF10); }, false, false,
-                 {}},
-        MenuCase{"EnterChoosesTheFirstItem", [](ui::Session& s) { s.alt('f').key(kbEnter); },
-                 false, false, {cmRunDialog}},
-        MenuCase{"DownAndEnter", [](ui::Session& s) { s.alt('f').key(kbDown).key(kbEnter); },
-                 false, false, {cmRunMessage}},
+        MenuCase{
+            "F10AgainCloses", [](ui::Session& s) { s.key(kbF10).key(kbF10); }, false, false, {}},
+        MenuCase{"EnterChoosesTheFirstItem",
+                 [](ui::Session& s) { s.alt('f').key(kbEnter); },
+                 false,
+                 false,
+                 {cmRunDialog}},
+        MenuCase{"DownAndEnter",
+                 [](ui::Session& s) { s.alt('f').key(kbDown).key(kbEnter); },
+                 false,
+                 false,
+                 {cmRunMessage}},
         MenuCase{"UpWrapsToTheLastItem",
-                 [](ui::Session& s) { s.alt('w').key(kbUp).key(kbEnter); }, false, false,
+                 [](ui::Session& s) { s.alt('w').key(kbUp).key(kbEnter); },
+                 false,
+                 false,
                  {cmSecond}},
-        MenuCase{"RightMovesToTheNextEntry", [](ui::Session& s) { s.alt('f').key(kbRight); },
-                 false, true, {}},
-        MenuCase{"LeftWrapsRound", [](ui::Session& s) { s.alt('f').key(kbLeft); }, false, true,
+        MenuCase{"RightMovesToTheNextEntry",
+                 [](ui::Session& s) { s.alt('f').key(kbRight); },
+                 false,
+                 true,
                  {}},
-        MenuCase{"HotLetterInTheBoxChooses", [](ui::Session& s) { s.alt('f').type("m"); }, false,
-                 false, {cmRunMessage}},
-        MenuCase{"ItemKeyCodeIsAHotKeyWhileClosed", [](ui::Session& s) { s.key(kbF5); }, false,
-                 false, {cmSecond}},
+        MenuCase{"LeftWrapsRound", [](ui::Session& s) { s.alt('f').key(kbLeft); }, false, true, {}},
+        MenuCase{"HotLetterInTheBoxChooses",
+                 [](ui::Session& s) { s.alt('f').type("m"); },
+                 false,
+                 false,
+                 {cmRunMessage}},
+        MenuCase{"ItemKeyCodeIsAHotKeyWhileClosed",
+                 [](ui::Session& s) { s.key(kbF5); },
+                 false,
+                 false,
+                 {cmSecond}},
         MenuCase{"ClickOnEntryOpens", [](ui::Session& s) { s.click(3, 0); }, true, false, {}},
-        MenuCase{"ClickOnItemChooses", [](ui::Session& s) { s.click(3, 0).click(4, 3); }, false,
-                 false, {cmRunMessage}},
-        MenuCase{"ClickOnSeparatorChoosesNothing", [](ui::Session& s) { s.click(3, 0).click(4, 4); },
-                 true, false, {}},
-        MenuCase{"ClickOutsideCloses", [](ui::Session& s) { s.click(3, 0).click(60, 12); }, false,
-                 false, {}},
-        MenuCase{"ClickOnOtherEntrySwitches", [](ui::Session& s) { s.click(3, 0).click(9, 0); },
-                 false, true, {}}),
+        MenuCase{"ClickOnItemChooses",
+                 [](ui::Session& s) { s.click(3, 0).click(4, 3); },
+                 false,
+                 false,
+                 {cmRunMessage}},
+        MenuCase{"ClickOnSeparatorChoosesNothing",
+                 [](ui::Session& s) { s.click(3, 0).click(4, 4); },
+                 true,
+                 false,
+                 {}},
+        MenuCase{"ClickOutsideCloses",
+                 [](ui::Session& s) { s.click(3, 0).click(60, 12); },
+                 false,
+                 false,
+                 {}},
+        MenuCase{"ClickOnOtherEntrySwitches",
+                 [](ui::Session& s) { s.click(3, 0).click(9, 0); },
+                 false,
+                 true,
+                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Menu, ExitItemAndAltXEndTheProgram) {
@@ -149,7 +182,7 @@ TEST(StatusLine, KeysAndClicksRunItems) {
 
 // Records what reaches a dialog after its focused view.
 class Recorder : public TView {
-public:
+  public:
     explicit Recorder(std::vector<std::string>* aLog) : TView(TRect(1, 1, 2, 2)), log(aLog) {
         options |= ofPostProcess;
     }
@@ -177,9 +210,8 @@ TEST(StatusLine, SeesKeysBeforeTheModalDialog) {
     s.key(kbAltX).then([&](const TMemoryScreen& scr) {
         EXPECT_TRUE(scr.contains("Modal")) << "quitting waits until the dialog is closed";
     });
-    s.key(kbEsc).then([&](const TMemoryScreen&) {
-        EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel});
-    });
+    s.key(kbEsc).then(
+        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel}); });
     s.run<App>(cfg);
 }
 

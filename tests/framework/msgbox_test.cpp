@@ -27,7 +27,7 @@ ushort recordingHook(const char* text, ushort options) {
 }
 
 class HookedMessages : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         seen.clear();
         hookAnswer = 0;
@@ -86,11 +86,12 @@ TEST_P(MessageLayout, TitleButtonsAndText) {
     ui::Session s;
     s.command(testapp::cmRunMessage).then([&](const TMemoryScreen& scr) {
         EXPECT_EQ(scr.text(bx, by, 3), "╔═[") << scr.screenText();
-        EXPECT_EQ(scr.text(bx, by + 8, 40), "╚" + [] {
-            std::string s;
-            for (int i = 0; i < 38; ++i) s += "═";
-            return s;
-        }() + "╝");
+        EXPECT_EQ(
+            scr.text(bx, by + 8, 40), "╚" + [] {
+                std::string s;
+                for (int i = 0; i < 38; ++i) s += "═";
+                return s;
+            }() + "╝");
         const std::string title = std::string(" ") + c.title + " ";
         const TPoint t = scr.find(title);
         EXPECT_EQ(t.y, by);
@@ -106,22 +107,22 @@ TEST_P(MessageLayout, TitleButtonsAndText) {
             x += 12;
         }
     });
-    s.key(kbEsc).then([&](const TMemoryScreen&) {
-        EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel});
-    });
+    s.key(kbEsc).then(
+        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel}); });
     s.run<testapp::App>(cfg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MessageBox, MessageLayout,
-    ::testing::Values(BoxCase{"Warning", mfWarning | mfOKButton, "Warning", {"OK"}},
-                      BoxCase{"Error", mfError | mfOKButton, "Error", {"OK"}},
-                      BoxCase{"Information", mfInformation | mfOKCancel, "Information",
-                              {"OK", "Cancel"}},
-                      BoxCase{"Confirm", mfConfirmation | mfYesNoCancel, "Confirm",
-                              {"Yes", "No", "Cancel"}},
-                      BoxCase{"AllFour", mfError | mfYesNoCancel | mfOKButton, "Error",
-                              {"Yes", "No", "OK", "Cancel"}}),
+    ::testing::Values(
+        BoxCase{"Warning", mfWarning | mfOKButton, "Warning", {"OK"}},
+        BoxCase{"Error", mfError | mfOKButton, "Error", {"OK"}},
+        BoxCase{"Information", mfInformation | mfOKCancel, "Information", {"OK", "Cancel"}},
+        BoxCase{"Confirm", mfConfirmation | mfYesNoCancel, "Confirm", {"Yes", "No", "Cancel"}},
+        BoxCase{"AllFour",
+                mfError | mfYesNoCancel | mfOKButton,
+                "Error",
+                {"Yes", "No", "OK", "Cancel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AnswerCase {
@@ -148,17 +149,15 @@ TEST_P(MessageAnswer, ReturnsTheCommandOfTheButton) {
 // Four buttons: x = 20 + (40 - 46) / 2 = 17, then 29, 41, 53 on screen row 14.
 INSTANTIATE_TEST_SUITE_P(
     MessageBox, MessageAnswer,
-    ::testing::Values(AnswerCase{"AltY", [](ui::Session& s) { s.alt('y'); }, cmYes},
-                      AnswerCase{"AltN", [](ui::Session& s) { s.alt('n'); }, cmNo},
-                      AnswerCase{"AltK", [](ui::Session& s) { s.alt('k'); }, cmOK},
-                      AnswerCase{"Esc", [](ui::Session& s) { s.key(kbEsc); }, cmCancel},
-                      AnswerCase{"EnterOnFirstButton", [](ui::Session& s) { s.key(kbEnter); },
-                                 cmYes},
-                      AnswerCase{"TabThenSpace", [](ui::Session& s) { s.key(kbTab).key(kbSpace); },
-                                 cmNo},
-                      AnswerCase{"ClickOK", [](ui::Session& s) { s.click(44, by + 6); }, cmOK},
-                      AnswerCase{"ClickCancel", [](ui::Session& s) { s.click(56, by + 6); },
-                                 cmCancel}),
+    ::testing::Values(
+        AnswerCase{"AltY", [](ui::Session& s) { s.alt('y'); }, cmYes},
+        AnswerCase{"AltN", [](ui::Session& s) { s.alt('n'); }, cmNo},
+        AnswerCase{"AltK", [](ui::Session& s) { s.alt('k'); }, cmOK},
+        AnswerCase{"Esc", [](ui::Session& s) { s.key(kbEsc); }, cmCancel},
+        AnswerCase{"EnterOnFirstButton", [](ui::Session& s) { s.key(kbEnter); }, cmYes},
+        AnswerCase{"TabThenSpace", [](ui::Session& s) { s.key(kbTab).key(kbSpace); }, cmNo},
+        AnswerCase{"ClickOK", [](ui::Session& s) { s.click(44, by + 6); }, cmOK},
+        AnswerCase{"ClickCancel", [](ui::Session& s) { s.click(56, by + 6); }, cmCancel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageBox, LongTextIsWrappedInsideTheBox) {

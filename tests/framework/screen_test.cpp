@@ -1,7 +1,5 @@
 // The in-memory screen and whole-screen drawing: the script's safety nets, resizes that must end
 // in the very screen a direct start at the final size draws, and screens too small for anything.
-#include "framework/terminal/memory_screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "framework/inputline.h"
 #include "framework/label.h"
 #include "framework/program.h"
+#include "framework/terminal/memory_screen.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
 
@@ -174,8 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Storm{"ThroughTiny", {{10, 3}, {1, 1}, {0, 0}, {80, 25}}},
                       Storm{"ShrinkBelowDialog", {{200, 60}, {30, 8}}},
                       Storm{"OddSizes", {{81, 26}, {79, 24}, {33, 17}, {101, 31}}},
-                      Storm{"ToTiny", {{100, 30}, {10, 3}}},
-                      Storm{"ToNothing", {{0, 0}}}),
+                      Storm{"ToTiny", {{100, 30}, {10, 3}}}, Storm{"ToNothing", {{0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Drawing, TinyScreensClipEverythingAndNeverCrash) {

@@ -33,24 +33,21 @@ struct Config {
 };
 
 class App : public TApplication {
-public:
+  public:
     explicit App(Config& c)
         : TProgInit(&App::initStatusLine, &App::initMenuBar, &App::initDeskTop), cfg(c) {}
 
     static TMenuBar* initMenuBar(TRect r) {
         r.b.y = r.a.y + 1;
-        return new TMenuBar(r, *new TSubMenu("~F~ile", kbAltF) +
-                                   *new TMenuItem("~D~ialog", cmRunDialog, kbF3, hcNoContext,
-                                                  "F3") +
-                                   *new TMenuItem("~M~essage", cmRunMessage, kbNoKey) +
-                                   newLine() +
-                                   *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext,
-                                                  "Alt+X") +
-                                   // A submenu's own key code is not a hot key: Alt+Q does
-                                   // nothing, Alt+W (its hot letter) opens it.
-                                   *new TSubMenu("~W~indow", kbAltQ) +
-                                   *new TMenuItem("~F~irst", cmFirst, kbNoKey) +
-                                   *new TMenuItem("~S~econd", cmSecond, kbF5, hcNoContext, "F5"));
+        return new TMenuBar(
+            r, *new TSubMenu("~F~ile", kbAltF) +
+                   *new TMenuItem("~D~ialog", cmRunDialog, kbF3, hcNoContext, "F3") +
+                   *new TMenuItem("~M~essage", cmRunMessage, kbNoKey) + newLine() +
+                   *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt+X") +
+                   // A submenu's own key code is not a hot key: Alt+Q does
+                   // nothing, Alt+W (its hot letter) opens it.
+                   *new TSubMenu("~W~indow", kbAltQ) + *new TMenuItem("~F~irst", cmFirst, kbNoKey) +
+                   *new TMenuItem("~S~econd", cmSecond, kbF5, hcNoContext, "F5"));
     }
 
     static TStatusLine* initStatusLine(TRect r) {

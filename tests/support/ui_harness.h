@@ -2,10 +2,11 @@
 // input step by step and checks the screen (and any view state) whenever the program waits.
 //
 //   ui::Session s;                       // 80 x 25
-//   s.then([](const TMemoryScreen& scr) { EXPECT_NE(scr.row(0).find("File"), std::string::npos); });
-//   s.alt('f').then([](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("Exit")); });
+//   s.then([](const TMemoryScreen& scr) { EXPECT_NE(scr.row(0).find("File"), std::string::npos);
+//   }); s.alt('f').then([](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("Exit")); });
 //   s.key(kbEsc);
-//   s.run<MyApp>();                      // builds the app, runs it, shuts it down, checks the script
+//   s.run<MyApp>();                      // builds the app, runs it, shuts it down, checks the
+//   script
 //
 // Each step's input is queued when the previous step's check has run; its check runs once the
 // program has handled all of it and waits for more. After the last step the script is finished:
@@ -28,7 +29,7 @@
 namespace ui {
 
 class Session {
-public:
+  public:
     using Check = std::function<void(const TMemoryScreen&)>;
 
     explicit Session(int width = 80, int height = 25) : screen_(width, height) {}
@@ -120,7 +121,7 @@ public:
     // True when the program left its loop by itself (quit) rather than at the end of the script.
     bool endedByProgram() const { return screen_.endsReported() == 0; }
 
-private:
+  private:
     struct Step {
         std::vector<std::function<void(TMemoryScreen&)>> inputs;
         Check check;
