@@ -461,3 +461,37 @@ TEST(StaticText, DrawsCentredRowsInTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputLineDrawing, ScrollArrowsAndSelection) {
+    char rec[21] = "abcdefghijkl";
+    TInputLine* line = nullptr;
+    testapp::Config cfg;
+    cfg.data = rec;
+    cfg.makeDialog = [&] {
+        auto* d = new TDialog(TRect(0, 0, 20, 5), "S");
+        d->options |= ofCentered;
+        line = new TInputLine(TRect(2, 2, 10, 3), 21);
+        d->insert(line);
+        return d;
+    };
+    // Dialog at (30, 1 + 9) = (30, 10): the line covers screen columns 32 to 39 of row 12.
+    ui::Session s;
+    s.key(kbF3).then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(32, 12, 8), "◄ghijkl ") << "the end of the text, scrolled";
+        EXPECT_NE(scr.attrAt(33, 12), scr.attrAt(39, 12)) << "setData selected the text";
+        EXPECT_EQ(scr.cursor(), TPoint(39, 12));
+    });
+    s.key(kbHome).then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(32, 12, 8), " abcdef►");
+        EXPECT_EQ(scr.attrAt(33, 12), scr.attrAt(38, 12)) << "no selection after a key";
+        EXPECT_EQ(scr.cursor(), TPoint(33, 12));
+    });
+    s.key(kbIns).then([&](const TMemoryScreen&) {
+        EXPECT_TRUE(line->getState(sfCursorIns)) << "overwrite mode shows a block cursor";
+    });
+    s.run<testapp::App>(cfg);
+}
+
+}  // namespace
