@@ -288,11 +288,21 @@ void TInputLine::getData(void* rec) {
 }
 
 void TInputLine::setData(void* rec) {
-    if (rec != nullptr &&
-        (validator == nullptr || validator->transfer(data, rec, vtSetData) == 0)) {
-        const int n = std::clamp(static_cast<int>(dataSize()) - 1, 0, maxLen);
-        std::memcpy(data, rec, static_cast<std::size_t>(n));
-        data[n] = '\0';
+    if (rec != nullptr) {
+        // A validator writes its text into a 256-byte scratch buffer, not into `data`: it cannot
+        // know this line's capacity (a 32-bit number needs 12 bytes, more than a line of length
+        // 11 holds). The text is then cut to maxLen.
+        char buf[256] = {};
+        if (validator != nullptr && validator->transfer(buf, rec, vtSetData) != 0) {
+            buf[sizeof buf - 1] = '\0';
+            const std::size_t n = std::min(std::strlen(buf), static_cast<std::size_t>(maxLen));
+            std::memcpy(data, buf, n);
+            data[n] = '\0';
+        } else {
+            const int n = std::clamp(static_cast<int>(dataSize()) - 1, 0, maxLen);
+            std::memcpy(data, rec, static_cast<std::size_t>(n));
+            data[n] = '\0';
+        }
     }
     data[maxLen] = '\0';
     selectAll(True);

@@ -625,6 +625,26 @@ TEST(InputLineData, ValidatorTransferReplacesTheCopy) {
     for (std::size_t i = sizeof(int); i < sizeof rec; ++i) EXPECT_EQ(rec[i], 0xAA);
 }
 
+// A validator may write a text longer than the line holds (it cannot know the line's length):
+// the line gives it room and keeps only maxLen characters.
+class WideTextValidator : public TValidator {
+public:
+    ushort transfer(char* s, void*, ushort mode) override {
+        if (mode == vtSetData) {
+            std::memset(s, '7', 255);
+            s[255] = '\0';
+        }
+        return 4;
+    }
+};
+
+TEST(InputLineData, TransferredTextLongerThanTheLineIsCut) {
+    TInputLine line(TRect(0, 0, 20, 1), 11, new WideTextValidator());
+    int value = 0;
+    line.setData(&value);
+    EXPECT_EQ(std::string(line.data), std::string(10, '7'));
+}
+
 TEST(InputLineData, DialogHandsSlicesInInsertionOrder) {
     TDialog dialog(TRect(0, 0, 40, 10), "d");
     auto* v = new ScriptedValidator();
