@@ -52,7 +52,8 @@ e2e_init() {
 }
 
 # e2e_start [NAME=VALUE ...] [-- ARG ...]: kills any previous session and starts the program in a
-# new one. The assignments go into the program's environment; arguments after -- go to it.
+# new one. The assignments go into the program's environment; arguments after -- go to it. With
+# E2E_STDIN set, the program's standard input comes from that file instead of the terminal.
 e2e_start() {
     local envs=() args=() a
     while [ $# -gt 0 ]; do
@@ -72,7 +73,9 @@ e2e_start() {
         for a in "${envs[@]}"; do printf ' %q' "$a"; done
         printf ' %q' "$E2E_BIN"
         for a in "${args[@]}"; do printf ' %q' "$a"; done
-        echo ' 2> "$1/stderr"'\'' sh "$1"'
+        printf ' 2> "$1/stderr"'
+        [ -n "${E2E_STDIN:-}" ] && printf ' < %q' "$E2E_STDIN"
+        echo \'' sh "$1"'
         echo 'echo $? > "$1/status.tmp"'
         echo 'stty -g > "$1/after"'
         echo 'mv "$1/status.tmp" "$1/status"'
@@ -89,7 +92,7 @@ e2e_screen() { e2e_tmux capture-pane -p -t e2e; }
 e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
 
 # e2e_text STRING: the characters of STRING, typed literally.
-e2e_text() { e2e_tmux send-keys -t e2e -l "$1"; }
+e2e_text() { e2e_tmux send-keys -t e2e -l -- "$1"; }
 
 # e2e_bytes HEX...: raw bytes into the pane's input (for sequences tmux has no key name for).
 e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
@@ -129,6 +132,14 @@ e2e_col() {
     e2e_screen | awk -v t="$1" 'BEGIN { c = -1 } c < 0 { i = index($0, t); if (i) c = i - 1 } END { print c }'
 }
 
+# e2e_cursor: the pane's cursor position as "X Y" (0-based).
+e2e_cursor() { e2e_tmux display-message -p -t e2e '#{cursor_x} #{cursor_y}'; }
+
+# e2e_mouse_on: true when the program has asked the terminal for mouse reports.
+e2e_mouse_on() {
+    [ "$(e2e_tmux display-message -p -t e2e '#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}')" != 000 ]
+}
+
 # Pane state: 1 while the pane shows the alternate screen / has a visible cursor.
 e2e_alternate_on() { e2e_tmux display-message -p -t e2e '#{alternate_on}'; }
 e2e_cursor_visible() { e2e_tmux display-message -p -t e2e '#{cursor_flag}'; }
@@ -160,4 +171,19 @@ e2e_terminal_restored() {
     [ "$(e2e_alternate_on)" = 0 ] || { echo "still in the alternate screen" >&2; ok=1; }
     [ "$(e2e_cursor_visible)" = 1 ] || { echo "cursor hidden" >&2; ok=1; }
     return $ok
+}
+
+# e2e_start_app [e2e_start arguments]: starts the program and waits for its menu bar and status
+# line.
+e2e_start_app() {
+    e2e_start "$@"
+    e2e_wait_row 0 "Validator Examples" || e2e_fail "no menu bar"
+    e2e_wait_row 24 "Alt-X Exit" || e2e_fail "no status line"
+}
+
+# e2e_expect_clean_exit: waits for the program to end, then checks exit status 0 and the terminal.
+e2e_expect_clean_exit() {
+    e2e_wait_exit
+    [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS, expected 0; stderr: $(e2e_stderr)"
+    e2e_terminal_restored || e2e_fail "terminal not restored"
 }

@@ -1,0 +1,30 @@
+# The String Lookup dialog keeps the focus in a line whose text is not listed.
+. "$(dirname "$0")/lib.sh"
+e2e_init "$1"
+e2e_start_app
+e2e_keys M-v
+e2e_wait_for "String Lookup" || e2e_fail "menu did not open"
+e2e_keys s
+e2e_wait_row 8 "String Lookup Validators" || e2e_fail "no String Lookup dialog"
+e2e_wait_row 10 "CPUs:  Intel386 " || e2e_fail "line 1: '$(e2e_row 10)'"
+e2e_row 11 | grep -q "Compilers:  Quendal C++ " || e2e_fail "line 2: '$(e2e_row 11)'"
+
+e2e_keys C-y
+e2e_text "intel386"
+e2e_keys Tab
+e2e_wait_for "Input is not in list of valid" || e2e_fail "no lookup message"
+e2e_keys Enter
+e2e_wait_gone "Input is not in list" || e2e_fail "the message box stayed"
+# The cursor is still in line 1 (row 10).
+read -r x y <<<"$(e2e_cursor)"
+[ "$y" = 10 ] || e2e_fail "focus left line 1: cursor at $x,$y"
+
+e2e_keys C-y
+e2e_text "Pentium"
+e2e_keys Tab
+e2e_poll test "$(e2e_cursor | cut -d' ' -f2)" = 11 || e2e_fail "Tab did not reach line 2"
+e2e_screen | grep -q "Input is not in list" && e2e_fail "a listed text was refused"
+e2e_keys Escape
+e2e_wait_gone "String Lookup Validators" || e2e_fail "Esc did not close the dialog"
+e2e_keys M-x
+e2e_expect_clean_exit
