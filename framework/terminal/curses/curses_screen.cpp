@@ -1,0 +1,644 @@
+#include "framework/terminal/curses/curses_screen.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <new>
+
+#include "framework/commands.h"
+#include "framework/terminal/cp437.h"
+
+// curses last: its headers define many short macro names.
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+constexpr int kInFd = STDIN_FILENO;
+constexpr int kOutFd = STDOUT_FILENO;
+constexpr int kMaxScreenSide = 1024;
+constexpr int kDefaultEscDelayMs = 25;
+constexpr int kMaxEscDelayMs = 10000;
+constexpr ushort kCtrlZ = 0x2C1A;
+
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// --- State shared with the signal handlers and the exit hooks --------------------------------
+
+TCursesScreen* gScreen = nullptr;
+volatile sig_atomic_t gTerminalTaken = 0;
+volatile sig_atomic_t gWinch = 0;
+volatile sig_atomic_t gTstp = 0;
+volatile sig_atomic_t gCont = 0;
+volatile sig_atomic_t gEndSignal = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+struct termios gSavedTermios;
+
+// What a fatal-signal handler writes: mouse reporting off, attributes off, cursor visible,
+// alternate screen left. Built while the terminal is set up, never changed in a handler.
+char gReset[512];
+std::size_t gResetLength = 0;
+
+constexpr int kNotifySignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction gOldNotify[std::size(kNotifySignals)];
+struct sigaction gOldFatal[std::size(kFatalSignals)];
+struct sigaction gOldPipe;
+bool gHandlersInstalled = false;
+alignas(16) char gAltStack[64 * 1024];
+
+bool gHooksRegistered = false;
+std::terminate_handler gOldTerminate = nullptr;
+
+void writeAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void onNotify(int sig) {
+    const int saved = errno;
+    switch (sig) {
+        case SIGWINCH:
+            gWinch = 1;
+            break;
+        case SIGTSTP:
+            gTstp = 1;
+            break;
+        case SIGCONT:
+            gCont = 1;
+            break;
+        default:
+            gEndSignal = sig;
+            break;
+    }
+    if (gWakeWrite >= 0) {
+        const char byte = static_cast<char>(sig);
+        [[maybe_unused]] ssize_t n = ::write(gWakeWrite, &byte, 1);
+    }
+    errno = saved;
+}
+
+void onFatal(int sig) {
+    // Installed with SA_RESETHAND | SA_NODEFER: the disposition is the default one again, and
+    // raise() below ends the process at once.
+    if (gTerminalTaken) {
+        writeAll(kOutFd, gReset, gResetLength);
+        tcsetattr(kInFd, TCSANOW, &gSavedTermios);
+        gTerminalTaken = 0;
+    }
+    raise(sig);
+}
+
+void installHandlers() {
+    if (gHandlersInstalled) return;
+    int pipeFds[2];
+    if (pipe(pipeFds) == 0) {
+        for (int fd : pipeFds) {
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+        gWakeRead = pipeFds[0];
+        gWakeWrite = pipeFds[1];
+    }
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onNotify;
+    sa.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < std::size(kNotifySignals); ++i)
+        sigaction(kNotifySignals[i], &sa, &gOldNotify[i]);
+
+    stack_t ss;
+    std::memset(&ss, 0, sizeof ss);
+    ss.ss_sp = gAltStack;
+    ss.ss_size = sizeof gAltStack;
+    const bool altStack = sigaltstack(&ss, nullptr) == 0;
+    sa.sa_handler = onFatal;
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER | (altStack ? SA_ONSTACK : 0);
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        sigaction(kFatalSignals[i], &sa, &gOldFatal[i]);
+
+    sa.sa_handler = SIG_IGN;
+    sa.sa_flags = 0;
+    sigaction(SIGPIPE, &sa, &gOldPipe);
+    gHandlersInstalled = true;
+}
+
+void removeHandlers() {
+    if (!gHandlersInstalled) return;
+    for (std::size_t i = 0; i < std::size(kNotifySignals); ++i)
+        sigaction(kNotifySignals[i], &gOldNotify[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+        sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
+    sigaction(SIGPIPE, &gOldPipe, nullptr);
+    if (gWakeRead >= 0) close(gWakeRead);
+    if (gWakeWrite >= 0) close(gWakeWrite);
+    gWakeRead = gWakeWrite = -1;
+    gWinch = 0;
+    gTstp = 0;
+    gCont = 0;
+    gEndSignal = 0;
+    gHandlersInstalled = false;
+}
+
+// Sets the disposition of `sig` to the default, unblocks it and sends it to this process.
+void dieOf(int sig) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);  // only if the signal did not end the process
+}
+
+void restoreAtExit() {
+    if (gScreen != nullptr) gScreen->restore();
+}
+
+[[noreturn]] void restoreOnTerminate() {
+    if (gScreen != nullptr) gScreen->restore();
+    if (gOldTerminate != nullptr) gOldTerminate();
+    std::abort();
+}
+
+std::uint64_t nowMs() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
+}
+
+// A terminfo string capability, or null when the terminal lacks it.
+const char* capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
+}
+
+// Appends a capability to the reset string without its "$<n>" padding marks.
+void appendReset(const char* s) {
+    if (s == nullptr) return;
+    for (std::size_t i = 0; s[i] != '\0'; ++i) {
+        if (s[i] == '$' && s[i + 1] == '<') {
+            const char* end = std::strchr(s + i, '>');
+            if (end != nullptr) {
+                i = static_cast<std::size_t>(end - s);
+                continue;
+            }
+        }
+        if (gResetLength + 1 >= sizeof gReset) return;
+        gReset[gResetLength++] = s[i];
+    }
+}
+
+void buildResetString() {
+    gResetLength = 0;
+    appendReset(kMouseOff);
+    appendReset(capability("sgr0"));
+    appendReset(capability("cnorm"));
+    appendReset(capability("rmcup"));
+}
+
+// The TERM name for a message: printable ASCII only, and short.
+std::string printableName(const char* term) {
+    std::string out;
+    for (const char* p = term; *p != '\0' && out.size() < 64; ++p)
+        out += (*p >= 0x20 && *p < 0x7F) ? *p : '?';
+    return out;
+}
+
+bool isUtf8Locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr) return false;
+    std::string c;
+    for (const char* p = codeset; *p != '\0' && c.size() < 16; ++p)
+        if (*p != '-') c += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return c == "utf8";
+}
+
+int parseEscDelay() {
+    const char* s = std::getenv("ESCDELAY");
+    if (s == nullptr || *s == '\0') return kDefaultEscDelayMs;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s, &end, 10);
+    if (errno != 0 || end == s || *end != '\0' || v < 0) return kDefaultEscDelayMs;
+    return static_cast<int>(std::min<long>(v, kMaxEscDelayMs));
+}
+
+// PC colour number (0-7) to curses colour.
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Keys the terminal description names, added to the decoder's own table.
+struct TerminfoKey {
+    const char* name;
+    ushort keyCode;
+    ushort controlKeyState;
+};
+constexpr TerminfoKey kTerminfoKeys[] = {
+    {"kcuu1", kbUp, 0},    {"kcud1", kbDown, 0}, {"kcub1", kbLeft, 0},
+    {"kcuf1", kbRight, 0}, {"khome", kbHome, 0}, {"kend", kbEnd, 0},
+    {"kich1", kbIns, 0},   {"kdch1", kbDel, 0},  {"kpp", kbPgUp, 0},
+    {"knp", kbPgDn, 0},    {"kf1", kbF1, 0},     {"kf2", kbF2, 0},
+    {"kf3", kbF3, 0},      {"kf4", kbF4, 0},     {"kf5", kbF5, 0},
+    {"kf6", kbF6, 0},      {"kf7", kbF7, 0},     {"kf8", kbF8, 0},
+    {"kf9", kbF9, 0},      {"kf10", kbF10, 0},   {"kcbt", kbShiftTab, kbLeftShift},
+    {"kent", kbEnter, 0},
+};
+
+}  // namespace
+
+std::unique_ptr<TCursesScreen> TCursesScreen::create(std::string& reason) {
+    if (gScreen != nullptr) {
+        reason = "the terminal is already in use";
+        return nullptr;
+    }
+    if (!isatty(kInFd)) {
+        reason = "standard input is not a terminal";
+        return nullptr;
+    }
+    if (!isatty(kOutFd)) {
+        reason = "standard output is not a terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        reason = "TERM is not set";
+        return nullptr;
+    }
+    const std::string name = printableName(term);
+    if (std::strcmp(term, "dumb") == 0) {
+        reason = "the terminal type 'dumb' cannot position the cursor";
+        return nullptr;
+    }
+    // Ask terminfo first: newterm would print its own complaint for an unknown type.
+    int err = 0;
+    if (setupterm(term, kOutFd, &err) != OK) {
+        if (err == 1)
+            reason = "the terminal type '" + name + "' cannot position the cursor";
+        else if (err == 0)
+            reason = "unknown terminal type '" + name + "'";
+        else
+            reason = "no terminal description database for '" + name + "'";
+        return nullptr;
+    }
+    const bool canAddress =
+        capability("cup") != nullptr && tigetflag("gn") <= 0 && tigetflag("hc") <= 0;
+    del_curterm(cur_term);
+    if (!canAddress) {
+        reason = "the terminal type '" + name + "' cannot position the cursor";
+        return nullptr;
+    }
+    std::unique_ptr<TCursesScreen> screen(new (std::nothrow) TCursesScreen());
+    if (screen == nullptr) {
+        reason = "out of memory";
+        return nullptr;
+    }
+    if (!screen->start(term, reason)) return nullptr;
+    return screen;
+}
+
+bool TCursesScreen::start(const char* term, std::string& reason) {
+    if (tcgetattr(kInFd, &gSavedTermios) != 0) {
+        reason = "cannot read the terminal settings";
+        return false;
+    }
+    // Our handlers go in before newterm, so that curses installs none of its own.
+    installHandlers();
+    SCREEN* sp = newterm(term, stdout, stdin);
+    if (sp == nullptr) {
+        removeHandlers();
+        tcsetattr(kInFd, TCSANOW, &gSavedTermios);
+        reason = "cannot set up the terminal '" + printableName(term) + "'";
+        return false;
+    }
+    screen_ = sp;
+    set_term(sp);
+    gScreen = this;
+
+    utf8_ = isUtf8Locale();
+    escDelayMs_ = parseEscDelay();
+    decoder_.setUtf8(utf8_);
+    for (const TerminfoKey& k : kTerminfoKeys)
+        if (const char* s = capability(k.name))
+            decoder_.addSequence(s, k.keyCode, k.controlKeyState);
+
+    colours_ = 0;
+    if (std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK) {
+        if (COLORS >= 16)
+            colours_ = 16;
+        else if (COLORS >= 8)
+            colours_ = 8;
+        maxPairs_ = COLOR_PAIRS;
+    }
+    for (int b = 0; b < 256; ++b) {
+        wchar_t w = static_cast<wchar_t>(cp437ToAscii(static_cast<uchar>(b)));
+        if (utf8_) {
+            const wchar_t u = static_cast<wchar_t>(cp437ToUnicode(static_cast<uchar>(b)));
+            if (wcwidth(u) == 1) w = u;
+        }
+        glyph_[b] = w;
+    }
+    buildResetString();
+
+    if (!gHooksRegistered) {
+        std::atexit(restoreAtExit);
+        gOldTerminate = std::set_terminate(restoreOnTerminate);
+        gHooksRegistered = true;
+    }
+    active_ = true;
+    takeTerminal();
+    updateSize();
+    return true;
+}
+
+TCursesScreen::~TCursesScreen() {
+    restore();
+    if (screen_ != nullptr) {
+        delscreen(static_cast<SCREEN*>(screen_));
+        screen_ = nullptr;
+    }
+}
+
+void TCursesScreen::takeTerminal() {
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();  // enters the alternate screen after an endwin()
+    writeAll(kOutFd, kMouseOn, sizeof kMouseOn - 1);
+    gTerminalTaken = 1;
+    fullRedraw_ = true;
+    cursorShown_ = -1;
+}
+
+void TCursesScreen::releaseTerminal() {
+    gTerminalTaken = 0;
+    writeAll(kOutFd, kMouseOff, sizeof kMouseOff - 1);
+    wattrset(stdscr, A_NORMAL);
+    curs_set(1);
+    endwin();  // attributes off, cursor normal, alternate screen left, shell termios back
+    tcsetattr(kInFd, TCSANOW, &gSavedTermios);
+}
+
+void TCursesScreen::restore() {
+    if (!active_) return;
+    active_ = false;
+    releaseTerminal();
+    removeHandlers();
+    if (gScreen == this) gScreen = nullptr;
+}
+
+void TCursesScreen::updateSize() {
+    struct winsize ws;
+    int rows = 0, cols = 0;
+    if (ioctl(kOutFd, TIOCGWINSZ, &ws) == 0) {
+        rows = ws.ws_row;
+        cols = ws.ws_col;
+    }
+    if (rows <= 0 || cols <= 0) {
+        rows = getmaxy(stdscr);
+        cols = getmaxx(stdscr);
+    }
+    rows = std::clamp(rows, 1, kMaxScreenSide);
+    cols = std::clamp(cols, 1, kMaxScreenSide);
+    if (rows != getmaxy(stdscr) || cols != getmaxx(stdscr)) resizeterm(rows, cols);
+    size_ = TPoint(cols, rows);
+    fullRedraw_ = true;
+}
+
+int TCursesScreen::pairFor(int fg, int bg) {
+    // Pairs are made as attributes are first used: a program uses only a few dozen of the 256
+    // combinations, and some terminals offer only 64 pairs.
+    for (int p = 1; p < nextPair_; ++p) {
+        short f = 0, b = 0;
+        if (pair_content(static_cast<short>(p), &f, &b) == OK && f == fg && b == bg) return p;
+    }
+    if (nextPair_ >= maxPairs_ || nextPair_ > 32767) return 0;
+    if (init_pair(static_cast<short>(nextPair_), static_cast<short>(fg), static_cast<short>(bg)) !=
+        OK)
+        return 0;
+    return nextPair_++;
+}
+
+const TCursesScreen::CellStyle& TCursesScreen::styleFor(uchar attr) {
+    CellStyle& s = styles_[attr];
+    if (s.known) return s;
+    s.known = true;
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x0F;
+    if (colours_ == 0) {
+        // Monochrome display adapter attributes.
+        if (attr == 0x00) {
+            s.invisible = true;
+        } else if ((bg & 7) != 0) {
+            s.attrs = A_REVERSE;
+        } else if ((fg & 7) == 1) {
+            s.attrs = A_UNDERLINE;
+        }
+        if (fg & 8) s.attrs |= A_BOLD;
+        return s;
+    }
+    int cf = kPcToCurses[fg & 7];
+    int cb = kPcToCurses[bg & 7];
+    if (colours_ >= 16) {
+        if (fg & 8) cf += 8;
+        if (bg & 8) cb += 8;
+    } else if (fg & 8) {
+        s.attrs = A_BOLD;
+    }
+    s.pair = static_cast<short>(pairFor(cf, cb));
+    return s;
+}
+
+void TCursesScreen::putCell(int x, int y, TScreenCell cell) {
+    const CellStyle& style = styleFor(cell.attr);
+    wchar_t text[2] = {style.invisible ? L' ' : glyph_[cell.ch], L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, static_cast<attr_t>(style.attrs), style.pair, nullptr);
+    mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports an error but is written
+}
+
+void TCursesScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor,
+                          bool cursorVisible) {
+    if (!active_ || cells == nullptr || size.x <= 0 || size.y <= 0) return;
+    const bool full = fullRedraw_ || size != lastSize_;
+    const std::size_t count = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
+    if (full) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        last_.assign(cells, cells + count);
+        lastSize_ = size;
+        fullRedraw_ = false;
+    }
+    const int rows = std::min(size.y, size_.y);
+    const int cols = std::min(size.x, size_.x);
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x);
+        for (int x = 0; x < cols; ++x) {
+            const TScreenCell& c = cells[row + static_cast<std::size_t>(x)];
+            TScreenCell& old = last_[row + static_cast<std::size_t>(x)];
+            if (full || !(c == old)) {
+                putCell(x, y, c);
+                old = c;
+            }
+        }
+    }
+    const bool show =
+        cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;
+    if (show) wmove(stdscr, cursor.y, cursor.x);
+    if (cursorShown_ != (show ? 1 : 0)) {
+        curs_set(show ? 1 : 0);
+        cursorShown_ = show ? 1 : 0;
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TCursesScreen::suspend() {
+    releaseTerminal();
+    // Stop the whole foreground group, as the terminal's own Ctrl+Z would. In an orphaned
+    // process group the kernel discards the stop and we carry on at once.
+    struct sigaction dfl, ours;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    resumed();
+}
+
+void TCursesScreen::resumed() {
+    // The shell may have changed the settings while we were stopped: those are what a later
+    // exit gives back.
+    tcgetattr(kInFd, &gSavedTermios);
+    takeTerminal();
+    updateSize();
+    decoder_.reset();
+    gTstp = 0;
+    gCont = 0;
+    gWinch = 0;
+}
+
+bool TCursesScreen::signalEvent(TEvent& event) {
+    if (gEndSignal != 0) {
+        const int sig = gEndSignal;
+        restore();
+        dieOf(sig);
+    }
+    bool changed = false;
+    if (gTstp) {
+        gTstp = 0;
+        suspend();
+        changed = true;
+    }
+    if (gCont) {
+        // Continued after a stop we did not ask for (SIGSTOP): take the terminal back.
+        gCont = 0;
+        reset_prog_mode();
+        resumed();
+        changed = true;
+    }
+    if (gWinch) {
+        gWinch = 0;
+        updateSize();
+        changed = true;
+    }
+    if (!changed) return false;
+    event = TEvent();
+    event.what = evBroadcast;
+    event.message.command = cmScreenChanged;
+    event.message.infoPtr = nullptr;
+    return true;
+}
+
+bool TCursesScreen::waitEvent(TEvent& event) {
+    for (;;) {
+        if (!active_ || hungUp_) return false;
+        if (signalEvent(event)) return true;
+        if (decoder_.next(event)) {
+            if (event.what == evKeyDown && event.keyDown.keyCode == kCtrlZ) {
+                // Raw mode turns the terminal's own suspend key off; do its work here.
+                gTstp = 1;
+                continue;
+            }
+            return true;
+        }
+        int timeoutMs = -1;
+        if (decoder_.pending()) {
+            const std::uint64_t elapsed = nowMs() - lastInputMs_;
+            if (elapsed >= static_cast<std::uint64_t>(escDelayMs_)) {
+                decoder_.timeout();
+                continue;
+            }
+            timeoutMs = escDelayMs_ - static_cast<int>(elapsed);
+        }
+        struct pollfd fds[2] = {{kInFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
+        const int ready = poll(fds, gWakeRead >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            hungUp_ = true;
+            return false;
+        }
+        if (ready == 0) {
+            decoder_.timeout();
+            continue;
+        }
+        if (gWakeRead >= 0 && (fds[1].revents & POLLIN)) {
+            char drain[64];
+            while (read(gWakeRead, drain, sizeof drain) > 0) {
+            }
+        }
+        if (fds[0].revents & POLLNVAL) {
+            hungUp_ = true;
+            return false;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buf[256];
+            const ssize_t n = read(kInFd, buf, sizeof buf);
+            if (n > 0) {
+                lastInputMs_ = nowMs();
+                decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), lastInputMs_);
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                hungUp_ = true;  // the terminal is gone
+                return false;
+            }
+        }
+    }
+}

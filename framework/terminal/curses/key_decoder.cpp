@@ -1,0 +1,533 @@
+#include "framework/terminal/curses/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "framework/terminal/cp437.h"
+
+namespace {
+
+constexpr uchar kEsc = 0x1B;
+constexpr int kMaxParams = 4;
+constexpr int kMaxParamValue = 9999;
+
+constexpr ushort kFunctionKeys[10] = {kbF1, kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10};
+
+bool isFinal(uchar b) {
+    return b >= 0x40 && b <= 0x7E;
+}
+
+// The key of a single byte outside any sequence; 0 for bytes that are no key.
+ushort plainKey(uchar b) {
+    if (b == 0x00 || (b >= 0x1C && b <= 0x1F) || b == kEsc) return 0;
+    return keyCodeForChar(b);  // Ctrl letters, Backspace (0x08, 0x7F), Tab, Enter, printables
+}
+
+// Alt plus a byte below 0x80 as a PC keyboard reports it.
+ushort altKey(uchar b) {
+    if (ushort code = getAltCode(static_cast<char>(b)); code != 0) return code;
+    if (b >= '1' && b <= '9') return static_cast<ushort>((0x78 + (b - '1')) << 8);
+    if (b == '0') return 0x8100;
+    if (b == '-') return 0x8200;
+    if (b == '=') return 0x8300;
+    return plainKey(b);
+}
+
+// xterm's modifier parameter (1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta) as a shift state.
+ushort modifierState(int m) {
+    if (m < 2) return 0;
+    const int bits = m - 1;
+    ushort state = 0;
+    if (bits & 1) state |= kbLeftShift;
+    if (bits & (2 | 8)) state |= kbAltShift;
+    if (bits & 4) state |= kbCtrlShift;
+    return state;
+}
+
+// Ctrl+Left and Ctrl+Right have key codes of their own.
+ushort withCtrl(ushort code, ushort state) {
+    if (state & kbCtrlShift) {
+        if (code == kbLeft) return kbCtrlLeft;
+        if (code == kbRight) return kbCtrlRight;
+    }
+    return code;
+}
+
+// The key of "Esc [ n ~" (VT220, rxvt and the Linux console).
+ushort tildeKey(int n) {
+    switch (n) {
+        case 1:
+        case 7:
+            return kbHome;
+        case 2:
+            return kbIns;
+        case 3:
+            return kbDel;
+        case 4:
+        case 8:
+            return kbEnd;
+        case 5:
+            return kbPgUp;
+        case 6:
+            return kbPgDn;
+        default:
+            break;
+    }
+    if (n >= 11 && n <= 15) return kFunctionKeys[n - 11];
+    if (n >= 17 && n <= 21) return kFunctionKeys[n - 17 + 5];
+    return 0;
+}
+
+// The key of a letter that ends "Esc [ ..." or "Esc O ..." (cursor keys, Home, End, F1-F4).
+ushort letterKey(uchar f) {
+    switch (f) {
+        case 'A':
+            return kbUp;
+        case 'B':
+            return kbDown;
+        case 'C':
+            return kbRight;
+        case 'D':
+            return kbLeft;
+        case 'H':
+            return kbHome;
+        case 'F':
+            return kbEnd;
+        case 'P':
+            return kbF1;
+        case 'Q':
+            return kbF2;
+        case 'R':
+            return kbF3;
+        case 'S':
+            return kbF4;
+        default:
+            return 0;
+    }
+}
+
+// rxvt's lower-case cursor letters (Shift after "Esc [", Ctrl after "Esc O").
+ushort rxvtArrow(uchar f) {
+    switch (f) {
+        case 'a':
+            return kbUp;
+        case 'b':
+            return kbDown;
+        case 'c':
+            return kbRight;
+        case 'd':
+            return kbLeft;
+        default:
+            return 0;
+    }
+}
+
+// Parses the parameter bytes "n;n;..." (digits and ';' only, at most kMaxParams numbers, an
+// empty one is 0). False for anything else.
+bool parseParams(std::string_view text, std::array<int, kMaxParams>& out, int& count) {
+    out.fill(0);
+    count = 0;
+    if (text.empty()) return true;
+    count = 1;
+    for (char c : text) {
+        if (c == ';') {
+            if (count == kMaxParams) return false;
+            ++count;
+        } else if (c >= '0' && c <= '9') {
+            int& v = out[count - 1];
+            v = std::min(v * 10 + (c - '0'), kMaxParamValue);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+uchar buttonBit(int low) {
+    switch (low) {
+        case 0:
+            return mbLeftButton;
+        case 1:
+            return mbMiddleButton;
+        case 2:
+            return mbRightButton;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool TKeyDecoder::addSequence(std::string_view bytes, ushort keyCode, ushort controlKeyState) {
+    if (bytes.size() < 2 || bytes.size() > kMaxSequence || static_cast<uchar>(bytes[0]) != kEsc ||
+        keyCode == 0)
+        return false;
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        const uchar b = static_cast<uchar>(bytes[i]);
+        if (b < 0x20 || b >= 0x7F) return false;  // such a sequence could never be matched
+    }
+    for (Extra& e : extras_) {
+        if (e.bytes == bytes) {
+            e.keyCode = keyCode;
+            e.controlKeyState = controlKeyState;
+            return true;
+        }
+    }
+    if (extras_.size() >= kMaxExtraSequences) return false;
+    extras_.push_back(Extra{std::string(bytes), keyCode, controlKeyState});
+    return true;
+}
+
+void TKeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
+    for (char c : bytes) feed(static_cast<uchar>(c), nowMs);
+}
+
+void TKeyDecoder::feed(uchar b, std::uint64_t nowMs) {
+    now_ = nowMs;
+    switch (state_) {
+        case State::ground:
+            ground(b);
+            break;
+        case State::esc:
+            escByte(b);
+            break;
+        default:
+            sequenceByte(b);
+            break;
+    }
+}
+
+void TKeyDecoder::timeout() {
+    if (state_ == State::esc) {
+        key(kbEsc);
+    } else if (state_ == State::csi && seq_.size() == 2) {
+        key(altKey('['), kbAltShift);
+    } else if (state_ == State::ss3 && seq_.size() == 2) {
+        key(altKey('O'), kbAltShift);
+    }
+    abortSequence();
+    utf8Need_ = 0;
+    utf8Alt_ = false;
+}
+
+bool TKeyDecoder::next(TEvent& event) {
+    if (events_.empty()) return false;
+    event = events_.front();
+    events_.pop_front();
+    return true;
+}
+
+void TKeyDecoder::reset() {
+    abortSequence();
+    utf8Need_ = 0;
+    utf8Alt_ = false;
+    held_ = 0;
+    lastDownWhere_ = TPoint(-1, -1);
+    events_.clear();
+}
+
+void TKeyDecoder::ground(uchar b) {
+    if (utf8Need_ > 0) {
+        utf8Byte(b);
+        return;
+    }
+    if (b == kEsc) {
+        state_ = State::esc;
+        seq_.assign(1, static_cast<char>(kEsc));
+        return;
+    }
+    if (b < 0x80) {
+        if (ushort code = plainKey(b); code != 0) key(code);
+        return;
+    }
+    if (!utf8_) {
+        character(b, 0);  // ISO 8859-1
+        return;
+    }
+    // A UTF-8 lead byte and the range its first continuation byte must lie in (no overlong
+    // forms, no surrogates, nothing past U+10FFFF).
+    utf8Lower_ = 0x80;
+    utf8Upper_ = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        utf8Need_ = 1;
+        utf8Value_ = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        utf8Need_ = 2;
+        utf8Value_ = b & 0x0F;
+        if (b == 0xE0) utf8Lower_ = 0xA0;
+        if (b == 0xED) utf8Upper_ = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        utf8Need_ = 3;
+        utf8Value_ = b & 0x07;
+        if (b == 0xF0) utf8Lower_ = 0x90;
+        if (b == 0xF4) utf8Upper_ = 0x8F;
+    } else {
+        utf8Alt_ = false;  // a stray continuation byte or an invalid lead: dropped
+    }
+}
+
+void TKeyDecoder::utf8Byte(uchar b) {
+    if (b < utf8Lower_ || b > utf8Upper_) {
+        // Broken character: drop it and read the byte afresh.
+        utf8Need_ = 0;
+        utf8Alt_ = false;
+        ground(b);
+        return;
+    }
+    utf8Value_ = (utf8Value_ << 6) | (b & 0x3F);
+    utf8Lower_ = 0x80;
+    utf8Upper_ = 0xBF;
+    if (--utf8Need_ == 0) {
+        character(utf8Value_, utf8Alt_ ? kbAltShift : 0);
+        utf8Alt_ = false;
+    }
+}
+
+void TKeyDecoder::escByte(uchar b) {
+    if (b == '[') {
+        state_ = State::csi;
+        seq_ += static_cast<char>(b);
+        return;
+    }
+    if (b == 'O') {
+        state_ = State::ss3;
+        seq_ += static_cast<char>(b);
+        return;
+    }
+    if (b == kEsc) {
+        key(kbEsc);  // the first Esc stands alone; the second may start something
+        return;
+    }
+    seq_ += static_cast<char>(b);
+    if (matchExtra()) return;
+    abortSequence();
+    if (b < 0x80) {
+        if (ushort code = altKey(b); code != 0) key(code, kbAltShift);
+        return;
+    }
+    // Alt plus a character beyond ASCII.
+    if (!utf8_) {
+        character(b, kbAltShift);
+        return;
+    }
+    utf8Alt_ = true;
+    ground(b);
+    if (utf8Need_ == 0) utf8Alt_ = false;
+}
+
+void TKeyDecoder::sequenceByte(uchar b) {
+    if (state_ == State::x10Mouse) {
+        if (b < 0x20) {
+            abortSequence();
+            ground(b);
+            return;
+        }
+        seq_ += static_cast<char>(b);
+        if (seq_.size() == 6) finishX10();
+        return;
+    }
+    if (b < 0x20 || b >= 0x7F) {
+        // A control byte or a non-ASCII byte breaks the sequence; it is a key of its own.
+        abortSequence();
+        ground(b);
+        return;
+    }
+    if (state_ == State::discard) {
+        if (isFinal(b)) abortSequence();
+        return;
+    }
+    if (seq_.size() >= kMaxSequence) {
+        seq_.clear();
+        if (isFinal(b))
+            state_ = State::ground;
+        else
+            state_ = State::discard;
+        return;
+    }
+    if (state_ == State::linuxFn) {
+        seq_ += static_cast<char>(b);
+        if (!matchExtra() && b >= 'A' && b <= 'E') key(kFunctionKeys[b - 'A']);
+        abortSequence();
+        return;
+    }
+    if (state_ == State::csi && seq_.size() == 2 && b == '[') {
+        state_ = State::linuxFn;
+        seq_ += static_cast<char>(b);
+        return;
+    }
+    seq_ += static_cast<char>(b);
+    // rxvt ends Shift+editing keys with '$' ("Esc [ 2 $").
+    const bool rxvtShift =
+        state_ == State::csi && b == '$' && seq_.size() > 3 &&
+        std::all_of(seq_.begin() + 2, seq_.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+    if (isFinal(b) || rxvtShift) {
+        if (state_ == State::csi)
+            finishCsi();
+        else
+            finishSs3();
+    }
+}
+
+bool TKeyDecoder::matchExtra() {
+    for (const Extra& e : extras_) {
+        if (e.bytes == seq_) {
+            key(e.keyCode, e.controlKeyState);
+            abortSequence();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TKeyDecoder::finishCsi() {
+    if (matchExtra()) return;
+    const std::string seq = seq_;
+    abortSequence();
+    const uchar f = static_cast<uchar>(seq.back());
+    std::string_view body(seq.data() + 2, seq.size() - 3);
+    std::array<int, kMaxParams> p{};
+    int count = 0;
+
+    if (!body.empty() && body[0] == '<') {
+        // SGR mouse: "Esc [ < b ; x ; y M" (press or motion) or "... m" (release).
+        if ((f != 'M' && f != 'm') || !parseParams(body.substr(1), p, count) || count != 3) return;
+        const int b = p[0];
+        if (b & (64 | 128)) return;  // wheel and extra buttons
+        ushort state = 0;
+        if (b & 4) state |= kbLeftShift;
+        if (b & 8) state |= kbAltShift;
+        if (b & 16) state |= kbCtrlShift;
+        mouse(b & 3, p[1] - 1, p[2] - 1, f == 'M', (b & 32) != 0, state);
+        return;
+    }
+    if (!parseParams(body, p, count)) return;  // private or unknown forms
+
+    if (f == 'M' && count == 0) {
+        // X10 mouse: three raw bytes follow.
+        seq_ = seq;
+        state_ = State::x10Mouse;
+        return;
+    }
+    if (f == '~' || f == '$' || f == '^' || f == '@') {
+        if (count < 1) return;
+        const ushort code = tildeKey(p[0]);
+        if (code == 0) return;
+        ushort state = modifierState(count >= 2 ? p[1] : 0);
+        if (f == '$') state |= kbLeftShift;
+        if (f == '^') state |= kbCtrlShift;
+        if (f == '@') state |= kbCtrlShift | kbLeftShift;
+        key(withCtrl(code, state), state);
+        return;
+    }
+    if (f == 'Z') {
+        key(kbShiftTab, kbLeftShift);
+        return;
+    }
+    if (ushort code = rxvtArrow(f); code != 0 && count == 0) {
+        key(code, kbLeftShift);
+        return;
+    }
+    if (ushort code = letterKey(f); code != 0) {
+        // Plain, or "1;m" with a modifier.
+        if (count > 2 || (count == 2 && p[0] > 1)) return;
+        const ushort state = modifierState(count == 2 ? p[1] : 0);
+        key(withCtrl(code, state), state);
+    }
+}
+
+void TKeyDecoder::finishSs3() {
+    if (matchExtra()) return;
+    const std::string seq = seq_;
+    abortSequence();
+    const uchar f = static_cast<uchar>(seq.back());
+    std::string_view body(seq.data() + 2, seq.size() - 3);
+    std::array<int, kMaxParams> p{};
+    int count = 0;
+    if (!parseParams(body, p, count)) return;
+    // Some terminals put a modifier before the letter ("Esc O 5 A", "Esc O 1 ; 5 A").
+    const ushort state = modifierState(count > 0 ? p[count - 1] : 0);
+    if (ushort code = letterKey(f); code != 0) {
+        key(withCtrl(code, state), state);
+        return;
+    }
+    if (count != 0) return;
+    if (ushort code = rxvtArrow(f); code != 0) {
+        key(withCtrl(code, kbCtrlShift), kbCtrlShift);
+        return;
+    }
+    // The keypad in application mode.
+    static constexpr std::string_view kKeypad = "*+,-./0123456789";  // 'j' to 'y'
+    if (f == 'M') {
+        key(kbEnter);
+    } else if (f == 'X') {
+        key(keyCodeForChar('='));
+    } else if (f >= 'j' && f <= 'y') {
+        key(keyCodeForChar(static_cast<uchar>(kKeypad[f - 'j'])));
+    }
+}
+
+void TKeyDecoder::finishX10() {
+    const uchar cb = static_cast<uchar>(seq_[3]) - 32;
+    const int x = static_cast<uchar>(seq_[4]) - 33;
+    const int y = static_cast<uchar>(seq_[5]) - 33;
+    abortSequence();
+    if (cb & (64 | 128)) return;
+    ushort state = 0;
+    if (cb & 4) state |= kbLeftShift;
+    if (cb & 8) state |= kbAltShift;
+    if (cb & 16) state |= kbCtrlShift;
+    const int low = cb & 3;
+    const bool motion = (cb & 32) != 0;
+    // X10 reports a release as button 3 without saying which button went up.
+    if (low == 3 && !motion)
+        mouse(3, x, y, false, false, state);
+    else
+        mouse(low, x, y, true, motion, state);
+}
+
+void TKeyDecoder::mouse(int low, int x, int y, bool press, bool motion, ushort state) {
+    const TPoint where(std::max(x, 0), std::max(y, 0));
+    const uchar button = buttonBit(low);
+    TEvent ev;
+    ev.what = evMouseMove;
+    ev.mouse.where = where;
+    ev.mouse.eventFlags = 0;
+    ev.mouse.controlKeyState = state;
+    if (motion) {
+        held_ = button == 0 ? 0 : static_cast<uchar>(held_ | button);
+        ev.mouse.eventFlags = meMouseMoved;
+    } else if (press) {
+        if (button == 0) return;
+        held_ |= button;
+        ev.what = evMouseDown;
+        const bool dbl = button == lastDownButton_ && where == lastDownWhere_ &&
+                         now_ >= lastDownTime_ && now_ - lastDownTime_ <= doubleClickMs_ &&
+                         !lastDownWasDouble_;
+        if (dbl) ev.mouse.eventFlags = meDoubleClick;
+        lastDownButton_ = button;
+        lastDownWhere_ = where;
+        lastDownTime_ = now_;
+        lastDownWasDouble_ = dbl;
+    } else {
+        held_ = button == 0 ? 0 : static_cast<uchar>(held_ & ~button);
+        ev.what = evMouseUp;
+    }
+    ev.mouse.buttons = held_;
+    events_.push_back(ev);
+}
+
+void TKeyDecoder::character(char32_t ch, ushort state) {
+    const int c = unicodeToCp437(ch);
+    // Below 0x80 only control codes can come here (ASCII never arrives as a multi-byte form);
+    // their CP437 glyphs cannot be typed because those codes are the Ctrl keys.
+    if (c < 0x80) return;
+    key(keyCodeForChar(static_cast<uchar>(c)), state);
+}
+
+void TKeyDecoder::key(ushort keyCode, ushort state) {
+    TEvent ev;
+    ev.what = evKeyDown;
+    ev.keyDown.keyCode = keyCode;
+    ev.keyDown.controlKeyState = state;
+    events_.push_back(ev);
+}

@@ -1,0 +1,348 @@
+#include "framework/terminal/curses/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One event as text: "K:1E61" (key code, then "/shift state" when not 0), "D:9,4 b1" (mouse
+// down at x,y with buttons), "U:..." up, "M:..." move; " dbl" marks a double click.
+std::string describe(const TEvent& ev) {
+    char buf[64];
+    if (ev.what == evKeyDown) {
+        std::snprintf(buf, sizeof buf, "K:%04X", ev.keyDown.keyCode);
+        std::string s = buf;
+        if (ev.keyDown.controlKeyState != 0) {
+            std::snprintf(buf, sizeof buf, "/%X", ev.keyDown.controlKeyState);
+            s += buf;
+        }
+        return s;
+    }
+    const char* kind = ev.what == evMouseDown   ? "D"
+                       : ev.what == evMouseUp   ? "U"
+                       : ev.what == evMouseMove ? "M"
+                                                : "?";
+    std::snprintf(buf, sizeof buf, "%s:%d,%d b%d", kind, ev.mouse.where.x, ev.mouse.where.y,
+                  ev.mouse.buttons);
+    std::string s = buf;
+    if (ev.mouse.controlKeyState != 0) {
+        std::snprintf(buf, sizeof buf, "/%X", ev.mouse.controlKeyState);
+        s += buf;
+    }
+    if (ev.mouse.eventFlags & meDoubleClick) s += " dbl";
+    return s;
+}
+
+std::vector<std::string> drain(TKeyDecoder& d) {
+    std::vector<std::string> out;
+    TEvent ev;
+    while (d.next(ev)) out.push_back(describe(ev));
+    return out;
+}
+
+// Decodes `input` in one read, and again one byte per read; both must give the same events.
+// With `thenTimeout` the Esc delay runs out after the last byte.
+std::vector<std::string> decode(const std::string& input, bool utf8 = true,
+                                bool thenTimeout = false) {
+    TKeyDecoder whole(utf8);
+    whole.feed(input);
+    if (thenTimeout) whole.timeout();
+    std::vector<std::string> a = drain(whole);
+
+    TKeyDecoder split(utf8);
+    for (char c : input) split.feed(static_cast<uchar>(c));
+    if (thenTimeout) split.timeout();
+    std::vector<std::string> b = drain(split);
+    EXPECT_EQ(a, b) << "split reads differ for input of " << input.size() << " bytes";
+    return a;
+}
+
+using Events = std::vector<std::string>;
+
+struct Case {
+    const char* name;
+    std::string input;
+    Events expected;
+};
+
+void runTable(const std::vector<Case>& cases, bool utf8 = true, bool thenTimeout = false) {
+    for (const Case& c : cases) EXPECT_EQ(decode(c.input, utf8, thenTimeout), c.expected) << c.name;
+}
+
+std::string x10(int cb, int x, int y) {
+    return std::string("\x1b[M") + static_cast<char>(32 + cb) + static_cast<char>(33 + x) +
+           static_cast<char>(33 + y);
+}
+
+}  // namespace
+
+TEST(KeyDecoder, SingleBytes) {
+    runTable({
+        {"letter", "a", {"K:1E61"}},
+        {"capital", "Z", {"K:2C5A"}},
+        {"space", " ", {"K:3920"}},
+        {"digits and punctuation", "1.", {"K:0231", "K:342E"}},
+        {"CR is Enter", "\r", {"K:1C0D"}},
+        {"LF is Enter", "\n", {"K:1C0D"}},
+        {"DEL is Backspace", "\x7f", {"K:0E08"}},
+        {"BS is Backspace", "\x08", {"K:0E08"}},
+        {"Tab", "\t", {"K:0F09"}},
+        {"Ctrl+Y", "\x19", {"K:1519"}},
+        {"Ctrl+A", "\x01", {"K:1E01"}},
+        {"Ctrl+Z", "\x1a", {"K:2C1A"}},
+        {"NUL and Ctrl+\\ are no keys", std::string("\0\x1c\x1f", 3), {}},
+        {"mixed run", "ab\x1b[Ac", {"K:1E61", "K:3062", "K:4800", "K:2E63"}},
+    });
+}
+
+TEST(KeyDecoder, CursorEditingAndFunctionKeys) {
+    runTable({
+        {"up CSI", "\x1b[A", {"K:4800"}},     {"up SS3", "\x1bOA", {"K:4800"}},
+        {"down", "\x1b[B", {"K:5000"}},       {"right", "\x1b[C", {"K:4D00"}},
+        {"left SS3", "\x1bOD", {"K:4B00"}},   {"home H", "\x1b[H", {"K:4700"}},
+        {"home SS3", "\x1bOH", {"K:4700"}},   {"home 1~", "\x1b[1~", {"K:4700"}},
+        {"home rxvt", "\x1b[7~", {"K:4700"}}, {"end F", "\x1b[F", {"K:4F00"}},
+        {"end SS3", "\x1bOF", {"K:4F00"}},    {"end 4~", "\x1b[4~", {"K:4F00"}},
+        {"end rxvt", "\x1b[8~", {"K:4F00"}},  {"insert", "\x1b[2~", {"K:5200"}},
+        {"delete", "\x1b[3~", {"K:5300"}},    {"page up", "\x1b[5~", {"K:4900"}},
+        {"page down", "\x1b[6~", {"K:5100"}}, {"shift tab", "\x1b[Z", {"K:0F00/2"}},
+        {"F1 SS3", "\x1bOP", {"K:3B00"}},     {"F4 SS3", "\x1bOS", {"K:3E00"}},
+        {"F1 vt", "\x1b[11~", {"K:3B00"}},    {"F5", "\x1b[15~", {"K:3F00"}},
+        {"F6", "\x1b[17~", {"K:4000"}},       {"F10", "\x1b[21~", {"K:4400"}},
+        {"F1 linux", "\x1b[[A", {"K:3B00"}},  {"F5 linux", "\x1b[[E", {"K:3F00"}},
+        {"F11 has no code", "\x1b[23~", {}},  {"keypad 5 has no code", "\x1b[E", {}},
+    });
+}
+
+TEST(KeyDecoder, Modifiers) {
+    runTable({
+        {"ctrl left xterm", "\x1b[1;5D", {"K:7300/4"}},
+        {"ctrl right xterm", "\x1b[1;5C", {"K:7400/4"}},
+        {"ctrl left rxvt", "\x1bOd", {"K:7300/4"}},
+        {"shift up xterm", "\x1b[1;2A", {"K:4800/2"}},
+        {"shift up rxvt", "\x1b[a", {"K:4800/2"}},
+        {"alt home", "\x1b[1;3H", {"K:4700/8"}},
+        {"ctrl delete", "\x1b[3;5~", {"K:5300/4"}},
+        {"shift insert rxvt", "\x1b[2$", {"K:5200/2"}},
+        {"ctrl delete rxvt", "\x1b[3^", {"K:5300/4"}},
+        {"shift F1 xterm", "\x1b[1;2P", {"K:3B00/2"}},
+        {"ctrl up SS3 with modifier", "\x1bO5A", {"K:4800/4"}},
+        {"keypad enter", "\x1bOM", {"K:1C0D"}},
+        {"keypad digit", "\x1bOp", {"K:0B30"}},
+        {"keypad plus", "\x1bOk", {"K:0D2B"}},
+    });
+}
+
+TEST(KeyDecoder, AltAndEsc) {
+    runTable({
+        {"alt x", "\x1bx", {"K:2D00/8"}},
+        {"alt X", "\x1bX", {"K:2D00/8"}},
+        {"alt v", "\x1bv", {"K:2F00/8"}},
+        {"alt 1",
+         "\x1b"
+         "1",
+         {"K:7800/8"}},
+        {"alt 0",
+         "\x1b"
+         "0",
+         {"K:8100/8"}},
+        {"alt backspace", "\x1b\x7f", {"K:0E08/8"}},
+        {"alt period", "\x1b.", {"K:342E/8"}},
+        {"esc esc: the first stands alone", "\x1b\x1bx", {"K:011B", "K:2D00/8"}},
+    });
+    // Nothing is delivered while the Esc delay runs; timeout() decides.
+    runTable(
+        {
+            {"lone esc", "\x1b", {"K:011B"}},
+            {"esc then esc", "\x1b\x1b", {"K:011B", "K:011B"}},
+            {"alt O", "\x1bO", {"K:1800/8"}},
+            {"alt [", "\x1b[", {"K:1A5B/8"}},
+            {"unfinished CSI is dropped", "\x1b[1;", {}},
+            {"unfinished mouse report is dropped", "\x1b[<0;1", {}},
+            {"unfinished X10 report is dropped", "\x1b[M !", {}},
+            {"nothing pending", "a", {"K:1E61"}},
+        },
+        true, true);
+}
+
+TEST(KeyDecoder, PendingOnlyWhileASequenceIsOpen) {
+    struct P {
+        std::string input;
+        bool pending;
+    };
+    const P cases[] = {{"", false},        {"\x1b", true},        {"\x1b[", true},
+                       {"\x1b[1;5", true}, {"\x1b[1;5D", false},  {"\x1bx", false},
+                       {"\xC3", false},    {"\x1b[<0;2;2", true}, {"\x1b[<0;2;2M", false}};
+    for (const P& c : cases) {
+        TKeyDecoder d;
+        d.feed(c.input);
+        EXPECT_EQ(d.pending(), c.pending) << testing::PrintToString(c.input);
+        if (c.pending) {
+            EXPECT_EQ(d.queued(), 0u);
+            d.timeout();
+            EXPECT_FALSE(d.pending());
+        }
+    }
+}
+
+TEST(KeyDecoder, Utf8Input) {
+    runTable({
+        {"e acute", "\xC3\xA9", {"K:0082"}},
+        {"u umlaut", "\xC3\xBC", {"K:0081"}},
+        {"box line", "\xE2\x94\x80", {"K:00C4"}},
+        {"greek pi", "\xCF\x80", {"K:00E3"}},
+        {"euro has no CP437 form", "\xE2\x82\xAC", {}},
+        {"smiley is a control code in CP437", "\xE2\x98\xBA", {}},
+        {"emoji", "\xF0\x9F\x98\x80", {}},
+        {"broken sequence keeps the next byte",
+         "\xC3"
+         "a",
+         {"K:1E61"}},
+        {"overlong slash", "\xC0\xAF", {}},
+        {"overlong three bytes", "\xE0\x80\xAF", {}},
+        {"surrogate", "\xED\xA0\x80", {}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {}},
+        {"stray continuation",
+         "\x80"
+         "b",
+         {"K:3062"}},
+        {"alt e acute", "\x1b\xC3\xA9", {"K:0082/8"}},
+        {"esc breaks a character",
+         "\xC3\x1b"
+         "x",
+         {"K:2D00/8"}},
+    });
+}
+
+TEST(KeyDecoder, Latin1InputInANonUtf8Locale) {
+    runTable(
+        {
+            {"e acute", "\xE9", {"K:0082"}},
+            {"pound", "\xA3", {"K:009C"}},
+            {"C1 control", "\x85", {}},
+            {"UTF-8 bytes are two Latin-1 characters without CP437 forms", "\xC3\xA9", {}},
+            {"alt e acute", "\x1b\xE9", {"K:0082/8"}},
+        },
+        false);
+}
+
+TEST(KeyDecoder, MouseReports) {
+    runTable({
+        {"SGR press", "\x1b[<0;10;5M", {"D:9,4 b1"}},
+        {"SGR press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", {"D:9,4 b1", "U:9,4 b0"}},
+        {"SGR drag", "\x1b[<0;1;1M\x1b[<32;2;1M", {"D:0,0 b1", "M:1,0 b1"}},
+        {"SGR right button", "\x1b[<2;80;25M", {"D:79,24 b2"}},
+        {"SGR middle button", "\x1b[<1;3;3M", {"D:2,2 b4"}},
+        {"two buttons held",
+         "\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<0;1;1m",
+         {"D:0,0 b1", "D:0,0 b3", "U:0,0 b2"}},
+        {"ctrl click", "\x1b[<16;3;3M", {"D:2,2 b1/4"}},
+        {"motion without buttons", "\x1b[<35;7;8M", {"M:6,7 b0"}},
+        {"zero coordinates clamp", "\x1b[<0;0;0M", {"D:0,0 b1"}},
+        {"huge coordinates are capped", "\x1b[<0;123456789;5M", {"D:9998,4 b1"}},
+        {"wheel is swallowed", "\x1b[<64;1;1M\x1b[<65;1;1M", {}},
+        {"too few fields", "\x1b[<0;10M", {}},
+        {"bad final", "\x1b[<0;10;5A", {}},
+        {"X10 press and release", x10(0, 9, 4) + x10(3, 9, 4), {"D:9,4 b1", "U:9,4 b0"}},
+        {"X10 drag", x10(0, 1, 1) + x10(32, 2, 1), {"D:1,1 b1", "M:2,1 b1"}},
+    });
+}
+
+TEST(KeyDecoder, DoubleClick) {
+    const std::string press = "\x1b[<0;5;5M", release = "\x1b[<0;5;5m";
+    struct Click {
+        std::string down;
+        std::uint64_t atMs;
+        bool dbl;
+    };
+    const std::vector<std::vector<Click>> cases = {
+        {{press, 1000, false}, {press, 1300, true}},
+        {{press, 1000, false}, {press, 1300, true}, {press, 1500, false}},  // no triple
+        {{press, 1000, false}, {press, 1401, false}},                       // too slow
+        {{press, 1000, false}, {"\x1b[<0;6;5M", 1100, false}},              // moved
+        {{press, 1000, false}, {"\x1b[<2;5;5M", 1100, false}},              // other button
+        {{press, 1000, false}, {press, 900, false}},                        // clock went back
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        TKeyDecoder d;
+        for (const Click& c : cases[i]) {
+            d.feed(c.down, c.atMs);
+            d.feed(release, c.atMs + 50);
+            TEvent down, up;
+            ASSERT_TRUE(d.next(down));
+            ASSERT_TRUE(d.next(up));
+            EXPECT_EQ(down.what, evMouseDown);
+            EXPECT_EQ((down.mouse.eventFlags & meDoubleClick) != 0, c.dbl)
+                << "case " << i << " at " << c.atMs;
+        }
+    }
+}
+
+TEST(KeyDecoder, MalformedSequencesAreSwallowed) {
+    runTable({
+        {"unknown tilde code", "\x1b[99~x", {"K:2D78"}},
+        {"device attributes reply", "\x1b[?1;2c", {}},
+        {"too many parameters", "\x1b[1;2;3;4;5A", {}},
+        {"colon parameters", "\x1b[1:5A", {}},
+        {"modifier on a non-1 key", "\x1b[3;5A", {}},
+        {"unknown SS3", "\x1bOz", {}},
+        {"unknown linux key", "\x1b[[Z", {}},
+        {"control byte breaks and counts", "\x1b[12\x03", {"K:2E03"}},
+        {"esc restarts", "\x1b[1\x1b[A", {"K:4800"}},
+        {"non-ASCII breaks a sequence", "\x1b[1\xC3\xA9", {"K:0082"}},
+        {"X10 with a control byte", "\x1b[M \x01", {"K:1E01"}},
+    });
+}
+
+TEST(KeyDecoder, OverlongSequenceIsBounded) {
+    TKeyDecoder d;
+    d.feed("\x1b[");
+    for (int i = 0; i < 1000; ++i) {
+        d.feed('1');
+        ASSERT_LE(d.bufferedBytes(), TKeyDecoder::kMaxSequence);
+    }
+    EXPECT_TRUE(d.pending());
+    d.feed("~b");  // '~' ends the discarded sequence
+    EXPECT_EQ(drain(d), Events{"K:3062"});
+    EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, TerminalSequencesWinOverBuiltIns) {
+    TKeyDecoder d;
+    EXPECT_TRUE(
+        d.addSequence("\x1b"
+                      "A",
+                      kbUp));  // VT52 cursor up
+    EXPECT_TRUE(d.addSequence("\x1b[2~", kbF5));
+    EXPECT_TRUE(d.addSequence("\x1b[2~", kbF6));  // the later one replaces it
+    EXPECT_TRUE(d.addSequence("\x1b[[Q", kbF10, kbCtrlShift));
+    d.feed(
+        "\x1b"
+        "A\x1b"
+        "a\x1b[2~\x1b[[Q\x1b[3~");
+    EXPECT_EQ(drain(d), (Events{"K:4800", "K:1E00/8", "K:4000", "K:4400/4", "K:5300"}));
+
+    const std::string rejected[] = {"",
+                                    "x",
+                                    "\x1b",
+                                    "A\x1b",
+                                    "\x1b\x01",
+                                    "\x1b[\xC3",
+                                    std::string("\x1b[") + std::string(40, '1') + "~"};
+    for (const std::string& s : rejected)
+        EXPECT_FALSE(d.addSequence(s, kbF1)) << testing::PrintToString(s);
+    EXPECT_FALSE(d.addSequence("\x1b[9~", kbNoKey));
+}
+
+TEST(KeyDecoder, ResetDropsHalfDecodedInput) {
+    TKeyDecoder d;
+    d.feed("a\x1b[1;");
+    d.reset();
+    EXPECT_FALSE(d.pending());
+    EXPECT_EQ(d.queued(), 0u);
+    d.feed("5D");
+    EXPECT_EQ(drain(d), (Events{"K:0635", "K:2044"}));
+}

@@ -1,0 +1,537 @@
+// The terminal driver and the program entry in a real pseudo-terminal: a child process runs
+// terminalMain with a small demo loop; the test plays the terminal on the master side.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/commands.h"
+#include "framework/terminal/curses/curses_screen.h"
+#include "framework/terminal/curses/terminal_main.h"
+
+namespace {
+
+// --- The child: a demo application ----------------------------------------------------------
+
+void putText(std::vector<TScreenCell>& cells, TPoint size, int x, int y, const std::string& s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const int cx = x + static_cast<int>(i);
+        if (cx < size.x && y < size.y)
+            cells[static_cast<std::size_t>(y * size.x + cx)] = {static_cast<uchar>(s[i]), 0x1F};
+    }
+}
+
+std::string describeEvent(const TEvent& ev) {
+    char buf[64];
+    if (ev.what == evKeyDown)
+        std::snprintf(buf, sizeof buf, "KEY %04X/%X", ev.keyDown.keyCode,
+                      ev.keyDown.controlKeyState);
+    else if (ev.what & evMouse)
+        std::snprintf(buf, sizeof buf, "MOUSE %d %d,%d b%d", ev.what, ev.mouse.where.x,
+                      ev.mouse.where.y, ev.mouse.buttons);
+    else
+        std::snprintf(buf, sizeof buf, "OTHER %d %d", ev.what, ev.message.command);
+    return buf;
+}
+
+// Shows "READY", the last event, the size, the colours, a number and two CP437 characters;
+// 'q' returns, 'e' calls exit(0), 't' std::terminate, 's' faults.
+void demoRun() {
+    TScreenDriver* d = screenDriver();
+    auto* curses = dynamic_cast<TCursesScreen*>(d);
+    std::string last = "NONE";
+    int changes = 0;
+    int events = 0;
+    for (;;) {
+        const TPoint s = d->size();
+        std::vector<TScreenCell> cells(static_cast<std::size_t>(s.x * s.y));
+        char info[96];
+        std::snprintf(info, sizeof info, "SIZE %dx%d COLOURS %d MONO %d NUM %.1f CHANGED %d", s.x,
+                      s.y, curses != nullptr ? curses->colours() : -1, d->monochrome(), 1.5,
+                      changes);
+        putText(cells, s, 0, 0, "READY");
+        // Each event on a row of its own, so that its text reaches the terminal in one piece
+        // (only changed cells are sent).
+        putText(cells, s, 0, 5 + events % 18, last + ".");
+        putText(cells, s, 0, 2, info);
+        putText(cells, s, 0, 3, "\xC9\xB0|");
+        d->flush(cells.data(), s, TPoint(0, 4), true);
+        TEvent ev;
+        if (!d->waitEvent(ev)) return;
+        if (ev.what == evBroadcast && ev.message.command == cmScreenChanged) ++changes;
+        if (ev.what == evKeyDown) {
+            switch (ev.keyDown.keyCode & 0xFF) {
+                case 'q':
+                    return;
+                case 'e':
+                    std::exit(0);
+                case 't':
+                    std::terminate();
+                case 's':
+                    raise(SIGSEGV);
+                    break;
+                default:
+                    break;
+            }
+        }
+        last = describeEvent(ev);
+        ++events;
+    }
+}
+
+// --- The parent: plays the terminal ---------------------------------------------------------
+
+using Env = std::vector<std::pair<std::string, const char*>>;  // null value: unset
+
+void applyEnv(const Env& env) {
+    for (const auto& [name, value] : env) {
+        if (value == nullptr)
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value, 1);
+    }
+}
+
+termios cookedTermios() {
+    termios t;
+    std::memset(&t, 0, sizeof t);
+    t.c_iflag = ICRNL | IXON | IUTF8;
+    t.c_oflag = OPOST | ONLCR;
+    t.c_cflag = CS8 | CREAD | B38400;
+    t.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN | ECHOCTL | ECHOKE;
+    const cc_t cc[] = {3, 28, 127, 21, 4, 0, 1, 0, 17, 19, 26, 0, 18, 15, 23, 22};
+    std::memcpy(t.c_cc, cc, sizeof cc);
+    cfsetispeed(&t, B38400);
+    cfsetospeed(&t, B38400);
+    return t;
+}
+
+bool sameTermios(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+class PtyChild {
+  public:
+    // Starts terminalMain(args) in a child on a new pty of the given size. With `stderrPipe`
+    // the child's standard error goes to a pipe instead of the pty.
+    PtyChild(const Env& env, std::vector<std::string> args = {}, bool stderrPipe = false,
+             int rows = 25, int cols = 80) {
+        termios t = cookedTermios();
+        winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+        int slave = -1;
+        if (openpty(&master_, &slave, nullptr, &t, &ws) != 0) throw std::runtime_error("openpty");
+        tcgetattr(slave, &before_);
+        int errPipe[2] = {-1, -1};
+        if (stderrPipe && pipe(errPipe) != 0) throw std::runtime_error("pipe");
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(master_);
+            login_tty(slave);
+            if (stderrPipe) {
+                dup2(errPipe[1], STDERR_FILENO);
+                close(errPipe[0]);
+                close(errPipe[1]);
+            }
+            runChild(env, args);
+        }
+        close(slave);
+        if (stderrPipe) {
+            close(errPipe[1]);
+            err_ = errPipe[0];
+        }
+    }
+
+    ~PtyChild() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        if (err_ >= 0) close(err_);
+    }
+
+    [[noreturn]] static void runChild(const Env& env, const std::vector<std::string>& args) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        applyEnv(env);
+        std::vector<char*> argv;
+        static char name[] = "valdemo";
+        argv.push_back(name);
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const int rc =
+            terminalMain(static_cast<int>(argv.size()) - 1, argv.data(), demoRun, "test");
+        std::fflush(nullptr);
+        _exit(rc);
+    }
+
+    // Reads what the child sends until `text` has appeared after position `from` (true), or
+    // until the child closes the terminal or 20 seconds pass (false).
+    bool waitFor(const std::string& text, std::size_t from = 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (output_.find(text, from) == std::string::npos) {
+            if (!readSome(deadline)) return false;
+        }
+        return true;
+    }
+
+    // Reads until the child has closed the terminal, then reaps it.
+    int finish() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (readSome(deadline)) {
+        }
+        int status = -1;
+        if (waitpid(pid_, &status, 0) == pid_) reaped_ = true;
+        return status;
+    }
+
+    void send(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    void signal(int sig) { kill(pid_, sig); }
+    void resize(int rows, int cols) {
+        winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    bool termiosRestored() {
+        termios now;
+        return tcgetattr(master_, &now) == 0 && sameTermios(before_, now);
+    }
+    std::string errors() {
+        std::string s;
+        char buf[512];
+        ssize_t n;
+        while (err_ >= 0 && (n = read(err_, buf, sizeof buf)) > 0) s.append(buf, n);
+        return s;
+    }
+    const std::string& output() const { return output_; }
+
+  private:
+    bool readSome(std::chrono::steady_clock::time_point deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) return false;  // EIO: every slave descriptor is closed
+        output_.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    int err_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    termios before_{};
+    std::string output_;
+};
+
+const Env kXterm = {{"TERM", "xterm-256color"},
+                    {"LC_ALL", "C.UTF-8"},
+                    {"NO_COLOR", nullptr},
+                    {"ESCDELAY", nullptr}};
+
+Env with(Env env, const std::string& name, const char* value) {
+    env.emplace_back(name, value);
+    return env;
+}
+
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
+constexpr char kShowCursor[] = "\x1b[?25h";
+
+// After the last time the terminal was taken: mouse off, cursor shown, alternate screen left.
+void expectRestoredOutput(const std::string& out) {
+    const std::size_t taken = out.rfind("\x1b[?1049h");
+    ASSERT_NE(taken, std::string::npos);
+    EXPECT_NE(out.find(kMouseOff, taken), std::string::npos);
+    EXPECT_NE(out.find(kShowCursor, taken), std::string::npos);
+    const std::size_t left = out.find(kLeaveAltScreen, taken);
+    ASSERT_NE(left, std::string::npos);
+    // Nothing drawn after the alternate screen was left.
+    EXPECT_EQ(out.find("READY", left), std::string::npos);
+}
+
+}  // namespace
+
+TEST(TerminalPty, FrameInputAndNormalExit) {
+    PtyChild c(kXterm);
+    ASSERT_TRUE(c.waitFor("READY")) << c.output();
+    EXPECT_NE(c.output().find("\x1b[?1000h\x1b[?1002h\x1b[?1006h"), std::string::npos);
+    EXPECT_TRUE(c.waitFor("\xE2\x95\x94\xE2\x96\x91|"));  // CP437 C9 B0 as UTF-8
+    EXPECT_TRUE(c.waitFor("SIZE 80x25 COLOURS 16 MONO 0 NUM 1.5"));
+    EXPECT_FALSE(c.termiosRestored());  // raw mode while running
+
+    struct Input {
+        std::string bytes;
+        std::string shown;
+    };
+    const Input inputs[] = {
+        {"x", "KEY 2D78/0."},
+        {"\x1b[A", "KEY 4800/0."},
+        {"\x1bOP", "KEY 3B00/0."},    // terminfo's F1
+        {"\x1bx", "KEY 2D00/8."},     // Alt+X
+        {"\x1b", "KEY 011B/0."},      // a lone Esc after the delay
+        {"\xC3\xA9", "KEY 0082/0."},  // UTF-8 e acute
+        {"\x1b[<0;10;5M", "MOUSE 1 9,4 b1."},
+        {"\x1b[<0;10;5m", "MOUSE 2 9,4 b0."},
+    };
+    for (const Input& in : inputs) {
+        const std::size_t from = c.output().size();
+        c.send(in.bytes);
+        EXPECT_TRUE(c.waitFor(in.shown, from)) << in.shown;
+    }
+    c.send("q");
+    const int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(c.termiosRestored());
+    expectRestoredOutput(c.output());
+}
+
+TEST(TerminalPty, EndingSignalsRestoreTheTerminalAndKillTheProcess) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE}) {
+        SCOPED_TRACE(strsignal(sig));
+        PtyChild c(kXterm);
+        ASSERT_TRUE(c.waitFor("READY"));
+        c.signal(sig);
+        const int status = c.finish();
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_TRUE(c.termiosRestored());
+        expectRestoredOutput(c.output());
+    }
+}
+
+TEST(TerminalPty, OtherWaysOut) {
+    struct Way {
+        const char* key;
+        bool signalled;
+        int code;  // exit status or signal
+    };
+    const Way ways[] = {
+        {"e", false, 0},       // exit() inside the application
+        {"t", true, SIGABRT},  // std::terminate
+        {"s", true, SIGSEGV},  // a fault
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.key);
+        PtyChild c(kXterm);
+        ASSERT_TRUE(c.waitFor("READY"));
+        c.send(w.key);
+        const int status = c.finish();
+        if (w.signalled) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), w.code);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), w.code);
+        }
+        EXPECT_TRUE(c.termiosRestored());
+        expectRestoredOutput(c.output());
+    }
+}
+
+TEST(TerminalPty, ResizeAndSuspendRedrawTheScreen) {
+    PtyChild c(kXterm);
+    ASSERT_TRUE(c.waitFor("READY"));
+    std::size_t from = c.output().size();
+    c.resize(30, 100);
+    EXPECT_TRUE(c.waitFor("SIZE 100x30 COLOURS 16 MONO 0 NUM 1.5 CHANGED 1", from));
+
+    // Ctrl+Z: the terminal is given back, then taken again (a process group without a shell
+    // around it is not stopped), and the whole screen is drawn anew.
+    from = c.output().size();
+    c.send("\x1a");
+    EXPECT_TRUE(c.waitFor("CHANGED 2", from));
+    const std::string after = c.output().substr(from);
+    const std::size_t left = after.find(kLeaveAltScreen);
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_NE(after.find(kMouseOff), std::string::npos);
+    const std::size_t back = after.find("\x1b[?1049h", left);
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(after.find("READY", back), std::string::npos);  // full redraw
+    EXPECT_NE(after.find("\x1b[?1000h", back), std::string::npos);
+
+    from = c.output().size();
+    c.signal(SIGTSTP);
+    EXPECT_TRUE(c.waitFor("CHANGED 3", from));
+    c.send("q");
+    const int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_TRUE(c.termiosRestored());
+}
+
+TEST(TerminalPty, ColoursAndCharacterSet) {
+    struct Case {
+        Env env;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {with(kXterm, "TERM", "xterm"), "COLOURS 8 MONO 0"},
+        {with(kXterm, "TERM", "xterm-mono"), "COLOURS 0 MONO 1"},
+        {with(kXterm, "NO_COLOR", ""), "COLOURS 0 MONO 1"},
+        {with(kXterm, "LC_ALL", "C"), "+:|"},  // ASCII look-alikes outside UTF-8
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.shown);
+        PtyChild c(k.env);
+        EXPECT_TRUE(c.waitFor(k.shown)) << c.output();
+        c.send("q");
+        const int status = c.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
+TEST(TerminalPty, NumbersUseAPointInACommaLocale) {
+    locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (de == static_cast<locale_t>(0)) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    freelocale(de);
+    PtyChild c(with(kXterm, "LC_ALL", "de_DE.UTF-8"));
+    EXPECT_TRUE(c.waitFor("NUM 1.5 "));
+    EXPECT_TRUE(c.waitFor("\xE2\x95\x94"));  // still a UTF-8 locale
+    c.send("q");
+    c.finish();
+}
+
+TEST(TerminalPty, RefusesUnusableTerminalsWithOneLine) {
+    // A terminal description without cursor addressing.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("valdemo-terminfo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream src(dir / "nocup.src");
+        src << "nocup|terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G, cr=\\r,\n";
+    }
+    const std::string tic =
+        "tic -o '" + dir.string() + "' '" + (dir / "nocup.src").string() + "' >/dev/null 2>&1";
+    const bool haveNocup = std::system(tic.c_str()) == 0;
+
+    struct Case {
+        Env env;
+        std::string line;
+    };
+    std::vector<Case> cases = {
+        {with(kXterm, "TERM", nullptr), "valdemo: TERM is not set\n"},
+        {with(kXterm, "TERM", ""), "valdemo: TERM is not set\n"},
+        {with(kXterm, "TERM", "dumb"),
+         "valdemo: the terminal type 'dumb' cannot position the cursor\n"},
+        {with(kXterm, "TERM", "no-such-terminal-q7"),
+         "valdemo: unknown terminal type 'no-such-terminal-q7'\n"},
+    };
+    if (haveNocup)
+        cases.push_back({with(with(kXterm, "TERMINFO", dir.c_str()), "TERM", "nocup"),
+                         "valdemo: the terminal type 'nocup' cannot position the cursor\n"});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
+        PtyChild c(k.env, {}, true);
+        const int status = c.finish();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(c.errors(), k.line);
+        EXPECT_EQ(c.output(), "");  // the terminal was not touched
+        EXPECT_TRUE(c.termiosRestored());
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_TRUE(haveNocup) << "tic could not build the test terminal description";
+}
+
+namespace {
+
+struct PipeResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs terminalMain in a child whose standard input is /dev/null or a pty and whose standard
+// output and error are pipes.
+PipeResult runWithPipes(const Env& env, std::vector<std::string> args, bool ttyStdin) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    int master = -1, slave = -1;
+    if (ttyStdin && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = ttyStdin ? slave : open("/dev/null", O_RDONLY);
+        dup2(in, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+        PtyChild::runChild(env, args);
+    }
+    close(out[1]);
+    close(err[1]);
+    if (slave >= 0) close(slave);
+    PipeResult r;
+    char buf[1024];
+    ssize_t n;
+    while ((n = read(out[0], buf, sizeof buf)) > 0) r.out.append(buf, n);
+    while ((n = read(err[0], buf, sizeof buf)) > 0) r.err.append(buf, n);
+    close(out[0]);
+    close(err[0]);
+    if (master >= 0) close(master);
+    waitpid(pid, &r.status, 0);
+    return r;
+}
+
+}  // namespace
+
+TEST(TerminalMain, ArgumentsAndRedirectedStreams) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ttyStdin;
+        int code;
+        std::string out;  // prefix of standard output
+        std::string err;  // prefix of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, false, 0, "Usage: valdemo [--help | --version]\n", ""},
+        {{"--version"}, false, 0, "valdemo test\n", ""},
+        {{"--verbose"}, false, 2, "", "valdemo: unexpected argument '--verbose'\nUsage: valdemo"},
+        {{"--help", "x"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        {{""}, false, 2, "", "valdemo: unexpected argument ''\n"},
+        {{}, false, 1, "", "valdemo: standard input is not a terminal\n"},
+        {{}, true, 1, "", "valdemo: standard output is not a terminal\n"},
+    };
+    for (const Case& k : cases) {
+        const std::string name = k.args.empty() ? "(none)" : k.args[0];
+        SCOPED_TRACE(name);
+        const PipeResult r = runWithPipes(kXterm, k.args, k.ttyStdin);
+        ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
+        EXPECT_EQ(WEXITSTATUS(r.status), k.code);
+        EXPECT_EQ(r.out.substr(0, k.out.size()), k.out);
+        if (k.out.empty()) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(r.err.substr(0, k.err.size()), k.err);
+        if (k.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+        if (k.code == 1) {
+            EXPECT_EQ(r.err, k.err);  // exactly one line
+        }
+    }
+}
