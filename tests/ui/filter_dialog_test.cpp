@@ -1,0 +1,78 @@
+// The Filter dialog as a user types into it.
+#include <string>
+
+#include "ui/ui_support.h"
+
+using namespace shell_ui;
+
+namespace {
+
+struct Typing {
+    int line;
+    const char* keys;
+    const char* shows;
+};
+
+const Typing kTyping[] = {
+    // Only the characters of each line's set get in; spaces are refused everywhere.
+    {1, "a1b2 3.-+Z9", "1239"},
+    {2, "aB c1D.Z", "BDZ"},
+    {3, "aB c1d.Z", "acd"},
+    // Any mixture in any order: a filter looks at characters, not at their order.
+    {4, "1.2.3+-x -9+", "1.2.3+--9+"},
+    {4, "..--++", "..--++"},
+    // At most ten characters: the eleventh is refused.
+    {1, "12345678901", "1234567890"},
+    {2, "ABCDEFGHIJK", "ABCDEFGHIJ"},
+    {3, "abcdefghijk", "abcdefghij"},
+    {4, "1234567890.", "1234567890"},
+};
+
+class FilterTyping : public testing::TestWithParam<Typing> {};
+
+TEST_P(FilterTyping, LineKeepsOnlyItsCharacters) {
+    const Typing& t = GetParam();
+    MessageLog log;
+    ui::Session s;
+    s.command(cmFilterDialog).then([](const TMemoryScreen&) {
+        for (int n = 1; n <= 4; ++n) EXPECT_EQ(text(n), "") << "line " << n;
+        EXPECT_EQ(line(5), nullptr);
+    });
+    for (int n = 1; n < t.line; ++n) s.key(kbTab);
+    s.type(t.keys).then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(focusedLine(), t.line);
+        EXPECT_EQ(text(t.line), t.shows);
+        EXPECT_TRUE(scr.contains(t.shows)) << scr.screenText();
+    });
+    // Whatever a filter let in passes on OK: the dialog closes without a message.
+    s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
+    s.run<TMyApp>();
+    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilterTyping, testing::ValuesIn(kTyping));
+
+TEST(FilterDialog, UntouchedOkCloses) {
+    MessageLog log;
+    ui::Session s;
+    s.command(cmFilterDialog).then([](const TMemoryScreen&) { EXPECT_NE(topDialog(), nullptr); });
+    s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
+    s.run<TMyApp>();
+    EXPECT_TRUE(log.texts.empty());
+}
+
+TEST(FilterDialog, EscCloses) {
+    MessageLog log;
+    ui::Session s;
+    s.command(cmFilterDialog).type("123").then([](const TMemoryScreen&) {
+        EXPECT_EQ(text(1), "123");
+    });
+    s.key(kbEsc).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(topDialog(), nullptr);
+        EXPECT_FALSE(scr.contains("Filter Validators"));
+    });
+    s.run<TMyApp>();
+    EXPECT_TRUE(log.texts.empty());
+}
+
+}  // namespace

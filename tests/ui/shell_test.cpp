@@ -1,0 +1,182 @@
+// The application shell on the in-memory screen: menu bar, status line, the ways in and out of
+// the menu and the program, and how each dialog opens.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/menu.h"
+#include "ui/ui_support.h"
+
+using namespace shell_ui;
+
+namespace {
+
+constexpr int kStatusRow = 24;
+
+TEST(Shell, ShowsMenuBarAndStatusLine) {
+    ui::Session s;
+    s.then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.find("Validator Examples").y, 0) << scr.screenText();
+        EXPECT_EQ(scr.find("Alt-X Exit").y, kStatusRow) << scr.screenText();
+        // Tildes only mark the hot letters; the status item for F10 is not shown.
+        EXPECT_FALSE(scr.contains("~"));
+        EXPECT_FALSE(scr.contains("F10"));
+    });
+    s.run<TMyApp>();
+}
+
+struct MenuKey {
+    const char* name;
+    std::function<void(ui::Session&)> press;
+    bool opens;
+};
+
+class ShellMenuKey : public testing::TestWithParam<MenuKey> {};
+
+TEST_P(ShellMenuKey, OpensTheMenuOrNot) {
+    const MenuKey& p = GetParam();
+    ui::Session s;
+    p.press(s);
+    s.then([&](const TMemoryScreen& scr) {
+        // The box lists every item; "Alt+X" appears only in the box.
+        const bool open = scr.contains("String Lookup") && scr.contains("Alt+X");
+        EXPECT_EQ(open, p.opens) << scr.screenText();
+        if (open) {
+            EXPECT_TRUE(scr.contains("Derived classes"));
+            EXPECT_TRUE(scr.contains("More pictures"));
+        }
+        EXPECT_EQ(topDialog(), nullptr);
+    });
+    s.run<TMyApp>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShellMenuKey,
+    testing::Values(MenuKey{"F10", [](ui::Session& s) { s.key(kbF10); }, true},
+                    MenuKey{"AltV", [](ui::Session& s) { s.key(kbAltV); }, true},
+                    MenuKey{"AltVLowerCaseLetter", [](ui::Session& s) { s.alt('v'); }, true},
+                    MenuKey{"AltF", [](ui::Session& s) { s.key(kbAltF); }, false},
+                    MenuKey{"ClickOnTheBar", [](ui::Session& s) { s.click(5, 0); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitPath {
+    const char* name;
+    std::function<void(ui::Session&)> press;
+};
+
+class ShellQuit : public testing::TestWithParam<QuitPath> {};
+
+TEST_P(ShellQuit, EndsRun) {
+    ui::Session s;
+    // The status item is where the clicks below expect it.
+    s.then(
+        [](const TMemoryScreen& scr) { ASSERT_EQ(scr.find("Alt-X Exit"), TPoint(1, kStatusRow)); });
+    GetParam().press(s);
+    s.then(nullptr);
+    s.run<TMyApp>();
+    EXPECT_TRUE(s.endedByProgram()) << "run() went on until the script ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShellQuit,
+    testing::Values(QuitPath{"AltX", [](ui::Session& s) { s.key(kbAltX); }},
+                    QuitPath{"MenuExitByHotLetter",
+                             [](ui::Session& s) { s.key(kbAltV).then(nullptr).type("x"); }},
+                    QuitPath{"MenuExitByArrowAndEnter",
+                             [](ui::Session& s) {
+                                 s.key(kbF10).then(nullptr).keys({kbUp, kbEnter});
+                             }},
+                    // The button press already quits, so the release is never read.
+                    QuitPath{"StatusItemClick",
+                             [](ui::Session& s) { s.mouseDown(3, kStatusRow); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Shell, MenuExitClickEndsRun) {
+    ui::Session s;
+    int exitRow = -1;
+    s.key(kbAltV).then([&](const TMemoryScreen& scr) {
+        exitRow = scr.find("Exit ").y;
+        ASSERT_GT(exitRow, 0) << scr.screenText();
+    });
+    // Rows of the open box: frame, six items, separator, Exit.
+    s.click(4, 9).then(nullptr);
+    s.run<TMyApp>();
+    EXPECT_EQ(exitRow, 9);
+    EXPECT_TRUE(s.endedByProgram());
+}
+
+struct DialogShape {
+    char letter;  // hot letter in the menu
+    ushort command;
+    const char* title;
+    int width;
+    int height;
+};
+
+const DialogShape kDialogs[] = {
+    {'f', cmFilterDialog, "Filter Validators", 69, 10},
+    {'r', cmRangeDialog, "Range Validators", 47, 11},
+    {'s', cmLookupDialog, "String Lookup Validators", 42, 8},
+    {'p', cmPictureDialog, "Picture Validators", 80, 18},
+    {'m', cmMorePicturesDialog, "More Picture Validators", 80, 23},
+};
+
+class ShellDialog : public testing::TestWithParam<DialogShape> {};
+
+TEST_P(ShellDialog, MenuItemOpensItCentredWithTheCursorInTheFirstLine) {
+    const DialogShape& d = GetParam();
+    ui::Session s;
+    s.key(kbAltV).then(nullptr);
+    s.type(std::string(1, d.letter)).then([&](const TMemoryScreen& scr) {
+        TDialog* dialog = topDialog();
+        ASSERT_NE(dialog, nullptr) << scr.screenText();
+        EXPECT_EQ(title(), d.title);
+        EXPECT_EQ(dialog->size, TPoint(d.width, d.height));
+        // Centred on the desktop, which spans rows 1 to 23.
+        const TPoint at = screenOrigin(dialog);
+        EXPECT_EQ(at, TPoint((80 - d.width) / 2, 1 + (23 - d.height) / 2));
+        EXPECT_EQ(scr.find(d.title).y, at.y) << scr.screenText();
+        // The focus and the terminal cursor are in the first input line.
+        EXPECT_EQ(focusedLine(), 1);
+        const TPoint lineAt = screenOrigin(line(1));
+        EXPECT_TRUE(scr.cursorVisible());
+        EXPECT_EQ(scr.cursor().y, lineAt.y);
+        EXPECT_GE(scr.cursor().x, lineAt.x);
+        EXPECT_LT(scr.cursor().x, lineAt.x + line(1)->size.x);
+    });
+    s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
+    s.run<TMyApp>();
+}
+
+// Whatever happened in the first run of a dialog, the second one starts from the same values.
+TEST_P(ShellDialog, SecondOpeningShowsTheSameInitialValues) {
+    const DialogShape& d = GetParam();
+    MessageLog log;
+    std::vector<std::string> first;
+    auto texts = [] {
+        std::vector<std::string> v;
+        for (int n = 1; line(n) != nullptr; ++n) v.push_back(text(n));
+        return v;
+    };
+    ui::Session s;
+    s.command(d.command).then([&](const TMemoryScreen&) {
+        first = texts();
+        ASSERT_FALSE(first.empty());
+    });
+    // Change line 1 (the selected initial text is typed over) and line 2, then close with OK
+    // (taken by the dialogs whose lines then hold valid texts) or else with Esc.
+    s.keys({kbEnd, kbBack}).type("5").key(kbTab).keys({kbEnd, kbBack}).type("7").then(nullptr);
+    s.alt('k').then(nullptr);
+    s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
+    s.command(d.command).then([&](const TMemoryScreen&) { EXPECT_EQ(texts(), first); });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ShellDialog, testing::ValuesIn(kDialogs), [](const auto& info) {
+    std::string n = info.param.title;
+    std::erase(n, ' ');
+    return n;
+});
+
+}  // namespace
