@@ -1,0 +1,227 @@
+// Stream forms of the program's own classes: registration, record layout, and the round trip of
+// each class through its registered name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "custom/formatted_numeric.h"
+#include "custom/numeric_validator.h"
+#include "custom/picture_variants.h"
+
+namespace {
+
+struct StreamableDeleter {
+    void operator()(TStreamable* s) const { destroyStreamable(s); }
+};
+using Owned = std::unique_ptr<TStreamable, StreamableDeleter>;
+
+std::vector<uchar> bytesOf(const TStreamable& obj) {
+    opstream os;
+    os.writeObject(&obj);
+    EXPECT_TRUE(os.good());
+    return os.bytes();
+}
+
+// Writes obj and reads it back with readObject; the object read must be a T.
+template <class T>
+std::unique_ptr<T, StreamableDeleter> roundTrip(const TStreamable& obj) {
+    const std::vector<uchar> bytes = bytesOf(obj);
+    ipstream is(bytes.data(), bytes.size());
+    Owned read(is.readObject());
+    EXPECT_TRUE(is.good());
+    EXPECT_EQ(is.remaining(), 0u);
+    T* t = dynamic_cast<T*>(read.get());
+    EXPECT_NE(t, nullptr) << obj.streamableName();
+    if (t != nullptr) read.release();
+    return std::unique_ptr<T, StreamableDeleter>(t);
+}
+
+TStringCollection* cities() {
+    auto* list = new TStringCollection(5, 5);
+    for (const char* s : {"Spokane", "Seattle", "Tacoma", "Boise"}) {
+        char* copy = new char[std::strlen(s) + 1];
+        std::strcpy(copy, s);
+        list->insert(copy);
+    }
+    return list;
+}
+
+// Bytes of a little-endian value.
+template <class T>
+void put(std::vector<uchar>& out, T value) {
+    uchar b[sizeof(T)];
+    std::memcpy(b, &value, sizeof(T));
+    out.insert(out.end(), b, b + sizeof(T));
+}
+
+void putString(std::vector<uchar>& out, const char* s) {
+    out.push_back(static_cast<uchar>(std::strlen(s)));
+    out.insert(out.end(), s, s + std::strlen(s));
+}
+
+TEST(CustomStreams, RegisteredInOrderUnderTheirNames) {
+    const char* names[] = {"TNumericValidator", "TEmptyPXValidator", "TDoubleValidator",
+                           "TICStringLookupValidator", "TPXCustMsgValidator"};
+    std::size_t previous = 0;
+    for (std::size_t n = 0; n < std::size(names); ++n) {
+        const TStreamableClass* cls = TStreamableClass::lookup(names[n]);
+        ASSERT_NE(cls, nullptr) << names[n];
+        std::size_t index = 0;
+        while (TStreamableClass::at(index) != cls) ++index;
+        if (n > 0) {
+            EXPECT_EQ(index, previous + 1) << names[n] << " follows " << names[n - 1];
+        }
+        previous = index;
+    }
+    for (const char* name :
+         {"TNumericValidator", "TEmptyPXValidator", "TDoubleValidator", "TICStringLookupValidator",
+          "TPXCustMsgValidator", "TFormattedNumeric"}) {
+        const TStreamableClass* cls = TStreamableClass::lookup(name);
+        ASSERT_NE(cls, nullptr) << name;
+        Owned built(cls->build());
+        ASSERT_NE(built, nullptr) << name;
+        EXPECT_STREQ(built->streamableName(), name);
+    }
+}
+
+TEST(CustomStreams, NumericRecordLayout) {
+    TNumericValidator v(-50, 50, ntLong, True);
+    std::vector<uchar> expected = {2, '['};
+    putString(expected, "TNumericValidator");
+    put<ushort>(expected, voFill | voTransfer);
+    putString(expected, "[+,-]*#");
+    put<std::int32_t>(expected, -50);
+    put<std::int32_t>(expected, 50);
+    put<ushort>(expected, ntLong);
+    expected.push_back(']');
+    EXPECT_EQ(bytesOf(v), expected);
+}
+
+TEST(CustomStreams, DoubleRecordLayout) {
+    TDoubleValidator v(-1.5, 2.5, 2, False);
+    std::vector<uchar> expected = {2, '['};
+    putString(expected, "TDoubleValidator");
+    put<ushort>(expected, voTransfer);
+    putString(expected, "[+,-]*#[.[#][#]]");
+    put<double>(expected, -1.5);
+    put<double>(expected, 2.5);
+    put<short>(expected, 2);
+    expected.push_back(']');
+    EXPECT_EQ(bytesOf(v), expected);
+}
+
+TEST(CustomStreams, NumericValidatorRoundTrip) {
+    TNumericValidator v(-500000, 500000, ntLong, True);
+    auto r = roundTrip<TNumericValidator>(v);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->min, -500000);
+    EXPECT_EQ(r->max, 500000);
+    EXPECT_EQ(r->numType, ntLong);
+    EXPECT_STREQ(r->pattern, "[+,-]*#");
+    EXPECT_EQ(r->options, voFill | voTransfer);
+    EXPECT_EQ(r->status, vsOk);
+    EXPECT_TRUE(r->isValid("-500000"));
+    EXPECT_FALSE(r->isValid("500001"));
+
+    // A type outside the table travels as it is and turns the transfer off.
+    v.numType = static_cast<NumericType>(9);
+    auto odd = roundTrip<TNumericValidator>(v);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->numType, 9);
+    EXPECT_EQ(odd->transfer(nullptr, nullptr, vtDataSize), 0);
+}
+
+TEST(CustomStreams, DoubleValidatorRoundTrip) {
+    TDoubleValidator v(-19999.99, 19999.99, 2, True);
+    auto r = roundTrip<TDoubleValidator>(v);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->min, -19999.99);
+    EXPECT_EQ(r->max, 19999.99);
+    EXPECT_EQ(r->decimals, 2);
+    EXPECT_STREQ(r->pattern, "[+,-]*#[.[#][#]]");
+    EXPECT_EQ(r->options, voFill | voTransfer);
+    EXPECT_EQ(r->status, vsOk);
+
+    // Decimals read from a stream are clamped like the constructor's.
+    v.decimals = 300;
+    auto wide = roundTrip<TDoubleValidator>(v);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->decimals, TDoubleValidator::kMaxDecimals);
+    v.decimals = -4;
+    auto negative = roundTrip<TDoubleValidator>(v);
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->decimals, 0);
+}
+
+TEST(CustomStreams, EmptyPXValidatorRoundTrip) {
+    TEmptyPXValidator v("###-####", True);
+    auto r = roundTrip<TEmptyPXValidator>(v);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->pattern, "###-####");
+    EXPECT_EQ(r->options, voFill);
+    EXPECT_TRUE(r->isValid(""));
+    EXPECT_FALSE(r->isValid("123"));
+}
+
+TEST(CustomStreams, PXCustMsgValidatorRoundTrip) {
+    TPXCustMsgValidator v("###-####", True, "Try 123-1234");
+    auto r = roundTrip<TPXCustMsgValidator>(v);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->pattern, "###-####");
+    EXPECT_EQ(r->options, voFill);
+    EXPECT_STREQ(r->errorText, "Try 123-1234");
+
+    TPXCustMsgValidator none("###-####", False, nullptr);
+    auto n = roundTrip<TPXCustMsgValidator>(none);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->errorText, nullptr);
+}
+
+TEST(CustomStreams, ICStringLookupValidatorRoundTrip) {
+    TICStringLookupValidator v(cities());
+    v.options = 0x8001;
+    auto r = roundTrip<TICStringLookupValidator>(v);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->options, 0x8001);
+    ASSERT_NE(r->stringList, nullptr);
+    EXPECT_EQ(r->stringList->getCount(), 4);
+    char typed[256] = "tac";
+    EXPECT_TRUE(r->isValidInput(typed, False));
+    EXPECT_STREQ(typed, "Tac");
+    EXPECT_TRUE(r->isValid("Seattle"));
+}
+
+TEST(CustomStreams, FormattedNumericRoundTrip) {
+    TFormattedNumeric line(TRect(47, 8, 59, 9), 11, new TDoubleValidator(-5, 5, 2, True), 2);
+    std::strcpy(line.data, "-1.5");
+    auto r = roundTrip<TFormattedNumeric>(line);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->decimals, 2);
+    EXPECT_EQ(r->maxLen, 10);
+    EXPECT_STREQ(r->data, "-1.5");
+    EXPECT_EQ(r->origin, TPoint(47, 8));
+    EXPECT_EQ(r->size, TPoint(12, 1));
+    auto* v = dynamic_cast<TDoubleValidator*>(r->validator);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->min, -5);
+    EXPECT_EQ(v->max, 5);
+    EXPECT_EQ(v->decimals, 2);
+
+    // The decimals word is the record's last field, after the validator.
+    const std::vector<uchar> bytes = bytesOf(line);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes[bytes.size() - 3], 2);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0);
+    EXPECT_EQ(bytes.back(), ']');
+
+    TFormattedNumeric bare(TRect(0, 0, 12, 1), 11, nullptr, 0);
+    auto b = roundTrip<TFormattedNumeric>(bare);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->decimals, 0);
+    EXPECT_EQ(b->validator, nullptr);
+}
+
+}  // namespace
