@@ -9,6 +9,7 @@
 #include "framework/dialog.h"
 #include "framework/inputline.h"
 #include "framework/label.h"
+#include "framework/program.h"
 #include "validation/validator.h"
 
 namespace dialog_rows {
@@ -38,6 +39,19 @@ inline void insertRow(TDialog* d, TInputLine* line, const TRect& labelBounds, co
 inline void finish(TDialog* d, const TRect& okBounds) {
     d->insert(new (std::nothrow) TButton(okBounds, "O~K~", cmOK, bfNormal));
     d->selectNext(False);
+}
+
+// Runs the dialog with its data record when the dialog's controls take exactly that many bytes;
+// otherwise (an allocation failed and a control or a number-transferring validator is missing,
+// so the slices would no longer match the record or would run past its end) destroys the dialog
+// unshown.
+template <class Record>
+inline void runWithRecord(TProgram* app, TDialog* d, Record& record) {
+    if (d->dataSize() != sizeof(Record)) {
+        TObject::destroy(d);
+        return;
+    }
+    app->executeDialog(d, &record);
 }
 
 // A sorted string collection (limit 5, delta 5) holding heap copies of a null-terminated table;

@@ -44,5 +44,5 @@ void TMyApp::runLookupDialog() {
     std::memset(&data, 0, sizeof data);
     std::strcpy(data.cpu, "Intel386");
     std::strcpy(data.compiler, "Quendal C++");
-    executeDialog(dialog, &data);
+    runWithRecord(this, dialog, data);
 }

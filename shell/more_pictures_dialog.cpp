@@ -61,5 +61,5 @@ void TMyApp::runMorePicturesDialog() {
 
     MorePicturesDialogData data;
     std::memset(&data, 0, sizeof data);
-    executeDialog(dialog, &data);
+    runWithRecord(this, dialog, data);
 }

@@ -46,5 +46,5 @@ void TMyApp::runPictureDialog() {
 
     PictureDialogData data;
     std::memset(&data, 0, sizeof data);
-    executeDialog(dialog, &data);
+    runWithRecord(this, dialog, data);
 }

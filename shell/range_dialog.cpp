@@ -48,5 +48,5 @@ void TMyApp::runRangeDialog() {
     std::strcpy(data.line3, "0");
     data.line4 = 16384;
     data.line5 = -2000000;
-    executeDialog(dialog, &data);
+    runWithRecord(this, dialog, data);
 }

@@ -168,7 +168,7 @@ TEST_P(PictureComplete, OkClosesWhenEveryLineIsComplete) {
         s.type(t).key(kbTab);
     }
     s.then([&](const TMemoryScreen&) {
-        for (int n = 1; c.texts[n - 1] != nullptr && n <= 17; ++n)
+        for (int n = 1; n <= 17 && c.texts[n - 1] != nullptr; ++n)
             EXPECT_TRUE(line(n)->validator->isValid(line(n)->data))
                 << "row " << n << " '" << text(n) << "'";
     });

@@ -1,0 +1,116 @@
+// Each dialog operation with one failing allocation at every point in turn: whatever is missing,
+// the command neither crashes nor leaves anything behind (the sanitizer build checks for leaks).
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "framework/desktop.h"
+#include "framework/dialog.h"
+#include "framework/msgbox.h"
+#include "framework/program.h"
+#include "framework/terminal/memory_screen.h"
+#include "shell/dialog_data.h"
+#include "shell/myapp.h"
+
+namespace {
+
+// The allocation (counted from 1) that fails while armed; 0 when none is to fail.
+long failAt = 0;
+long allocations = 0;
+bool failed = false;
+
+void* nothrowAllocate(std::size_t n, bool array) noexcept {
+    if (failAt > 0 && ++allocations == failAt) {
+        failed = true;
+        return nullptr;
+    }
+    try {
+        return array ? ::operator new[](n) : ::operator new(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// Every allocation that is allowed to fail goes through these.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return nothrowAllocate(n, false);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return nothrowAllocate(n, true);
+}
+
+namespace {
+
+struct Operation {
+    ushort command;
+    std::size_t recordSize;  // 0: the dialog has no record
+};
+
+class AllocationFailure : public testing::TestWithParam<Operation> {
+  protected:
+    void SetUp() override {
+        old_ = screenDriver();
+        setScreenDriver(&screen_);
+        // Every wait is answered by closing what is open, after noting the size of the data the
+        // running dialog exchanges.
+        screen_.setCallback([this](TMemoryScreen& s) {
+            auto* d = dynamic_cast<TDialog*>(TProgram::deskTop->current);
+            if (d != nullptr) shownSizes_.push_back(d->dataSize());
+            s.queueKey(kbEsc);
+        });
+        hook_ = setMessageBoxHook([](const char*, ushort) -> ushort { return cmOK; });
+        app_ = new TMyApp;
+    }
+    void TearDown() override {
+        failAt = 0;
+        setMessageBoxHook(hook_);
+        app_->shutDown();
+        delete app_;
+        setScreenDriver(old_);
+    }
+
+    TMemoryScreen screen_;
+    TScreenDriver* old_ = nullptr;
+    MessageBoxHook hook_ = nullptr;
+    TMyApp* app_ = nullptr;
+    std::vector<std::size_t> shownSizes_;
+};
+
+TEST_P(AllocationFailure, EveryPointInTurn) {
+    long n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        allocations = 0;
+        failed = false;
+        failAt = n;
+        TEvent e;
+        e.what = evCommand;
+        e.message.command = GetParam().command;
+        shownSizes_.clear();
+        app_->handleEvent(e);
+        failAt = 0;
+        EXPECT_EQ(e.what, evNothing);
+        EXPECT_EQ(TProgram::deskTop->current, nullptr) << "a dialog stayed behind";
+        // A dialog that is shown exchanges exactly its record, never more or less.
+        if (GetParam().recordSize != 0) {
+            for (std::size_t size : shownSizes_) EXPECT_EQ(size, GetParam().recordSize);
+        }
+        if (!failed) break;  // the whole operation ran with fewer allocations than n
+        ASSERT_LT(n, 100000) << "no end to the allocations";
+    }
+    EXPECT_GT(n, 10) << "the dialog hardly allocated anything: are the allocations counted?";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, AllocationFailure,
+    testing::Values(Operation{cmFilterDialog, 0}, Operation{cmRangeDialog, sizeof(RangeDialogData)},
+                    Operation{cmLookupDialog, sizeof(LookupDialogData)},
+                    Operation{cmPictureDialog, sizeof(PictureDialogData)},
+                    Operation{cmMorePicturesDialog, sizeof(MorePicturesDialogData)}),
+    [](const auto& info) { return std::to_string(info.param.command); });
+
+}  // namespace
