@@ -9,8 +9,9 @@ e2e_keys f
 # 69 x 10 on the desktop of rows 1 to 23: columns 5 to 73, rows 7 to 16.
 e2e_wait_row 7 "Filter Validators" || e2e_fail "dialog not on rows 7 to 16"
 e2e_row 16 | grep -q "Filter Validators" && e2e_fail "title on the wrong row"
+e2e_wait_cursor_row 9 || e2e_fail "cursor at $(e2e_cursor), not on the row of line 1"
 read -r x y <<<"$(e2e_cursor)"
-[ "$y" = 9 ] && [ "$x" -ge 58 ] && [ "$x" -lt 70 ] || e2e_fail "cursor at $x,$y, not in line 1"
+[ "$x" -ge 58 ] && [ "$x" -lt 70 ] || e2e_fail "cursor at $x,$y, not in line 1"
 
 e2e_text "a1b2 c3.-"
 e2e_wait_row 9 "Digits 0-9 only:  123 " || e2e_fail "line 1: '$(e2e_row 9)'"

@@ -135,6 +135,10 @@ e2e_col() {
 # e2e_cursor: the pane's cursor position as "X Y" (0-based).
 e2e_cursor() { e2e_tmux display-message -p -t e2e '#{cursor_x} #{cursor_y}'; }
 
+_e2e_cursor_row_is() { [ "$(e2e_cursor | cut -d' ' -f2)" = "$1" ]; }
+# e2e_wait_cursor_row Y: until the cursor is on row Y (0-based).
+e2e_wait_cursor_row() { e2e_poll _e2e_cursor_row_is "$1"; }
+
 # e2e_mouse_on: true when the program has asked the terminal for mouse reports.
 e2e_mouse_on() {
     [ "$(e2e_tmux display-message -p -t e2e '#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}')" != 000 ]

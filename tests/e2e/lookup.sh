@@ -15,14 +15,12 @@ e2e_keys Tab
 e2e_wait_for "Input is not in list of valid" || e2e_fail "no lookup message"
 e2e_keys Enter
 e2e_wait_gone "Input is not in list" || e2e_fail "the message box stayed"
-# The cursor is still in line 1 (row 10).
-read -r x y <<<"$(e2e_cursor)"
-[ "$y" = 10 ] || e2e_fail "focus left line 1: cursor at $x,$y"
+e2e_wait_cursor_row 10 || e2e_fail "focus left line 1: cursor at $(e2e_cursor)"
 
 e2e_keys C-y
 e2e_text "Pentium"
 e2e_keys Tab
-e2e_poll test "$(e2e_cursor | cut -d' ' -f2)" = 11 || e2e_fail "Tab did not reach line 2"
+e2e_wait_cursor_row 11 || e2e_fail "Tab did not reach line 2: cursor at $(e2e_cursor)"
 e2e_screen | grep -q "Input is not in list" && e2e_fail "a listed text was refused"
 e2e_keys Escape
 e2e_wait_gone "String Lookup Validators" || e2e_fail "Esc did not close the dialog"

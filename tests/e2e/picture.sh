@@ -19,8 +19,7 @@ e2e_keys M-k
 e2e_wait_for "Error in picture format." || e2e_fail "no picture message"
 e2e_keys Enter
 e2e_wait_gone "Error in picture format." || e2e_fail "the message box stayed"
-read -r x y <<<"$(e2e_cursor)"
-[ "$y" = 14 ] || e2e_fail "cursor at $x,$y, not in row 10"
+e2e_wait_cursor_row 14 || e2e_fail "cursor at $(e2e_cursor), not in row 10"
 e2e_keys Escape
 e2e_wait_gone "Picture Validators" || e2e_fail "Esc did not close the dialog"
 e2e_keys M-x
