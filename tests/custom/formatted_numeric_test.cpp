@@ -1,0 +1,278 @@
+// The formatted numeric input line: the display text, its own editing model, focus, and drawing
+// on the in-memory screen, including texts and views that do not fit.
+#include "custom/formatted_numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/dialog.h"
+#include "framework/inputline.h"
+#include "support/test_app.h"
+#include "support/ui_harness.h"
+
+struct FormattedNumericProbe {
+    static int format(const TFormattedNumeric& line, char* out, int& fracLen, bool group) {
+        return line.formatNumber(out, fracLen, group);
+    }
+};
+
+namespace {
+
+// "1234567" -> "1,234,567", written independently of the code under test.
+std::string grouped(const std::string& digits) {
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+struct Format {
+    short decimals;
+    const char* text;
+    bool group;
+    const char* display;
+    int fracLen;
+    int length;  // without the sign
+};
+
+class FormatNumberTest : public testing::TestWithParam<Format> {};
+
+TEST_P(FormatNumberTest, BuildsTheDisplayText) {
+    const Format& f = GetParam();
+    TFormattedNumeric line(TRect(0, 0, 12, 1), 11, nullptr, f.decimals);
+    std::strcpy(line.data, f.text);
+    char out[TFormattedNumeric::kDisplaySize];
+    int fracLen = -1;
+    EXPECT_EQ(FormattedNumericProbe::format(line, out, fracLen, f.group), f.length) << f.text;
+    EXPECT_STREQ(out, f.display) << f.text;
+    EXPECT_EQ(fracLen, f.fracLen) << f.text;
+    EXPECT_STREQ(line.data, f.text) << "the stored text stays plain";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatNumberTest,
+    testing::Values(Format{0, "1234567", true, "1,234,567", 0, 9},
+                    Format{0, "123", true, "123", 0, 3}, Format{0, "1234", true, "1,234", 0, 5},
+                    Format{0, "", true, "0", 0, 1}, Format{0, "-", true, "-", 0, 0},
+                    Format{0, "+1000", true, "+1,000", 0, 5},
+                    Format{2, "-1234.5", true, "-1,234.50", 2, 8},
+                    Format{2, "", true, "0.00", 0, 4}, Format{2, "-", true, "-.00", 0, 3},
+                    Format{2, "12.", true, "12.00", 1, 5}, Format{2, "-.5", true, "-.50", 2, 3},
+                    Format{2, "1.234", true, "1.234", 4, 5},
+                    Format{2, "1234567.5", false, "1234567.50", 2, 10},
+                    Format{3, "1000000", true, "1,000,000.000", 0, 13}));
+
+TEST(FormattedNumeric, LongDisplayKeepsItsEndAndFullLength) {
+    TFormattedNumeric line(TRect(0, 0, 80, 1), 256, nullptr, 2);
+    const std::string digits(255, '9');
+    std::strcpy(line.data, digits.c_str());
+    char out[TFormattedNumeric::kDisplaySize];
+    int fracLen = -1;
+    const std::string full = grouped(digits) + ".00";
+    EXPECT_EQ(FormattedNumericProbe::format(line, out, fracLen, true),
+              static_cast<int>(full.size()));
+    EXPECT_EQ(std::string(out), full.substr(full.size() - 63));
+    EXPECT_EQ(fracLen, 0);
+}
+
+// ---- editing ----------------------------------------------------------------------------------
+
+TEvent keyEvent(ushort keyCode) {
+    TEvent e;
+    e.what = evKeyDown;
+    e.keyDown.keyCode = keyCode;
+    e.keyDown.controlKeyState = 0;
+    return e;
+}
+
+// A selected line outside any dialog; each character of keys is one key press.
+struct Line {
+    TFormattedNumeric view;
+    Line(short decimals, int length) : view(TRect(0, 0, 12, 1), length, nullptr, decimals) {
+        view.setState(sfSelected, True);
+    }
+    void press(const std::string& keys) {
+        for (char c : keys) {
+            TEvent e = keyEvent(keyCodeForChar(static_cast<uchar>(c)));
+            view.handleEvent(e);
+        }
+    }
+    std::string text() const { return view.data; }
+};
+
+struct Edit {
+    short decimals;
+    int length;
+    const char* keys;
+    const char* text;
+};
+
+class EditingTest : public testing::TestWithParam<Edit> {};
+
+TEST_P(EditingTest, EditsTheEnd) {
+    const Edit& e = GetParam();
+    Line line(e.decimals, e.length);
+    line.press(e.keys);
+    EXPECT_EQ(line.text(), e.text) << "keys '" << e.keys << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditingTest,
+    testing::Values(Edit{0, 11, "12345678", "12345678"},
+                    Edit{0, 11, "123456789", "12345678"},  // 11 display characters: undone
+                    Edit{2, 11, "1234", "1234"}, Edit{2, 11, "1234.5", "1234.5"},
+                    Edit{2, 11, "1234.567", "1234.56"},  // third decimal undone
+                    Edit{2, 11, "1234567", "123456"},    // '1,234,567.00' is too long
+                    Edit{0, 11, "-", "-"}, Edit{0, 11, "-5", "-5"}, Edit{0, 11, "-50", "-50"},
+                    Edit{0, 11, "-50-", "50"}, Edit{0, 11, "-50-+", "+50"},
+                    Edit{0, 11, "-50+", "+50"}, Edit{0, 11, "-0", "-"}, Edit{0, 11, "-5\b", ""},
+                    Edit{0, 11, "-5\b7", "7"}, Edit{0, 11, "12\b", "1"}, Edit{0, 11, "12\x19", ""},
+                    Edit{0, 11,
+                         "12\x19"
+                         "3",
+                         "3"},
+                    Edit{0, 11, "05", "5"}, Edit{0, 11, "000", "0"}, Edit{0, 11, "1.2", "12"},
+                    Edit{2, 11, "1..2", "1.2"}, Edit{2, 11, "-.5", "-.5"},
+                    Edit{2, 11, "123456.78", "123456.78"},
+                    // A full text: the extra character does not fit and changes nothing.
+                    Edit{2, 11, "-123456.789", "-123456.78"}, Edit{0, 4, "-123", "-12"},
+                    Edit{0, 4, "123-", "123"}));
+
+TEST(FormattedNumeric, OtherKeysAreSwallowedAndDialogKeysPass) {
+    for (ushort key : {kbLeft, kbRight, kbHome, kbEnd, kbDel, kbIns, kbAltX, kbUp,
+                       keyCodeForChar('a'), keyCodeForChar(' '), keyCodeForChar(',')}) {
+        Line line(2, 11);
+        line.press("12");
+        TEvent e = keyEvent(key);
+        line.view.handleEvent(e);
+        EXPECT_EQ(e.what, evNothing) << std::hex << key;
+        EXPECT_EQ(line.text(), "12") << std::hex << key;
+    }
+    for (ushort key : {kbEnter, kbEsc, kbTab, kbShiftTab}) {
+        Line line(2, 11);
+        line.press("12");
+        TEvent e = keyEvent(key);
+        line.view.handleEvent(e);
+        EXPECT_EQ(e.what, evKeyDown) << std::hex << key;
+        EXPECT_EQ(e.keyDown.keyCode, key);
+        EXPECT_EQ(line.text(), "12");
+    }
+}
+
+TEST(FormattedNumeric, MouseIsSwallowedWhileSelected) {
+    Line line(0, 11);
+    TEvent e;
+    e.what = evMouseDown;
+    e.mouse.where = TPoint(3, 0);
+    e.mouse.buttons = mbLeftButton;
+    e.mouse.eventFlags = 0;
+    e.mouse.controlKeyState = 0;
+    line.view.handleEvent(e);
+    EXPECT_EQ(e.what, evNothing);
+}
+
+TEST(FormattedNumeric, EmptyTextBecomesZeroAtTheNextEventSelectedOrNot) {
+    TFormattedNumeric line(TRect(0, 0, 12, 1), 11, nullptr, 2);
+    ASSERT_STREQ(line.data, "");
+    TEvent e = keyEvent(keyCodeForChar('5'));
+    line.handleEvent(e);  // not selected: the key is not the line's
+    EXPECT_STREQ(line.data, "0");
+    EXPECT_EQ(e.what, evKeyDown);
+}
+
+TEST(FormattedNumeric, TextsBreakingTheRulesLoseOneCharacterAtTheNextKey) {
+    struct {
+        short decimals;
+        const char* text;
+        const char* after;
+    } const cases[] = {{0, "12.5", "12."}, {2, "1.2345", "1.234"}, {0, "1234567890", "123456789"}};
+    for (const auto& c : cases) {
+        Line line(c.decimals, 11);
+        std::strcpy(line.view.data, c.text);
+        TEvent e = keyEvent(kbLeft);
+        line.view.handleEvent(e);
+        EXPECT_EQ(line.text(), c.after) << c.text;
+    }
+}
+
+TEST(FormattedNumeric, FocusDropsAPointFollowedOnlyByZeros) {
+    struct {
+        const char* text;
+        const char* focused;
+    } const cases[] = {{"12.00", "12"}, {"12.", "12"},      {"0.00", "0"},
+                       {".00", ""},     {"12.50", "12.50"}, {"3.10", "3.10"},
+                       {"100", "100"},  {"0", "0"},         {"-0.0", "-0"}};
+    for (const auto& c : cases) {
+        TFormattedNumeric line(TRect(0, 0, 12, 1), 11, nullptr, 2);
+        std::strcpy(line.data, c.text);
+        line.setState(sfFocused, False);
+        EXPECT_STREQ(line.data, c.text) << "losing the focus changes nothing";
+        line.setState(sfFocused, True);
+        EXPECT_STREQ(line.data, c.focused) << c.text;
+    }
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+TEST(FormattedNumeric, DrawsRightAlignedWithOneBlankColumn) {
+    struct Shown {
+        int width;
+        int length;
+        short decimals;
+        std::string text;
+        std::string row;  // the view's row on the screen
+    };
+    const std::string digits(200, '9');
+    const std::string tail = grouped(digits).substr(grouped(digits).size() - 39);
+    std::vector<Shown> shown = {
+        {12, 11, 0, "12345678", " 12,345,678 "},
+        {12, 11, 2, "-1234.5", "  -1,234.50 "},
+        {5, 11, 0, "12345678", ",678 "},  // narrower than maxLen + 2: the right end shows
+        {2, 11, 0, "7", "7 "},
+        {1, 11, 0, "7", " "},
+        {40, 256, 0, digits, tail + " "},
+        {12, 11, 2, "", "       0.00 "},  // inserted last: it has the focus
+    };
+    std::vector<TFormattedNumeric*> lines;
+    TInputLine* plain = nullptr;
+    testapp::Config cfg;
+    cfg.makeDialog = [&] {
+        auto* d = new TDialog(TRect(0, 0, 60, 12), "Numbers");
+        plain = new TInputLine(TRect(45, 1, 55, 2), 5);
+        d->insert(plain);
+        int y = 1;
+        for (const Shown& s : shown) {
+            auto* line = new TFormattedNumeric(TRect(2, y, 2 + s.width, y + 1), s.length, nullptr,
+                                               s.decimals);
+            std::strcpy(line->data, s.text.c_str());
+            d->insert(line);
+            lines.push_back(line);
+            ++y;
+        }
+        return d;
+    };
+    ui::Session s;
+    s.key(kbF3).then([&](const TMemoryScreen& scr) {
+        ASSERT_EQ(lines.size(), shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const TPoint at = lines[i]->makeGlobal(TPoint(0, 0));
+            EXPECT_EQ(scr.text(at.x, at.y, shown[i].width), shown[i].row) << "line " << i;
+        }
+        // The focused line keeps the passive colour; its cursor sits on the point.
+        TFormattedNumeric* focused = lines.back();
+        ASSERT_TRUE((focused->state & sfFocused) != 0);
+        const TPoint f = focused->makeGlobal(TPoint(0, 0));
+        const TPoint p = plain->makeGlobal(TPoint(0, 0));
+        EXPECT_EQ(scr.attrAt(f.x + 9, f.y), scr.attrAt(p.x + 1, p.y));
+        EXPECT_EQ(scr.cursor(), TPoint(f.x + 8, f.y));
+        EXPECT_EQ(scr.charAt(f.x + 8, f.y), '.');
+    });
+    s.run<testapp::App>(cfg);
+}
+
+}  // namespace
