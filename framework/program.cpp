@@ -77,7 +77,10 @@ TStatusLine* TProgram::initStatusLine(TRect r) {
     r.a.y = r.b.y - 1;
     TStatusItem* quit = new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit);
     TStatusItem* menu = new (std::nothrow) TStatusItem(nullptr, kbF10, cmMenu, quit);
-    if (menu == nullptr) delete quit;
+    if (menu == nullptr) {
+        delete quit;  // the definition below then has no items
+        quit = nullptr;
+    }
     TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF, menu);
     if (def == nullptr) {
         delete quit;
