@@ -201,7 +201,15 @@ class PtyChild {
         while (readSome(deadline)) {
         }
         int status = -1;
-        if (waitpid(pid_, &status, 0) == pid_) reaped_ = true;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);  // hung: the status then shows SIGKILL
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            usleep(10000);
+        }
+        reaped_ = true;
         return status;
     }
 
@@ -209,6 +217,10 @@ class PtyChild {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
     void signal(int sig) { kill(pid_, sig); }
+    void hangUp() {
+        close(master_);
+        master_ = -1;
+    }
     void resize(int rows, int cols) {
         winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
         ioctl(master_, TIOCSWINSZ, &ws);
@@ -228,6 +240,7 @@ class PtyChild {
 
   private:
     bool readSome(std::chrono::steady_clock::time_point deadline) {
+        if (master_ < 0) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
@@ -378,10 +391,29 @@ TEST(TerminalPty, ResizeAndSuspendRedrawTheScreen) {
     from = c.output().size();
     c.signal(SIGTSTP);
     EXPECT_TRUE(c.waitFor("CHANGED 3", from));
+
+    // Stopped and continued from outside: the terminal is taken back and redrawn, and the
+    // settings given back at the end are still the ones from before the start.
+    c.signal(SIGSTOP);
+    from = c.output().size();
+    c.signal(SIGCONT);
+    EXPECT_TRUE(c.waitFor("CHANGED 4", from));
     c.send("q");
     const int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_TRUE(c.termiosRestored());
+}
+
+TEST(TerminalPty, HangUpEndsTheProgram) {
+    PtyChild c(kXterm);
+    ASSERT_TRUE(c.waitFor("READY"));
+    c.hangUp();
+    const int status = c.finish();
+    // The controlling process gets SIGHUP; should that lose the race, the failed read ends the
+    // run and terminalMain returns 0.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << status;
 }
 
 TEST(TerminalPty, ColoursAndCharacterSet) {

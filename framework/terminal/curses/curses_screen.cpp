@@ -541,13 +541,13 @@ void TCursesScreen::suspend() {
     sigaction(SIGTSTP, &dfl, &ours);
     kill(0, SIGTSTP);
     sigaction(SIGTSTP, &ours, nullptr);
+    // The terminal was the shell's while we were stopped, perhaps with changed settings: those
+    // are what a later exit gives back.
+    tcgetattr(kInFd, &gSavedTermios);
     resumed();
 }
 
 void TCursesScreen::resumed() {
-    // The shell may have changed the settings while we were stopped: those are what a later
-    // exit gives back.
-    tcgetattr(kInFd, &gSavedTermios);
     takeTerminal();
     updateSize();
     decoder_.reset();
