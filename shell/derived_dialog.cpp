@@ -101,5 +101,5 @@ void TMyApp::runDerivedDialog() {
     data.emptyPicture[0] = '\0';
     data.city[0] = '\0';
     data.customMessage[0] = '\0';
-    executeDialog(dialog, &data);
+    runWithRecord(this, dialog, data);
 }
