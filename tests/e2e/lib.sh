@@ -18,6 +18,10 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-10}  # seconds any single wait may take
 
 e2e_fail() {
     echo "FAIL: $*" >&2
+    if [ -n "${E2E_DIR:-}" ]; then
+        [ -s "$E2E_DIR/status" ] && echo "exit status: $(cat "$E2E_DIR/status")" >&2
+        [ -s "$E2E_DIR/stderr" ] && echo "stderr: $(cat "$E2E_DIR/stderr")" >&2
+    fi
     if [ -n "${E2E_SOCKET:-}" ] && e2e_tmux has-session -t e2e 2>/dev/null; then
         echo "--- screen ---" >&2
         e2e_screen >&2
@@ -49,6 +53,10 @@ e2e_init() {
     E2E_SOCKET="valdemo-e2e-$$-$(basename "$E2E_DIR")"
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM HUP
+    # A session that lives as long as the script keeps the server up between the program's
+    # sessions (a server whose last session ends shuts down, racing the next start).
+    e2e_tmux new-session -d -s hold -x 80 -y 25 "sleep 3600" ||
+        { echo "FAIL: tmux could not start a server" >&2; exit 1; }
 }
 
 # e2e_start [NAME=VALUE ...] [-- ARG ...]: kills any previous session and starts the program in a
