@@ -251,8 +251,10 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 Bytes str(const std::string& s) {
-    Bytes b{static_cast<uchar>(s.size())};
-    b.insert(b.end(), s.begin(), s.end());
+    Bytes b;
+    b.reserve(s.size() + 1);
+    b.push_back(static_cast<uchar>(s.size()));
+    for (char c : s) b.push_back(static_cast<uchar>(c));
     return b;
 }
 Bytes record(ushort count, ushort limit, ushort delta, const Bytes& items) {
