@@ -355,6 +355,9 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
 
     colours_ = 0;
     if (std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK) {
+        // Pair 0 in the terminal's own colours: ncurses returns to pair 0 after every update,
+        // and explicit colours there would cost two more sequences per keystroke.
+        use_default_colors();
         if (COLORS >= 16)
             colours_ = 16;
         else if (COLORS >= 8)
