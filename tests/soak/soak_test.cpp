@@ -432,7 +432,7 @@ class Storm {
 TEST(Soak, RandomInputThroughEveryDialog) {
     const std::uint64_t events = envNumber("VALDEMO_SOAK_EVENTS", kDefaultEvents);
     const std::uint64_t seed = envNumber("VALDEMO_SOAK_SEED", kDefaultSeed);
-    ASSERT_GE(events, 2000u) << "too few events to reach every dialog and compare memory";
+    ASSERT_GE(events, 20000u) << "too few events to reach every dialog and compare memory";
 
     Storm storm(events, seed);
     TMemoryScreen screen(80, 25);
