@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -344,19 +345,28 @@ class Line {
 // ---------------------------------------------------------------------------------------------
 // Compiled expressions.
 
+// Like the matcher, an expression gets a zero-terminated text and finds its length itself (the
+// JIT fast path takes no PCRE2_ZERO_TERMINATED). A partial match (the text can still grow into a
+// match) accepts, as a complete one does.
 struct Regex {
     pcre2_code* code = nullptr;
     pcre2_match_data* match = nullptr;
 
-    bool interpreted(const char* s, std::size_t n) const {
-        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s), n, 0,
+    bool interpreted(const char* s) const {
+        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(s), std::strlen(s), 0,
                                    PCRE2_PARTIAL_HARD | PCRE2_NO_JIT, match, nullptr);
         return rc >= 0 || rc == PCRE2_ERROR_PARTIAL;
     }
-    bool jit(const char* s, std::size_t n) const {
-        const int rc = pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(s), n, 0,
+    bool jit(const char* s) const {
+        const int rc = pcre2_jit_match(code, reinterpret_cast<PCRE2_SPTR>(s), std::strlen(s), 0,
                                        PCRE2_PARTIAL_HARD, match, nullptr);
         return rc >= 0 || rc == PCRE2_ERROR_PARTIAL;
+    }
+    void release() {
+        pcre2_match_data_free(match);
+        pcre2_code_free(code);
+        match = nullptr;
+        code = nullptr;
     }
 };
 
@@ -394,7 +404,7 @@ Regex compileRegex(const std::string& pattern) {
 
 struct Prepared {
     const Row* row = nullptr;
-    TPXPictureValidator* validator = nullptr;
+    std::unique_ptr<TPXPictureValidator> validator;
     Regex regex;
     std::vector<Call> calls;  // the texts after each key of every example, in typing order
 };
@@ -409,7 +419,7 @@ bool prepare() {
     for (const Row& row : rows()) {
         Prepared p;
         p.row = &row;
-        p.validator = new TPXPictureValidator(row.picture, row.autoFill);
+        p.validator = std::make_unique<TPXPictureValidator>(row.picture, row.autoFill);
         if (p.validator->status != vsOk) {
             std::printf("  %s: picture \"%s\" fails the syntax check\n", row.id, row.picture);
             ok = false;
@@ -458,8 +468,8 @@ int checkTimedTexts() {
     for (Prepared& p : prepared()) {
         for (const Call& c : p.calls) {
             const bool ours = oursAccepts(*p.validator, c.text, c.suppressFill);
-            const bool interp = p.regex.interpreted(c.text.data(), c.text.size());
-            const bool jit = p.regex.jit(c.text.data(), c.text.size());
+            const bool interp = p.regex.interpreted(c.text.c_str());
+            const bool jit = p.regex.jit(c.text.c_str());
             if (ours != interp || ours != jit) {
                 std::printf("  %s %s: matcher %s, PCRE2 %s, PCRE2 JIT %s\n", p.row->id,
                             quoted(c.text).c_str(), ours ? "accepts" : "refuses",
@@ -497,8 +507,8 @@ Equivalence checkEquivalence(Prepared& p, int samples) {
     const std::string alpha = alphabetOf(p.row->picture);
     const int maxLen = p.row->length - 1;
     auto compareRaw = [&](const std::string& s) {
-        const bool ours = oursAccepts(*p.validator, s, !p.row->autoFill);
-        const bool theirs = p.regex.jit(s.data(), s.size());
+        const bool ours = oursAccepts(*p.validator, s, false);
+        const bool theirs = p.regex.jit(s.c_str());
         if (!ours) e.acceptsAll = false;
         ++e.rawTexts;
         if (ours != theirs) {
@@ -533,7 +543,7 @@ Equivalence checkEquivalence(Prepared& p, int samples) {
         std::vector<Call> calls;
         for (int k = 0; k < maxLen + 4; ++k) line.key(alpha[pick(rng)], &calls);
         for (const Call& c : calls) {
-            const bool theirs = p.regex.jit(c.text.data(), c.text.size());
+            const bool theirs = p.regex.jit(c.text.c_str());
             ++e.typedTexts;
             if (c.accepted != theirs && e.typedDiffs++ == 0) {
                 e.firstTyped =
@@ -557,7 +567,7 @@ enum class Engine { Ours, Pcre2, Pcre2Jit };
 void typingBenchmark(benchmark::State& state, Prepared* p, Engine engine) {
     alignas(64) char buf[256];
     const std::vector<Call>& calls = p->calls;
-    TValidator* v = p->validator;
+    TValidator* v = p->validator.get();
     const Regex& re = p->regex;
     const long before = allocationCount();
     for (auto _ : state) {
@@ -569,10 +579,10 @@ void typingBenchmark(benchmark::State& state, Prepared* p, Engine engine) {
                     accepted = v->isValidInput(buf, c.suppressFill);
                     break;
                 case Engine::Pcre2:
-                    accepted = re.interpreted(buf, c.text.size());
+                    accepted = re.interpreted(buf);
                     break;
                 default:
-                    accepted = re.jit(buf, c.text.size());
+                    accepted = re.jit(buf);
                     break;
             }
             benchmark::DoNotOptimize(accepted);
@@ -611,6 +621,9 @@ std::string digitsThenB(int n) {
 std::string digitsThenC(int n) {
     return digits(n - 1) + "c";
 }
+std::string digitsThenD(int n) {
+    return digits(n - 1) + "d";
+}
 std::string zipBlocks(int n) {
     return repeatTo("00000000y", n);
 }
@@ -643,6 +656,9 @@ const std::vector<Family>& families() {
          "each pass rescans the digits to the end, then takes one; digits then b"},
         {"rescan2", "*{" + repeatStr("z,", 60) + "*{" + repeatStr("z,", 59) + "*#a,#}b,@}",
          digitsThenC, "the rescanning pass nested in another one; digits then c"},
+        {"scan", "*{*{*{[x" + repeatStr("y", 236) + "]#}b,#}c,@}", digitsThenD,
+         "three nested repetitions, each innermost pass entering a 239-character optional group "
+         "that fails at once; digits then d"},
     };
     return kFamilies;
 }
@@ -867,7 +883,10 @@ int main(int argc, char** argv) {
                     v.status == vsOk ? "valid" : "FAILS THE SYNTAX CHECK", f.what);
     }
     std::fflush(stdout);
-    if (checksOnly) return typingOk && diffs == 0 ? 0 : 1;
+    if (checksOnly) {
+        for (Prepared& p : prepared()) p.regex.release();
+        return typingOk && diffs == 0 ? 0 : 1;
+    }
 
     for (Prepared& p : prepared()) {
         const std::string base = std::string("typing/") + p.row->id + "/";
@@ -891,5 +910,6 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
+    for (Prepared& p : prepared()) p.regex.release();
     return 0;
 }
