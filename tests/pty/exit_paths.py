@@ -1,0 +1,118 @@
+"""Every way out of the program, through a real pseudo-terminal: Alt-X, the ending signals, a
+fatal signal, and a stop (SIGTSTP or Ctrl+Z) followed by SIGCONT. After each the terminal
+settings equal those from before the start, the bytes written leave the alternate screen with the
+cursor shown, mouse reporting off and attributes reset, and the process ended the way it should.
+
+    python3 tests/pty/exit_paths.py build/<dir>/shell/valdemo
+"""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ptyharness as h  # noqa: E402
+
+BINARY = None
+ALT_V, ALT_X, CTRL_Z, ESC = b"\x1bv", b"\x1bx", b"\x1a", b"\x1b"
+
+
+class ExitPaths(unittest.TestCase):
+    def start(self, **kw):
+        p = h.Program(BINARY, **kw)
+        self.addCleanup(p.close)
+        self.assertTrue(p.wait_for("Alt-X Exit"), "no status line: %r" % p.text()[-300:])
+        self.assertTrue(p.wait_for("Validator Examples"), "no menu bar")
+        return p
+
+    def open_filter_dialog(self, p):
+        since = len(p.out)
+        p.send(ALT_V)
+        self.assertTrue(p.wait_for("Derived classes", since), "menu did not open")
+        since = len(p.out)
+        p.send(b"f")
+        self.assertTrue(p.wait_for("Filter Validators", since), "no Filter dialog")
+        since = len(p.out)
+        p.send(b"42")
+        self.assertTrue(p.wait_for("42", since), "typing into line 1 showed nothing")
+
+    def assert_terminal_given_back(self, p, what):
+        self.assertEqual(p.termios_now(), p.before, "%s: terminal settings changed" % what)
+        self.assertEqual(h.terminal_left_problems(bytes(p.out)), [], what)
+        modes = h.private_modes(bytes(p.out))
+        # Guard against a vacuous pass: the program did take the screen and the mouse.
+        self.assertIn(1049, modes, "%s: the alternate screen was never used" % what)
+        self.assertIn(1000, modes, "%s: mouse reporting was never asked for" % what)
+
+    def test_alt_x_and_signals_give_the_terminal_back(self):
+        # (name, action, expected: 0 for exit status 0, else the signal it must die of)
+        cases = [
+            ("Alt-X", lambda p: p.send(ALT_X), 0),
+            ("SIGTERM", lambda p: p.kill(signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP", lambda p: p.kill(signal.SIGHUP), signal.SIGHUP),
+            ("SIGINT", lambda p: p.kill(signal.SIGINT), signal.SIGINT),
+            ("SIGQUIT", lambda p: p.kill(signal.SIGQUIT), signal.SIGQUIT),
+            ("SIGSEGV from outside", lambda p: p.kill(signal.SIGSEGV), signal.SIGSEGV),
+            ("SIGABRT from outside", lambda p: p.kill(signal.SIGABRT), signal.SIGABRT),
+        ]
+        for name, action, expected in cases:
+            with self.subTest(name):
+                p = self.start()
+                if expected != 0:
+                    # A signal must restore from inside a dialog too, with text typed.
+                    self.open_filter_dialog(p)
+                action(p)
+                status = p.wait_exit()
+                self.assertIsNotNone(status, "%s: the program did not end" % name)
+                if expected == 0:
+                    self.assertTrue(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
+                                    "%s: %s" % (name, h.describe_status(status)))
+                else:
+                    self.assertTrue(os.WIFSIGNALED(status) and os.WTERMSIG(status) == expected,
+                                    "%s: %s" % (name, h.describe_status(status)))
+                self.assert_terminal_given_back(p, name)
+
+    def test_stop_gives_the_terminal_back_and_continue_takes_it_again(self):
+        cases = [
+            ("SIGTSTP", lambda p: p.kill(signal.SIGTSTP)),
+            ("Ctrl+Z", lambda p: p.send(CTRL_Z)),
+        ]
+        for name, stop in cases:
+            with self.subTest(name):
+                p = self.start()
+                stop(p)
+                self.assertTrue(p.wait_stopped(), "%s: the program did not stop" % name)
+                self.assertIsNone(p.status, "%s: ended instead: %s"
+                                  % (name, h.describe_status(p.status)))
+                self.assertIn("stopped %d" % signal.SIGTSTP, p.events, name)
+                p.drain(0.1)
+                # While stopped the terminal is the shell's again.
+                self.assertEqual(p.termios_now(), p.before, "%s: settings while stopped" % name)
+                self.assertEqual(h.terminal_left_problems(bytes(p.out)), [],
+                                 "%s: state while stopped" % name)
+
+                since = len(p.out)
+                p.kill(signal.SIGCONT)
+                self.assertTrue(p.wait_for("Validator Examples", since),
+                                "%s: menu bar not drawn again after SIGCONT" % name)
+                self.assertTrue(p.wait_for("Alt-X Exit", since),
+                                "%s: status line not drawn again" % name)
+                self.assertEqual(h.private_modes(bytes(p.out[since:])).get(1049), "h",
+                                 "%s: alternate screen not taken again" % name)
+                self.assertNotEqual(p.termios_now(), p.before,
+                                    "%s: terminal not back in the program's mode" % name)
+                self.open_filter_dialog(p)
+                p.send(ESC)
+                self.assertTrue(p.wait_quiet(0.1))
+                p.send(ALT_X)
+                status = p.wait_exit()
+                self.assertTrue(status is not None and os.WIFEXITED(status)
+                                and os.WEXITSTATUS(status) == 0,
+                                "%s: after continuing: %s" % (name, h.describe_status(status)))
+                self.assert_terminal_given_back(p, name + " then Alt-X")
+
+
+if __name__ == "__main__":
+    BINARY, argv = h.binary_from_argv(sys.argv)
+    unittest.main(argv=argv)

@@ -1,0 +1,365 @@
+"""The program in a pseudo-terminal, for the exit-path and environment tests.
+
+The program runs under a small job-control parent: that parent leads a new session whose
+controlling terminal is the pty, and the program is the foreground process group of it, as under a
+shell. So a stop (SIGTSTP) really stops the program, and the parent reports every stop, continue
+and the final wait status. The test holds both ends of the pty, reads everything the program
+writes with deadlines, and reads the terminal settings (tcgetattr) before the start and after the
+end.
+"""
+
+import fcntl
+import os
+import re
+import resource
+import select
+import signal
+import struct
+import termios
+import time
+
+TIMEOUT = float(os.environ.get("PTY_TIMEOUT", "10"))  # seconds any single wait may take
+
+ALT_SCREEN = (1049, 1047, 47)
+MOUSE_MODES = (1000, 1002, 1003, 1005, 1006, 1015)
+CURSOR = 25
+
+_CSI = re.compile(rb"\x1b\[[0-?]*[ -/]*[@-~]")
+_ESC_OTHER = re.compile(rb"\x1b[()*+][0-9A-Za-z]|\x1b[=>78DEHMc]")
+_PRIVATE_MODE = re.compile(rb"\x1b\[\?([0-9;]+)([hl])")
+_SGR = re.compile(rb"\x1b\[([0-9;:]*)m")
+_CHARSET_G0 = re.compile(rb"\x1b\(([0-9A-Za-z])")
+
+
+def visible_text(data):
+    """What the program wrote with control sequences removed: runs of text written in one go
+    (a title, a label, typed characters) come out whole."""
+    data = _CSI.sub(b"", data)
+    data = _ESC_OTHER.sub(b"", data)
+    return data.decode("utf-8", errors="replace")
+
+
+def private_modes(data):
+    """The last state ('h' or 'l') each DEC private mode was set to in `data`."""
+    state = {}
+    for m in _PRIVATE_MODE.finditer(data):
+        for p in m.group(1).split(b";"):
+            if p:
+                state[int(p)] = m.group(2).decode()
+    return state
+
+
+def sgr_sequences(data):
+    """The parameter lists of every SGR sequence in `data`, as lists of ints."""
+    out = []
+    for m in _SGR.finditer(data):
+        params = [int(p) if p else 0 for p in re.split(rb"[;:]", m.group(1))]
+        out.append(params)
+    return out
+
+
+def sgr_state(data):
+    """The rendition the SGR sequences in `data` leave set, as a set of names such as "fg",
+    "bg", "bold", "reverse" (empty: everything at the terminal's default)."""
+    names = {1: "bold", 2: "dim", 3: "italic", 4: "underline", 5: "blink", 7: "reverse",
+             8: "invisible", 9: "strike"}
+    offs = {22: ("bold", "dim"), 23: ("italic",), 24: ("underline",), 25: ("blink",),
+            27: ("reverse",), 28: ("invisible",), 29: ("strike",)}
+    state = set()
+    for params in sgr_sequences(data):
+        i = 0
+        while i < len(params):
+            p = params[i]
+            if p == 0:
+                state.clear()
+            elif p in names:
+                state.add(names[p])
+            elif p in offs:
+                state.difference_update(offs[p])
+            elif 30 <= p <= 37 or 90 <= p <= 97:
+                state.add("fg")
+            elif 40 <= p <= 47 or 100 <= p <= 107:
+                state.add("bg")
+            elif p in (38, 48):
+                state.add("fg" if p == 38 else "bg")
+                if i + 1 < len(params):
+                    i += 2 if params[i + 1] == 5 else 4 if params[i + 1] == 2 else 0
+            elif p == 39:
+                state.discard("fg")
+            elif p == 49:
+                state.discard("bg")
+            i += 1
+    return state
+
+
+def terminal_left_problems(data):
+    """What is wrong with the terminal state that `data` leaves behind, as a list of texts (empty
+    when all is well): the alternate screen must be left, the cursor shown, mouse reporting off,
+    attributes reset and the standard character set selected."""
+    problems = []
+    modes = private_modes(data)
+    for mode in ALT_SCREEN:
+        if modes.get(mode) == "h":
+            problems.append("alternate screen %d still on" % mode)
+    if modes.get(CURSOR) == "l":
+        problems.append("cursor left hidden")
+    for mode in MOUSE_MODES:
+        if modes.get(mode) == "h":
+            problems.append("mouse mode %d still on" % mode)
+    left = sgr_state(data)
+    if left:
+        problems.append("attributes left set: %s" % ", ".join(sorted(left)))
+    charsets = _CHARSET_G0.findall(data)
+    if charsets and charsets[-1] != b"B":
+        problems.append("character set %r left selected" % charsets[-1])
+    return problems
+
+
+def _set_size(fd, rows, cols):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+
+
+def _session_parent(binary, args, env, slave, stdin_tty, stdout_path, err_w, status_w):
+    """Runs in the forked child: leads the session, starts the program as its foreground job and
+    reports its wait statuses on `status_w`. Never returns."""
+    try:
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        pid = os.fork()
+        if pid == 0:
+            try:
+                os.setpgid(0, 0)
+                signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+                os.tcsetpgrp(slave, os.getpid())
+                for sig in (signal.SIGTTOU, signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP,
+                            signal.SIGPIPE):
+                    signal.signal(sig, signal.SIG_DFL)
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files from the tests
+                if stdin_tty:
+                    os.dup2(slave, 0)
+                else:
+                    os.dup2(os.open(os.devnull, os.O_RDONLY), 0)
+                if stdout_path is None:
+                    os.dup2(slave, 1)
+                else:
+                    os.dup2(os.open(stdout_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), 1)
+                os.dup2(err_w, 2)
+                os.closerange(3, 1024)
+                os.execve(binary, [binary] + list(args), env)
+            finally:
+                os._exit(127)
+        try:
+            os.setpgid(pid, pid)
+        except OSError:
+            pass  # the program has already done it, or has exec'd
+        os.write(status_w, b"pid %d\n" % pid)
+        while True:
+            _, status = os.waitpid(pid, os.WUNTRACED | os.WCONTINUED)
+            if os.WIFSTOPPED(status):
+                os.write(status_w, b"stopped %d\n" % os.WSTOPSIG(status))
+            elif os.WIFCONTINUED(status):
+                os.write(status_w, b"continued\n")
+            else:
+                os.write(status_w, b"status %d\n" % status)
+                break
+    finally:
+        os._exit(0)
+
+
+class Program:
+    """One run of the program in a pty of `rows` x `cols`.
+
+    env: the complete environment (a dict); stdin_tty=False gives it /dev/null as standard input;
+    stdout_path names a file to take standard output instead of the terminal."""
+
+    def __init__(self, binary, rows=25, cols=80, env=None, args=(), stdin_tty=True,
+                 stdout_path=None):
+        self.master, self.slave = os.openpty()
+        _set_size(self.master, rows, cols)
+        self.before = termios.tcgetattr(self.slave)
+        err_r, err_w = os.pipe()
+        status_r, status_w = os.pipe()
+        if env is None:
+            env = default_env()
+        self.parent = os.fork()
+        if self.parent == 0:
+            os.close(self.master)
+            os.close(err_r)
+            os.close(status_r)
+            _session_parent(binary, args, env, self.slave, stdin_tty, stdout_path, err_w, status_w)
+        os.close(err_w)
+        os.close(status_w)
+        self.err_fd = err_r
+        self.status_fd = status_r
+        for fd in (self.master, self.err_fd, self.status_fd):
+            os.set_blocking(fd, False)
+        self.out = bytearray()
+        self.err = bytearray()
+        self.last_output = time.monotonic()
+        self.last_send = 0.0
+        self.events = []  # "stopped N", "continued", "status N", in order
+        self.pid = None
+        self.status = None
+        self._status_buf = b""
+        if not self._until(lambda: self.pid is not None or self.status is not None):
+            raise RuntimeError("the program did not start")
+
+    # --- reading -----------------------------------------------------------------------------
+
+    def _pump(self, timeout):
+        fds = [fd for fd in (self.master, self.err_fd, self.status_fd) if fd is not None]
+        ready, _, _ = select.select(fds, [], [], max(timeout, 0))
+        for fd in ready:
+            try:
+                data = os.read(fd, 65536)
+            except BlockingIOError:
+                continue
+            except OSError:
+                data = b""
+            if fd == self.master:
+                if data:
+                    self.out += data
+                    self.last_output = time.monotonic()
+            elif fd == self.err_fd:
+                if data:
+                    self.err += data
+                else:
+                    os.close(self.err_fd)
+                    self.err_fd = None
+            else:
+                if not data:
+                    os.close(self.status_fd)
+                    self.status_fd = None
+                    continue
+                self._status_buf += data
+                while b"\n" in self._status_buf:
+                    line, self._status_buf = self._status_buf.split(b"\n", 1)
+                    word, value = line.decode().split(" ", 1) if b" " in line else (line.decode(),
+                                                                                    "")
+                    if word == "pid":
+                        self.pid = int(value)
+                    elif word == "status":
+                        self.status = int(value)
+                    self.events.append(line.decode())
+
+    def _until(self, condition, timeout=None):
+        deadline = time.monotonic() + (TIMEOUT if timeout is None else timeout)
+        while not condition():
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return False
+            self._pump(min(left, 0.05))
+        return True
+
+    def drain(self, seconds):
+        """Reads for `seconds` (used only to give a stopped program time to write nothing)."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self._pump(end - time.monotonic())
+
+    def text(self, since=0):
+        return visible_text(bytes(self.out[since:]))
+
+    def wait_for(self, text, since=0, timeout=None):
+        """Until `text` shows in what the program wrote after offset `since`."""
+        return self._until(lambda: text in self.text(since), timeout)
+
+    def wait_quiet(self, quiet=0.15, timeout=None):
+        """Until nothing has been written for `quiet` seconds since the last output or send."""
+        return self._until(
+            lambda: time.monotonic() - max(self.last_output, self.last_send) >= quiet, timeout)
+
+    def wait_event(self, prefix, timeout=None):
+        """Until the job-control parent has reported an event starting with `prefix`."""
+        count = len([e for e in self.events if e.startswith(prefix)])
+        return self._until(lambda: len([e for e in self.events if e.startswith(prefix)]) > count
+                           or self.status is not None, timeout)
+
+    def wait_stopped(self, timeout=None):
+        return self._until(lambda: any(e.startswith("stopped") for e in self.events)
+                           or self.status is not None, timeout)
+
+    def wait_exit(self, timeout=None):
+        """The program's wait status (as from waitpid), or None if it did not end in time."""
+        self._until(lambda: self.status is not None, timeout)
+        if self.status is not None:
+            # Collect what is still in the pty buffer.
+            self._pump(0.01)
+            while self._readable(self.master):
+                self._pump(0)
+        return self.status
+
+    @staticmethod
+    def _readable(fd):
+        return bool(select.select([fd], [], [], 0)[0])
+
+    # --- acting ------------------------------------------------------------------------------
+
+    def send(self, data):
+        os.write(self.master, data)
+        self.last_send = time.monotonic()
+
+    def kill(self, sig):
+        os.kill(self.pid, sig)
+
+    def resize(self, rows, cols):
+        _set_size(self.master, rows, cols)
+
+    def termios_now(self):
+        return termios.tcgetattr(self.slave)
+
+    def close(self):
+        if self.status is None and self.pid is not None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.wait_exit(2)
+        try:
+            os.waitpid(self.parent, 0)
+        except ChildProcessError:
+            pass
+        for fd in (self.master, self.slave, self.err_fd, self.status_fd):
+            if fd is not None:
+                os.close(fd)
+        self.master = self.slave = self.err_fd = self.status_fd = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def default_env(**changes):
+    """A small fixed environment: UTF-8 locale, TERM=xterm-256color, no NO_COLOR; a change to
+    None removes the variable."""
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/"),
+           "TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+    for k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if k in os.environ:
+            env[k] = os.environ[k]
+    for k, v in changes.items():
+        if v is None:
+            env.pop(k, None)
+        else:
+            env[k] = v
+    return env
+
+
+def describe_status(status):
+    if status is None:
+        return "still running"
+    if os.WIFEXITED(status):
+        return "exit status %d" % os.WEXITSTATUS(status)
+    if os.WIFSIGNALED(status):
+        return "killed by %s" % signal.Signals(os.WTERMSIG(status)).name
+    return "wait status %d" % status
+
+
+def binary_from_argv(argv):
+    """The program path from the command line (the first argument); the rest is left to
+    unittest."""
+    if len(argv) < 2 or not os.access(argv[1], os.X_OK):
+        raise SystemExit("usage: %s PROGRAM [unittest options]" % argv[0])
+    return os.path.abspath(argv[1]), [argv[0]] + argv[2:]

@@ -1,0 +1,175 @@
+"""A resize storm while typing into a dialog: the window is resized a few hundred times (down to
+20x5, 10x3 and 1x1, up to 200x60) between keystrokes, then set to its final size. The program
+must survive, and its screen (text, attributes and cursor) must equal that of a fresh run started
+at the final size and given the same keys. tmux is the terminal emulator: resize-window on a
+private server, capture-pane -e for the screen.
+
+    python3 tests/pty/resize_storm.py build/<dir>/shell/valdemo
+"""
+
+import os
+import random
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+TIMEOUT = float(os.environ.get("PTY_TIMEOUT", "10"))
+BINARY = None
+
+# Keys while the storm blows, as tmux send-keys arguments: line 1 of the Filter dialog takes
+# digits, line 2 capitals.
+KEYS = [["-l", c] for c in "1234567890"] + [["BSpace"]] * 3 + [["Tab"]] + \
+    [["-l", c] for c in "ABCDEF"] + [["Left"], ["Left"], ["-l", "Z"], ["BSpace"]]
+FIXED_SIZES = [(20, 5), (10, 3), (1, 1), (80, 25), (200, 60), (69, 10), (68, 9), (2, 30),
+               (150, 2), (20, 5), (10, 3)]
+
+
+class Tmux:
+    def __init__(self, scratch):
+        self.socket = "valdemo-pty-%d-%s" % (os.getpid(), os.path.basename(scratch))
+        self.scratch = scratch
+
+    def __call__(self, *args, check=True):
+        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                           capture_output=True, text=True, timeout=TIMEOUT)
+        if check and r.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(args[:2]), r.stderr.strip()))
+        return r.stdout
+
+    def start(self, name, cols, rows):
+        """The program in a new session of cols x rows; the pane keeps its exit status."""
+        d = os.path.join(self.scratch, name)
+        os.makedirs(d)
+        run = os.path.join(d, "run.sh")
+        with open(run, "w") as f:
+            f.write("sh -c 'echo $$ > %s/pid; exec env LC_ALL=C.UTF-8 %s'\n"
+                    % (d, shlex.quote(BINARY)))
+            f.write("echo $? > %s/status.tmp; mv %s/status.tmp %s/status\n" % (d, d, d))
+            f.write("exec sleep 3600\n")
+        self("new-session", "-d", "-s", name, "-x", str(cols), "-y", str(rows), "sh " + run)
+        return d
+
+    def screen(self, name):
+        text = self("capture-pane", "-p", "-e", "-t", name)
+        cursor = self("display-message", "-p", "-t", name,
+                      "#{window_width}x#{window_height} #{cursor_x},#{cursor_y} #{cursor_flag}")
+        return cursor.strip() + "\n" + text
+
+    def kill(self):
+        self("kill-server", check=False)
+
+
+def poll(condition, timeout=TIMEOUT, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        if condition():
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(interval)
+
+
+class ResizeStorm(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="valdemo-storm-")
+        self.tmux = Tmux(self.scratch)
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.addCleanup(self.tmux.kill)
+
+    def open_filter_dialog(self, name):
+        t = self.tmux
+        self.assertTrue(poll(lambda: "Alt-X Exit" in t("capture-pane", "-p", "-t", name)),
+                        "%s: the program did not start" % name)
+        t("send-keys", "-t", name, "M-v")
+        self.assertTrue(poll(lambda: "Derived classes" in t("capture-pane", "-p", "-t", name)),
+                        "%s: menu did not open" % name)
+        t("send-keys", "-t", name, "f")
+        self.assertTrue(poll(lambda: "Filter Validators" in t("capture-pane", "-p", "-t", name)),
+                        "%s: no Filter dialog" % name)
+
+    def settled(self, name):
+        """The screen once it has not changed for 0.3 s."""
+        last = [None, time.monotonic()]
+
+        def still():
+            s = self.tmux.screen(name)
+            if s != last[0]:
+                last[0], last[1] = s, time.monotonic()
+            return time.monotonic() - last[1] >= 0.3
+        self.assertTrue(poll(still), "%s: the screen never settled" % name)
+        return last[0]
+
+    def quit_cleanly(self, name, d):
+        t = self.tmux
+        self.assertFalse(os.path.exists(os.path.join(d, "status")),
+                         "%s: the program ended early with status %s"
+                         % (name, open(os.path.join(d, "status")).read().strip()
+                            if os.path.exists(os.path.join(d, "status")) else "?"))
+        t("send-keys", "-t", name, "Escape")
+        self.assertTrue(poll(lambda: "Filter Validators" not in
+                             t("capture-pane", "-p", "-t", name)), "%s: Esc ignored" % name)
+        t("send-keys", "-t", name, "M-x")
+        status = os.path.join(d, "status")
+        self.assertTrue(poll(lambda: os.path.exists(status)), "%s: did not end" % name)
+        with open(status) as f:
+            self.assertEqual(f.read().strip(), "0", "%s: exit status" % name)
+
+    def test_storm_while_typing_ends_on_the_screen_of_a_fresh_run(self):
+        rng = random.Random(20240611)
+        # (final size, texts the typed lines show at that size)
+        for final, typed_texts in [((80, 25), ["1234567", "ABCDEF"]), ((50, 12), ["12345", "ABCDE"])]:
+            with self.subTest("final size %dx%d" % final):
+                cols, rows = final
+                fresh = "fresh%dx%d" % final
+                storm = "storm%dx%d" % final
+                dfresh = self.tmux.start(fresh, cols, rows)
+                self.open_filter_dialog(fresh)
+                for k in KEYS:
+                    self.tmux("send-keys", "-t", fresh, *k)
+                expected = self.settled(fresh)
+                for typed in typed_texts:
+                    self.assertIn(typed, expected, "the fresh run did not take the keys")
+
+                # Started at another size, so that a program that missed the resizes could not
+                # end on the right screen by chance.
+                dstorm = self.tmux.start(storm, 120, 40)
+                self.open_filter_dialog(storm)
+                resizes = 0
+                for i, k in enumerate(KEYS):
+                    # One tmux call per key: a burst of resizes, then the key.
+                    args = []
+                    for j in range(15):
+                        w, hgt = (FIXED_SIZES[(i + j) % len(FIXED_SIZES)] if j % 3 == 0 else
+                                  (rng.randint(1, 200), rng.randint(1, 60)))
+                        args += ["resize-window", "-t", storm, "-x", str(w), "-y", str(hgt), ";"]
+                        resizes += 1
+                    args += ["send-keys", "-t", storm] + k
+                    self.tmux(*args)
+                self.tmux("resize-window", "-t", storm, "-x", str(cols), "-y", str(rows))
+                self.assertGreaterEqual(resizes, 300)
+
+                got = [None]
+
+                def same():
+                    got[0] = self.tmux.screen(storm)
+                    return got[0] == expected
+                if not poll(same):
+                    self.fail("after %d resizes the screen differs from a fresh run:\n"
+                              "--- fresh ---\n%s\n--- after the storm ---\n%s"
+                              % (resizes, expected, got[0]))
+                self.quit_cleanly(storm, dstorm)
+                self.quit_cleanly(fresh, dfresh)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        raise SystemExit("usage: %s PROGRAM [unittest options]" % sys.argv[0])
+    if shutil.which("tmux") is None:
+        print("tmux not found: skipped")
+        sys.exit(77)
+    BINARY = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:])
