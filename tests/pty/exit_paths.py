@@ -86,7 +86,7 @@ class ExitPaths(unittest.TestCase):
                 self.assertIsNone(p.status, "%s: ended instead: %s"
                                   % (name, h.describe_status(p.status)))
                 self.assertIn("stopped %d" % signal.SIGTSTP, p.events, name)
-                p.drain(0.1)
+                p.read_available()
                 # While stopped the terminal is the shell's again.
                 self.assertEqual(p.termios_now(), p.before, "%s: settings while stopped" % name)
                 self.assertEqual(h.terminal_left_problems(bytes(p.out)), [],
@@ -103,8 +103,9 @@ class ExitPaths(unittest.TestCase):
                 self.assertNotEqual(p.termios_now(), p.before,
                                     "%s: terminal not back in the program's mode" % name)
                 self.open_filter_dialog(p)
+                since = len(p.out)
                 p.send(ESC)
-                self.assertTrue(p.wait_quiet(0.1))
+                self.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % name)
                 p.send(ALT_X)
                 status = p.wait_exit()
                 self.assertTrue(status is not None and os.WIFEXITED(status)

@@ -251,11 +251,10 @@ class Program:
             self._pump(min(left, 0.05))
         return True
 
-    def drain(self, seconds):
-        """Reads for `seconds` (used only to give a stopped program time to write nothing)."""
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            self._pump(end - time.monotonic())
+    def read_available(self):
+        """Reads what the pty holds now (all a stopped program has written)."""
+        while self._readable(self.master):
+            self._pump(0)
 
     def text(self, since=0):
         return visible_text(bytes(self.out[since:]))
@@ -263,6 +262,10 @@ class Program:
     def wait_for(self, text, since=0, timeout=None):
         """Until `text` shows in what the program wrote after offset `since`."""
         return self._until(lambda: text in self.text(since), timeout)
+
+    def wait_output(self, since, timeout=None):
+        """Until the program has written anything after offset `since`, then until it is quiet."""
+        return self._until(lambda: len(self.out) > since, timeout) and self.wait_quiet(0.05)
 
     def wait_quiet(self, quiet=0.15, timeout=None):
         """Until nothing has been written for `quiet` seconds since the last output or send."""
@@ -283,10 +286,7 @@ class Program:
         """The program's wait status (as from waitpid), or None if it did not end in time."""
         self._until(lambda: self.status is not None, timeout)
         if self.status is not None:
-            # Collect what is still in the pty buffer.
-            self._pump(0.01)
-            while self._readable(self.master):
-                self._pump(0)
+            self.read_available()
         return self.status
 
     @staticmethod
