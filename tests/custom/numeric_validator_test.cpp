@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "custom/messages.h"
+#include "support/messages.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "custom/messages.h"
+#include "support/messages.h"
 
 namespace {
 
