@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "support/messages.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -483,20 +483,7 @@ TEST(DoubleValidator, LongBoundsGiveABoundedMessage) {
 
 // ---- locale -----------------------------------------------------------------------------------
 
-class CommaLocale : public testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-            std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-
-  private:
-    std::string saved_;
-};
+using CommaLocale = CommaLocaleTest;
 
 TEST_F(CommaLocale, NumbersKeepThePoint) {
     Messages m;

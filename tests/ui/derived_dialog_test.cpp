@@ -1,13 +1,13 @@
 // The Derived dialog: typed numeric lines in two columns, the formatted numeric line's own
 // editing, the empty-accepting picture, the case-insensitive list, the custom message, the order
 // of reports, and the numbers in a comma-decimal locale.
-#include <clocale>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "framework/button.h"
 #include "shell/dialog_data.h"
+#include "support/comma_locale.h"
 #include "ui/ui_support.h"
 
 using namespace shell_ui;
@@ -466,20 +466,7 @@ TEST(DerivedDialog, CustomMessageBoxHasOnlyACancelButton) {
 
 // ---- locale -----------------------------------------------------------------------------------
 
-class DerivedDialogCommaLocale : public testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = std::setlocale(LC_ALL, nullptr);
-        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-            std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
-            GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    }
-    void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
-
-  private:
-    std::string saved_;
-};
+using DerivedDialogCommaLocale = CommaLocaleTest;
 
 TEST_F(DerivedDialogCommaLocale, ShowsAndReadsThePoint) {
     MessageLog log;
