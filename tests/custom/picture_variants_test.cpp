@@ -8,33 +8,9 @@
 #include <vector>
 
 #include "support/messages.h"
+#include "support/typing.h"
 
 namespace {
-
-// Types keys at the end of a line of maxLen characters as the input line does: the edit check
-// without fill, the character inserted when there is room, the check with fill; a refusal
-// restores the text.
-std::string typeInto(TValidator& v, const std::string& keys, int maxLen = 10) {
-    std::string text;
-    auto check = [&](bool suppressFill) {
-        char buf[256] = {};
-        std::memcpy(buf, text.data(), text.size());
-        if (!v.isValidInput(buf, suppressFill)) return false;
-        buf[maxLen] = '\0';
-        text = buf;
-        return true;
-    };
-    for (char c : keys) {
-        const std::string saved = text;
-        if (!check(true)) {
-            text = saved;
-            continue;
-        }
-        if (static_cast<int>(text.size()) < maxLen) text += c;
-        if (!check(false)) text = saved;
-    }
-    return text;
-}
 
 TStringCollection* listOf(std::initializer_list<const char*> items) {
     auto* list = new TStringCollection(5, 5);

@@ -9,7 +9,7 @@
 #include "framework/inputline.h"
 #include "framework/view.h"
 #include "support/messages.h"
-#include "typing.h"
+#include "support/typing.h"
 #include "validation/picture_validator.h"
 
 namespace {

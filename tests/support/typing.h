@@ -43,3 +43,10 @@ class TypedLine {
     int maxLen_;
     std::string text_;
 };
+
+// The text a line of maxLen characters holds after keys are typed into it, empty at first.
+inline std::string typeInto(TValidator& v, const std::string& keys, int maxLen = 10) {
+    TypedLine line(v, maxLen);
+    line.type(keys);
+    return line.text();
+}
