@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "support/messages.h"
+#include "support/string_list.h"
 #include "support/typing.h"
 
 namespace {
 
-TStringCollection* listOf(std::initializer_list<const char*> items) {
-    auto* list = new TStringCollection(5, 5);
-    for (const char* s : items) {
-        char* copy = new char[std::strlen(s) + 1];
-        std::strcpy(copy, s);
-        list->insert(copy);
-    }
-    return list;
-}
-
 TStringCollection* cities() {
-    return listOf({"Spokane", "Seattle", "Tacoma", "Olympia", "Boise", "Portland", "Las Vegas",
-                   "Dallas", "Houston"});
+    return stringList({"Spokane", "Seattle", "Tacoma", "Olympia", "Boise", "Portland", "Las Vegas",
+                       "Dallas", "Houston"});
 }
 
 // ---- TEmptyPXValidator ------------------------------------------------------------------------
@@ -127,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CityTyping,
 
 TEST(ICStringLookupValidator, ExactBeginningWinsThenListOrder) {
     // In list (byte) order "ABD" comes before "abc".
-    TICStringLookupValidator v(listOf({"abc", "ABD"}));
+    TICStringLookupValidator v(stringList({"abc", "ABD"}));
     EXPECT_EQ(typeInto(v, "ab"), "ab");
     EXPECT_EQ(typeInto(v, "AB"), "AB");
     EXPECT_EQ(typeInto(v, "Ab"), "AB");
@@ -136,7 +127,7 @@ TEST(ICStringLookupValidator, ExactBeginningWinsThenListOrder) {
 
 TEST(ICStringLookupValidator, FoldsAsciiLettersOnly) {
     // '@' / '`' and '[' / '{' differ by 32 like the letters; so do 0xC4 and 0xE4.
-    TICStringLookupValidator v(listOf({"`x", "[y", "\xE4z"}));
+    TICStringLookupValidator v(stringList({"`x", "[y", "\xE4z"}));
     EXPECT_EQ(typeInto(v, "@"), "");
     EXPECT_EQ(typeInto(v, "{"), "");
     EXPECT_EQ(typeInto(v, "\xC4"), "");
@@ -145,7 +136,7 @@ TEST(ICStringLookupValidator, FoldsAsciiLettersOnly) {
 
 TEST(ICStringLookupValidator, NoListOrEmptyListRefuses) {
     TICStringLookupValidator none(nullptr);
-    TICStringLookupValidator empty(listOf({}));
+    TICStringLookupValidator empty(stringList({}));
     char buf[256] = "";
     EXPECT_FALSE(none.isValidInput(buf, False));
     EXPECT_FALSE(empty.isValidInput(buf, False));

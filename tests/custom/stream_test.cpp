@@ -10,6 +10,7 @@
 #include "custom/formatted_numeric.h"
 #include "custom/numeric_validator.h"
 #include "custom/picture_variants.h"
+#include "support/string_list.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ std::unique_ptr<T, StreamableDeleter> roundTrip(const TStreamable& obj) {
 }
 
 TStringCollection* cities() {
-    auto* list = new TStringCollection(5, 5);
-    for (const char* s : {"Spokane", "Seattle", "Tacoma", "Boise"}) {
-        char* copy = new char[std::strlen(s) + 1];
-        std::strcpy(copy, s);
-        list->insert(copy);
-    }
-    return list;
+    return stringList({"Spokane", "Seattle", "Tacoma", "Boise"});
 }
 
 // Bytes of a little-endian value.

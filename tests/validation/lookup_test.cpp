@@ -4,15 +4,10 @@
 #include <initializer_list>
 
 #include "support/messages.h"
+#include "support/string_list.h"
 #include "validation/lookup_validator.h"
 
 namespace {
-
-char* heapString(const char* s) {
-    char* p = new char[std::strlen(s) + 1];
-    std::strcpy(p, s);
-    return p;
-}
 
 // A string list that reports its destruction.
 class WatchedList : public TStringCollection {
@@ -24,14 +19,9 @@ class WatchedList : public TStringCollection {
     bool* destroyed_;
 };
 
-TStringCollection* fill(TStringCollection* list, std::initializer_list<const char*> items) {
-    for (const char* s : items) list->insert(heapString(s));
-    return list;
-}
-
 TStringCollection* processors() {
-    return fill(new TStringCollection(10, 5),
-                {"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"});
+    return fillList(new TStringCollection(10, 5),
+                    {"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"});
 }
 
 TEST(StringLookupValidator, ExactMembership) {
@@ -50,7 +40,7 @@ TEST(StringLookupValidator, ExactMembership) {
     }
     EXPECT_FALSE(v.isValid(nullptr));
 
-    TStringLookupValidator withEmpty(fill(new TStringCollection(10, 5), {"", "x"}));
+    TStringLookupValidator withEmpty(fillList(new TStringCollection(10, 5), {"", "x"}));
     EXPECT_TRUE(withEmpty.isValid(""));
 }
 
@@ -75,11 +65,11 @@ TEST(StringLookupValidator, OwnsItsList) {
     bool firstGone = false;
     bool secondGone = false;
     {
-        TStringLookupValidator v(fill(new WatchedList(&firstGone), {"a"}));
+        TStringLookupValidator v(fillList(new WatchedList(&firstGone), {"a"}));
         v.setStringList(v.stringList);  // the list already held: nothing happens
         EXPECT_FALSE(firstGone);
         EXPECT_TRUE(v.isValid("a"));
-        v.setStringList(fill(new WatchedList(&secondGone), {"b"}));
+        v.setStringList(fillList(new WatchedList(&secondGone), {"b"}));
         EXPECT_TRUE(firstGone);
         EXPECT_FALSE(v.isValid("a"));
         EXPECT_TRUE(v.isValid("b"));

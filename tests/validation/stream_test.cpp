@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/string_list.h"
 #include "validation/filter_validator.h"
 #include "validation/lookup_validator.h"
 #include "validation/picture_validator.h"
@@ -154,12 +155,7 @@ TEST(ValidatorStreams, PictureRecordBytes) {
 }
 
 TEST(ValidatorStreams, StringLookupWithAndWithoutList) {
-    auto* list = new TStringCollection(5, 5);
-    for (const char* s : {"Seattle", "Boise"}) {
-        char* item = new char[std::strlen(s) + 1];
-        std::strcpy(item, s);
-        list->insert(item);
-    }
+    TStringCollection* list = stringList({"Seattle", "Boise"});
     TStringLookupValidator v(list);
     v.options = 0x0400;
     auto s = roundTrip<TStringLookupValidator>(v);
