@@ -10,35 +10,10 @@
 #include "custom/formatted_numeric.h"
 #include "custom/numeric_validator.h"
 #include "custom/picture_variants.h"
+#include "support/stream_roundtrip.h"
 #include "support/string_list.h"
 
 namespace {
-
-struct StreamableDeleter {
-    void operator()(TStreamable* s) const { destroyStreamable(s); }
-};
-using Owned = std::unique_ptr<TStreamable, StreamableDeleter>;
-
-std::vector<uchar> bytesOf(const TStreamable& obj) {
-    opstream os;
-    os.writeObject(&obj);
-    EXPECT_TRUE(os.good());
-    return os.bytes();
-}
-
-// Writes obj and reads it back with readObject; the object read must be a T.
-template <class T>
-std::unique_ptr<T, StreamableDeleter> roundTrip(const TStreamable& obj) {
-    const std::vector<uchar> bytes = bytesOf(obj);
-    ipstream is(bytes.data(), bytes.size());
-    Owned read(is.readObject());
-    EXPECT_TRUE(is.good());
-    EXPECT_EQ(is.remaining(), 0u);
-    T* t = dynamic_cast<T*>(read.get());
-    EXPECT_NE(t, nullptr) << obj.streamableName();
-    if (t != nullptr) read.release();
-    return std::unique_ptr<T, StreamableDeleter>(t);
-}
 
 TStringCollection* cities() {
     return stringList({"Spokane", "Seattle", "Tacoma", "Boise"});

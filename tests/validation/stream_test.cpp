@@ -5,39 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/stream_roundtrip.h"
 #include "support/string_list.h"
 #include "validation/filter_validator.h"
 #include "validation/lookup_validator.h"
 #include "validation/picture_validator.h"
 
 namespace {
-
-struct StreamableDeleter {
-    void operator()(TStreamable* s) const { destroyStreamable(s); }
-};
-using Owned = std::unique_ptr<TStreamable, StreamableDeleter>;
-
-std::vector<uchar> bytesOf(const TStreamable* obj) {
-    opstream os;
-    os.writeObject(obj);
-    EXPECT_TRUE(os.good());
-    return os.bytes();
-}
-
-// Writes obj and reads it back through the registry; the result must be a T.
-template <class T>
-std::unique_ptr<T> roundTrip(const TStreamable& obj) {
-    const std::vector<uchar> bytes = bytesOf(&obj);
-    ipstream is(bytes.data(), bytes.size());
-    Owned read(is.readObject());
-    EXPECT_TRUE(is.good());
-    EXPECT_EQ(is.remaining(), 0u);
-    T* t = dynamic_cast<T*>(read.get());
-    EXPECT_NE(t, nullptr) << obj.streamableName();
-    if (t == nullptr) return nullptr;
-    read.release();
-    return std::unique_ptr<T>(t);
-}
 
 TEST(ValidatorStreams, RegisteredInOrder) {
     const char* names[] = {"TValidator",          "TFilterValidator", "TRangeValidator",
@@ -116,7 +90,7 @@ TEST(ValidatorStreams, RangeRecordBytes) {
     expected.insert(expected.end(), {0x02, 0x01, 12});
     for (char ch : std::string("+-0123456789")) expected.push_back(static_cast<uchar>(ch));
     expected.insert(expected.end(), {0xFE, 0xFF, 0xFF, 0xFF, 0x02, 0x01, 0x00, 0x00, ']'});
-    EXPECT_EQ(bytesOf(&range), expected);
+    EXPECT_EQ(bytesOf(range), expected);
 }
 
 TEST(ValidatorStreams, Picture) {
@@ -151,7 +125,7 @@ TEST(ValidatorStreams, PictureRecordBytes) {
     std::vector<uchar> expected = {2, '[', 19};
     for (char ch : std::string("TPXPictureValidator")) expected.push_back(static_cast<uchar>(ch));
     expected.insert(expected.end(), {0x00, 0x00, 3, '#', ';', ',', ']'});
-    EXPECT_EQ(bytesOf(&pic), expected);
+    EXPECT_EQ(bytesOf(pic), expected);
 }
 
 TEST(ValidatorStreams, StringLookupWithAndWithoutList) {
@@ -183,7 +157,7 @@ TEST(ValidatorStreams, TruncatedRecordsFailCleanly) {
     for (const TStreamable* obj :
          {static_cast<const TStreamable*>(&v), static_cast<const TStreamable*>(&range),
           static_cast<const TStreamable*>(&pic)}) {
-        const std::vector<uchar> bytes = bytesOf(obj);
+        const std::vector<uchar> bytes = bytesOf(*obj);
         for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
             ipstream is(bytes.data(), cut);
             Owned read(is.readObject());
