@@ -8,6 +8,7 @@
 
 #include "custom/registration.h"
 #include "framework/msgbox.h"
+#include "framework/strutil.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ constexpr int kMaxText = 255;
 
 inline bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// A new[] copy of s, or null.
-char* copyOf(const char* s) {
-    const std::size_t n = std::strlen(s) + 1;
-    char* p = new (std::nothrow) char[n];
-    if (p != nullptr) std::memcpy(p, s, n);
-    return p;
 }
 
 // Decimal text of an integer; answers its length. out needs 12 bytes.
@@ -60,7 +53,7 @@ TNumericValidator::TNumericValidator(std::int32_t aMin, std::int32_t aMax, Numer
     : TPXPictureValidator(nullptr, autoFill), min(aMin), max(aMax), numType(aType) {
     keepCustomValidatorRegistrations();
     options |= voTransfer;
-    pattern = copyOf((min < 0 || max < 0) ? "[+,-]*#" : "*#");
+    pattern = newStr((min < 0 || max < 0) ? "[+,-]*#" : "*#");
     status = pattern != nullptr ? vsOk : vsSyntax;
 }
 
@@ -195,7 +188,7 @@ TDoubleValidator::TDoubleValidator(double aMin, double aMax, short aDecimals, Bo
         for (int i = 1; i < decimals; ++i) append(pic, sizeof pic, "[#]");
         append(pic, sizeof pic, "]");
     }
-    pattern = copyOf(pic);
+    pattern = newStr(pic);
     status = pattern != nullptr ? vsOk : vsSyntax;
 }
 

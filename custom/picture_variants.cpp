@@ -5,6 +5,7 @@
 
 #include "custom/registration.h"
 #include "framework/msgbox.h"
+#include "framework/strutil.h"
 
 namespace {
 
@@ -46,13 +47,8 @@ TStreamable* TEmptyPXValidator::build() {
 // ---- TPXCustMsgValidator ----------------------------------------------------------------------
 
 TPXCustMsgValidator::TPXCustMsgValidator(const char* aPic, Boolean autoFill, const char* aMessage)
-    : TPXPictureValidator(aPic, autoFill), errorText(nullptr) {
+    : TPXPictureValidator(aPic, autoFill), errorText(newStr(aMessage)) {
     keepCustomValidatorRegistrations();
-    if (aMessage != nullptr) {
-        const std::size_t n = std::strlen(aMessage) + 1;
-        errorText = new (std::nothrow) char[n];
-        if (errorText != nullptr) std::memcpy(errorText, aMessage, n);
-    }
 }
 
 TPXCustMsgValidator::TPXCustMsgValidator(StreamableInit s)

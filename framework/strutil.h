@@ -1,4 +1,4 @@
-// Internal: heap copies of strings.
+// Heap copies of strings (new[], failure yields null), for the framework and the libraries on it.
 #pragma once
 
 #include <cstring>

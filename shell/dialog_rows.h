@@ -1,7 +1,6 @@
 // Building blocks shared by the dialog operations of TMyApp.
 #pragma once
 
-#include <cstring>
 #include <new>
 
 #include "framework/button.h"
@@ -10,6 +9,7 @@
 #include "framework/inputline.h"
 #include "framework/label.h"
 #include "framework/program.h"
+#include "framework/strutil.h"
 #include "validation/validator.h"
 
 namespace dialog_rows {
@@ -60,10 +60,8 @@ inline TStringCollection* newStringList(const char* const* table) {
     TStringCollection* list = new (std::nothrow) TStringCollection(5, 5);
     if (list == nullptr) return nullptr;
     for (const char* const* s = table; *s != nullptr; ++s) {
-        const std::size_t n = std::strlen(*s) + 1;
-        char* copy = new (std::nothrow) char[n];
+        char* copy = newStr(*s);
         if (copy == nullptr) continue;
-        std::memcpy(copy, *s, n);
         if (list->insert(copy) < 0) delete[] copy;
     }
     return list;

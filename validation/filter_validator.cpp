@@ -5,22 +5,11 @@
 #include <new>
 
 #include "framework/msgbox.h"
-
-namespace {
-
-char* copyString(const char* s) {
-    if (s == nullptr) return nullptr;
-    const std::size_t n = std::strlen(s) + 1;
-    char* copy = new (std::nothrow) char[n];
-    if (copy != nullptr) std::memcpy(copy, s, n);
-    return copy;
-}
-
-}  // namespace
+#include "framework/strutil.h"
 
 // ---- TFilterValidator ----
 
-TFilterValidator::TFilterValidator(const char* aValidChars) : validChars(copyString(aValidChars)) {}
+TFilterValidator::TFilterValidator(const char* aValidChars) : validChars(newStr(aValidChars)) {}
 
 TFilterValidator::TFilterValidator(StreamableInit s) : TValidator(s), validChars(nullptr) {}
 
@@ -72,7 +61,7 @@ TStreamable* TFilterValidator::build() {
 
 TRangeValidator::TRangeValidator(std::int32_t aMin, std::int32_t aMax)
     : TFilterValidator(nullptr), min(aMin), max(aMax) {
-    validChars = copyString(aMin < 0 ? "+-0123456789" : "+0123456789");
+    validChars = newStr(aMin < 0 ? "+-0123456789" : "+0123456789");
 }
 
 TRangeValidator::TRangeValidator(StreamableInit s) : TFilterValidator(s), min(0), max(0) {}

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "framework/msgbox.h"
+#include "framework/strutil.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ inline bool isUnfinished(PictureResult r) {
 }  // namespace
 
 TPXPictureValidator::TPXPictureValidator(const char* aPic, Boolean autoFill)
-    : pattern(nullptr), patternPos(0), inputPos(0) {
-    if (aPic != nullptr) {
-        const std::size_t n = std::strlen(aPic) + 1;
-        pattern = new (std::nothrow) char[n];
-        if (pattern != nullptr) std::memcpy(pattern, aPic, n);
-    }
+    : pattern(newStr(aPic)), patternPos(0), inputPos(0) {
     if (autoFill) options |= voFill;
     char empty[1] = {'\0'};
     if (TPXPictureValidator::picture(empty, False) != Empty) status = vsSyntax;
