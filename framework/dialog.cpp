@@ -9,17 +9,11 @@ void TDialog::handleEvent(TEvent& event) {
     switch (event.what) {
         case evKeyDown:
             if (event.keyDown.keyCode == kbEsc) {
-                TEvent e;
-                e.what = evCommand;
-                e.message.command = cmCancel;
-                e.message.infoPtr = nullptr;
+                TEvent e = messageEvent(evCommand, cmCancel);
                 putEvent(e);
                 clearEvent(event);
             } else if (event.keyDown.keyCode == kbEnter) {
-                TEvent e;
-                e.what = evBroadcast;
-                e.message.command = cmDefault;
-                e.message.infoPtr = nullptr;
+                TEvent e = messageEvent(evBroadcast, cmDefault);
                 putEvent(e);
                 clearEvent(event);
             }

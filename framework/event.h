@@ -76,6 +76,15 @@ struct TEvent {
     TEvent() : what(evNothing), message{0, {nullptr}} {}
 };
 
+// A message event (evCommand, evBroadcast, ...) carrying command and infoPtr.
+inline TEvent messageEvent(ushort what, ushort command, void* infoPtr = nullptr) {
+    TEvent e;
+    e.what = what;
+    e.message.command = command;
+    e.message.infoPtr = infoPtr;
+    return e;
+}
+
 // Key codes.
 constexpr ushort kbNoKey = 0x0000;
 constexpr ushort kbEsc = 0x011B;

@@ -215,10 +215,7 @@ void TMenuBar::handleEvent(TEvent& event) {
             }
             if (TMenuItem* item = hotKey(event.keyDown.keyCode)) {
                 clearEvent(event);
-                TEvent e;
-                e.what = evCommand;
-                e.message.command = item->command;
-                e.message.infoPtr = nullptr;
+                TEvent e = messageEvent(evCommand, item->command);
                 putEvent(e);
             }
             break;
@@ -372,10 +369,7 @@ ushort TMenuBar::runMenu(TMenuItem* item) {
     open_ = false;
     current = nullptr;
     if (result != 0) {
-        TEvent c;
-        c.what = evCommand;
-        c.message.command = result;
-        c.message.infoPtr = nullptr;
+        TEvent c = messageEvent(evCommand, result);
         putEvent(c);
     }
     return result;

@@ -108,8 +108,6 @@ void TStatusLine::handleEvent(TEvent& event) {
     }
     if (hit != nullptr && hit->command != 0) {
         // The event becomes the item's command, which the modal view then receives.
-        event.what = evCommand;
-        event.message.command = hit->command;
-        event.message.infoPtr = nullptr;
+        event = messageEvent(evCommand, hit->command);
     }
 }

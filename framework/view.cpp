@@ -304,10 +304,7 @@ void TView::readView(ipstream& is) {
 
 void* message(TView* receiver, ushort what, ushort command, void* infoPtr) {
     if (receiver == nullptr) return nullptr;
-    TEvent event;
-    event.what = what;
-    event.message.command = command;
-    event.message.infoPtr = infoPtr;
+    TEvent event = messageEvent(what, command, infoPtr);
     receiver->handleEvent(event);
     return event.what == evNothing ? event.message.infoPtr : nullptr;
 }

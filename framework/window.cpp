@@ -84,10 +84,7 @@ void TFrame::handleEvent(TEvent& event) {
     TWindow* w = dynamic_cast<TWindow*>(owner);
     if (w != nullptr && (w->flags & wfClose) != 0 && (w->state & sfFocused) != 0 && p.y == 0 &&
         p.x >= closeBoxX && p.x <= closeBoxX + 2) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = cmClose;
-        e.message.infoPtr = w;
+        TEvent e = messageEvent(evCommand, cmClose, w);
         putEvent(e);
         clearEvent(event);
     }
@@ -138,10 +135,7 @@ void TWindow::handleEvent(TEvent& event) {
             if ((state & sfModal) == 0) {
                 close();
             } else {
-                TEvent e;
-                e.what = evCommand;
-                e.message.command = cmCancel;
-                e.message.infoPtr = nullptr;
+                TEvent e = messageEvent(evCommand, cmCancel);
                 putEvent(e);
             }
         }

@@ -108,19 +108,12 @@ void TMemoryScreen::queueDoubleClick(int x, int y) {
 }
 
 void TMemoryScreen::queueResize(int width, int height) {
-    TEvent e;
-    e.what = evBroadcast;
-    e.message.command = cmScreenChanged;
-    e.message.infoPtr = nullptr;
-    queue_.push_back(Item{e, true, TPoint(std::max(width, 0), std::max(height, 0))});
+    queue_.push_back(Item{messageEvent(evBroadcast, cmScreenChanged), true,
+                          TPoint(std::max(width, 0), std::max(height, 0))});
 }
 
 void TMemoryScreen::queueCommand(ushort command) {
-    TEvent e;
-    e.what = evCommand;
-    e.message.command = command;
-    e.message.infoPtr = nullptr;
-    queueEvent(e);
+    queueEvent(messageEvent(evCommand, command));
 }
 
 std::string TMemoryScreen::rawRow(int y) const {

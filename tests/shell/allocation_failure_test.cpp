@@ -87,9 +87,7 @@ TEST_P(AllocationFailure, EveryPointInTurn) {
         allocations = 0;
         failed = false;
         failAt = n;
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = GetParam().command;
+        TEvent e = messageEvent(evCommand, GetParam().command);
         shownSizes_.clear();
         app_->handleEvent(e);
         failAt = 0;

@@ -116,10 +116,7 @@ class MyAppEvents : public testing::Test {
     }
 
     TEvent send(ushort what, ushort command) {
-        TEvent e;
-        e.what = what;
-        e.message.command = command;
-        e.message.infoPtr = &marker_;
+        TEvent e = messageEvent(what, command, &marker_);
         app_->handleEvent(e);
         return e;
     }

@@ -584,10 +584,7 @@ bool TCursesScreen::signalEvent(TEvent& event) {
         changed = true;
     }
     if (!changed) return false;
-    event = TEvent();
-    event.what = evBroadcast;
-    event.message.command = cmScreenChanged;
-    event.message.infoPtr = nullptr;
+    event = messageEvent(evBroadcast, cmScreenChanged);
     return true;
 }
 
