@@ -73,7 +73,7 @@ constexpr uchar kMono[kRoles] = {
     0x07,  // desktop
     0x70,  // menuNormal
     0x07,  // menuSelected
-    0x70,  // menuHot (the hot letter is shown as such by the terminal driver's look-alikes)
+    0x0F,  // menuHot: bold out of the reversed bar and box, as the status line's hot part
     0x0F,  // menuSelectedHot
     0x70,  // menuDisabled
     0x70,  // menuFrame
