@@ -35,6 +35,15 @@ void append(char* buf, std::size_t size, const char* s) {
     buf[have + n] = '\0';
 }
 
+// Shows "Value not in the range <low> to <high>" as an error, cut to 255 characters.
+void rangeError(const char* low, const char* high) {
+    char text[kWorkSize] = "Value not in the range ";
+    append(text, sizeof text, low);
+    append(text, sizeof text, " to ");
+    append(text, sizeof text, high);
+    messageBox(text, mfError | mfOKButton);
+}
+
 // Writes text into the line's buffer s unless it is longer than limit, which writes "".
 void writeText(char* s, const char* text, int length, int limit) {
     if (length < 0 || length > limit) {
@@ -86,11 +95,7 @@ void TNumericValidator::error() {
     char b[12];
     formatLong(min, a);
     formatLong(max, b);
-    char text[kWorkSize] = "Value not in the range ";
-    append(text, sizeof text, a);
-    append(text, sizeof text, " to ");
-    append(text, sizeof text, b);
-    messageBox(text, mfError | mfOKButton);
+    rangeError(a, b);
 }
 
 Boolean TNumericValidator::isValid(const char* s) {
@@ -229,11 +234,7 @@ void TDoubleValidator::error() {
     char b[512];
     formatDouble(min, decimals, a, sizeof a);
     formatDouble(max, decimals, b, sizeof b);
-    char text[kWorkSize] = "Value not in the range ";
-    append(text, sizeof text, a);
-    append(text, sizeof text, " to ");
-    append(text, sizeof text, b);
-    messageBox(text, mfError | mfOKButton);
+    rangeError(a, b);
 }
 
 Boolean TDoubleValidator::isValid(const char* s) {
