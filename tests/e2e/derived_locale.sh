@@ -6,10 +6,7 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     exit 77
 fi
 e2e_start_app LC_ALL=de_DE.UTF-8
-e2e_keys M-v
-e2e_wait_for "Derived classes" || e2e_fail "menu did not open"
-e2e_keys d
-e2e_wait_row 4 "Derived Validators" || e2e_fail "no Derived dialog"
+e2e_open_dialog "Derived classes" d 4 "Derived Validators"
 e2e_row 12 | grep -qF "Numeric double:  0.00$(printf '%16s' '')0.00 " ||
     e2e_fail "row 6: '$(e2e_row 12)'"
 e2e_screen | grep -qF "0,00" && e2e_fail "a comma instead of the point"

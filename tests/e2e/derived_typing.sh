@@ -3,10 +3,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_app
-e2e_keys M-v
-e2e_wait_for "Derived classes" || e2e_fail "menu did not open"
-e2e_keys d
-e2e_wait_row 4 "Derived Validators" || e2e_fail "no Derived dialog"
+e2e_open_dialog "Derived classes" d 4 "Derived Validators"
 
 # Row 1, formatted: 0, then - 5 0 - + gives +50.
 e2e_keys Tab

@@ -199,3 +199,12 @@ e2e_expect_clean_exit() {
     [ "$E2E_STATUS" = 0 ] || e2e_fail "exit status $E2E_STATUS, expected 0; stderr: $(e2e_stderr)"
     e2e_terminal_restored || e2e_fail "terminal not restored"
 }
+
+# e2e_open_dialog ITEM LETTER ROW TITLE: opens the Validator Examples menu with Alt-V, waits for
+# ITEM in it, picks the entry by its hot LETTER and waits for TITLE on row ROW (0-based).
+e2e_open_dialog() {
+    e2e_keys M-v
+    e2e_wait_for "$1" || e2e_fail "menu did not open"
+    e2e_keys "$2"
+    e2e_wait_row "$3" "$4" || e2e_fail "no $4 dialog on row $3"
+}

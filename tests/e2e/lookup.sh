@@ -2,10 +2,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_app
-e2e_keys M-v
-e2e_wait_for "String Lookup" || e2e_fail "menu did not open"
-e2e_keys s
-e2e_wait_row 8 "String Lookup Validators" || e2e_fail "no String Lookup dialog"
+e2e_open_dialog "String Lookup" s 8 "String Lookup Validators"
 e2e_wait_row 10 "CPUs:  Intel386 " || e2e_fail "line 1: '$(e2e_row 10)'"
 e2e_row 11 | grep -q "Compilers:  Quendal C++ " || e2e_fail "line 2: '$(e2e_row 11)'"
 

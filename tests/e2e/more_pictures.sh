@@ -2,10 +2,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_app
-e2e_keys M-v
-e2e_wait_for "More pictures" || e2e_fail "menu did not open"
-e2e_keys m
-e2e_wait_row 1 "More Picture Validators" || e2e_fail "no More pictures dialog"
+e2e_open_dialog "More pictures" m 1 "More Picture Validators"
 
 e2e_keys Tab Tab
 e2e_text "123456789"

@@ -3,10 +3,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_app
-e2e_keys M-v
-e2e_wait_for "Picture" || e2e_fail "menu did not open"
-e2e_keys p
-e2e_wait_row 3 "Picture Validators" || e2e_fail "no Picture dialog"
+e2e_open_dialog "Picture" p 3 "Picture Validators"
 
 e2e_text "abc 1"
 e2e_wait_row 5 "letters to uppercase:  ABC 1 " || e2e_fail "row 1: '$(e2e_row 5)'"

@@ -2,10 +2,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_app
-e2e_keys M-v
-e2e_wait_for "Range" || e2e_fail "menu did not open"
-e2e_keys r
-e2e_wait_row 7 "Range Validators" || e2e_fail "no Range dialog"
+e2e_open_dialog "Range" r 7 "Range Validators"
 e2e_wait_row 9 "-32768 to 32767:  -32000 " || e2e_fail "line 1: '$(e2e_row 9)'"
 e2e_row 13 | grep -q -- "+2147483647:  -2000000 " || e2e_fail "line 5: '$(e2e_row 13)'"
 
