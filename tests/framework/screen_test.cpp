@@ -15,10 +15,8 @@
 
 namespace {
 
-TEST(MemoryScreen, ScriptThatQueuesNothingEndsTheRunAndIsReported) {
-    TMemoryScreen scr(40, 10);
-    int calls = 0;
-    scr.setCallback([&](TMemoryScreen&) { ++calls; });
+// Runs the test application on scr, whose own callback is the only script.
+void runTestApp(TMemoryScreen& scr) {
     setScreenDriver(&scr);
     testapp::Config cfg;
     {
@@ -27,6 +25,13 @@ TEST(MemoryScreen, ScriptThatQueuesNothingEndsTheRunAndIsReported) {
         app.shutDown();
     }
     setScreenDriver(nullptr);
+}
+
+TEST(MemoryScreen, ScriptThatQueuesNothingEndsTheRunAndIsReported) {
+    TMemoryScreen scr(40, 10);
+    int calls = 0;
+    scr.setCallback([&](TMemoryScreen&) { ++calls; });
+    runTestApp(scr);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(scr.ranDry());
     EXPECT_FALSE(scr.finished());
@@ -41,14 +46,7 @@ TEST(MemoryScreen, CallbackLimitStopsAnEndlessScript) {
         ++calls;
         s.queueKey(kbF9);  // nobody takes it
     });
-    setScreenDriver(&scr);
-    testapp::Config cfg;
-    {
-        testapp::App app(cfg);
-        app.run();
-        app.shutDown();
-    }
-    setScreenDriver(nullptr);
+    runTestApp(scr);
     EXPECT_EQ(calls, 5);
     EXPECT_TRUE(scr.hitCallbackLimit());
 }
