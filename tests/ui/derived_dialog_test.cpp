@@ -295,12 +295,7 @@ TEST_P(DerivedRefusal, OkReportsTheRangeAndFocusesTheLine) {
     // A formatted line (even numbers) swallows Alt+K: OK is pressed from the next line.
     if (r.line % 2 == 0) s.key(kbTab);
     s.alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], r.message);
-        EXPECT_EQ(log.options[0], mfError | mfOKButton);
-        EXPECT_EQ(title(), "Derived Validators");
-        EXPECT_EQ(focusedLine(), r.line);
-        EXPECT_EQ(text(r.line), r.typed);
+        expectRefused(log, r.message, "Derived Validators", r.line, r.typed);
     });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();

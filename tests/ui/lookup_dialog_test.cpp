@@ -66,12 +66,7 @@ TEST_P(LookupLeave, UnlistedTextKeepsTheFocus) {
     s.key(kbCtrlY).type(p.text).then(nullptr);
     p.leave(s);
     s.then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], kNotListed);
-        EXPECT_EQ(log.options[0], mfError | mfOKButton);
-        EXPECT_EQ(title(), "String Lookup Validators");
-        EXPECT_EQ(focusedLine(), p.from);
-        EXPECT_EQ(text(p.from), p.text);
+        expectRefused(log, kNotListed, "String Lookup Validators", p.from, p.text);
     });
     // A listed text lets the same move through.
     s.key(kbCtrlY).type(p.from == 1 ? "80186" : "Vexel C++").then(nullptr);

@@ -118,12 +118,7 @@ TEST_P(RangeRefusal, OkNamesTheBoundsAndFocusesTheLine) {
     // OK from the first line, so that the focus has to come back to the failing one.
     s.keys({kbShiftTab, kbShiftTab, kbShiftTab, kbShiftTab, kbShiftTab, kbShiftTab}).then(nullptr);
     s.alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], r.message);
-        EXPECT_EQ(log.options[0], mfError | mfOKButton);
-        EXPECT_EQ(title(), "Range Validators") << "the dialog must stay open";
-        EXPECT_EQ(focusedLine(), r.line);
-        EXPECT_EQ(text(r.line), r.typed);
+        expectRefused(log, r.message, "Range Validators", r.line, r.typed);
     });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();

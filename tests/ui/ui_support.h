@@ -101,6 +101,19 @@ class MessageLog {
     MessageBoxHook previous_ = nullptr;
 };
 
+// After an OK that a line's check refused: exactly one message, `message`, was shown as an error
+// with an OK button; the dialog titled `dialogTitle` is still open, and its input line n has the
+// focus and still holds `typed`.
+inline void expectRefused(const MessageLog& log, const char* message, const char* dialogTitle,
+                          int n, const char* typed) {
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.texts[0], message);
+    EXPECT_EQ(log.options[0], mfError | mfOKButton);
+    EXPECT_EQ(title(), dialogTitle) << "the dialog must stay open";
+    EXPECT_EQ(focusedLine(), n);
+    EXPECT_EQ(text(n), typed);
+}
+
 // The screen position of a view's top-left corner.
 inline TPoint screenOrigin(const TView* v) {
     return v->makeGlobal(TPoint(0, 0));
