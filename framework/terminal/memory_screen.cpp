@@ -6,6 +6,20 @@
 #include "framework/commands.h"
 #include "framework/terminal/cp437.h"
 
+namespace {
+
+TEvent mouseEvent(ushort what, int x, int y, uchar buttons, ushort flags) {
+    TEvent e;
+    e.what = what;
+    e.mouse.where = TPoint(x, y);
+    e.mouse.eventFlags = flags;
+    e.mouse.controlKeyState = 0;
+    e.mouse.buttons = buttons;
+    return e;
+}
+
+}  // namespace
+
 TMemoryScreen::TMemoryScreen(int width, int height)
     : size_(std::max(width, 0), std::max(height, 0)) {}
 
@@ -67,33 +81,15 @@ void TMemoryScreen::queueAlt(char letter) {
 }
 
 void TMemoryScreen::queueMouseDown(int x, int y, uchar buttons, ushort flags) {
-    TEvent e;
-    e.what = evMouseDown;
-    e.mouse.where = TPoint(x, y);
-    e.mouse.eventFlags = flags;
-    e.mouse.controlKeyState = 0;
-    e.mouse.buttons = buttons;
-    queueEvent(e);
+    queueEvent(mouseEvent(evMouseDown, x, y, buttons, flags));
 }
 
 void TMemoryScreen::queueMouseUp(int x, int y) {
-    TEvent e;
-    e.what = evMouseUp;
-    e.mouse.where = TPoint(x, y);
-    e.mouse.eventFlags = 0;
-    e.mouse.controlKeyState = 0;
-    e.mouse.buttons = 0;
-    queueEvent(e);
+    queueEvent(mouseEvent(evMouseUp, x, y, 0, 0));
 }
 
 void TMemoryScreen::queueMouseMove(int x, int y, uchar buttons) {
-    TEvent e;
-    e.what = evMouseMove;
-    e.mouse.where = TPoint(x, y);
-    e.mouse.eventFlags = meMouseMoved;
-    e.mouse.controlKeyState = 0;
-    e.mouse.buttons = buttons;
-    queueEvent(e);
+    queueEvent(mouseEvent(evMouseMove, x, y, buttons, meMouseMoved));
 }
 
 void TMemoryScreen::queueClick(int x, int y) {
