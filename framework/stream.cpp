@@ -81,20 +81,23 @@ void opstream::writeByte(uchar v) {
     buf_.push_back(v);
 }
 
+void opstream::writeLittleEndian(std::uint64_t v, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) writeByte(static_cast<uchar>(v >> (8 * i)));
+}
+
 void opstream::writeWord(ushort v) {
-    writeByte(static_cast<uchar>(v & 0xFF));
-    writeByte(static_cast<uchar>(v >> 8));
+    writeLittleEndian(v, 2);
 }
 
 void opstream::writeLong(std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) writeByte(static_cast<uchar>(v >> (8 * i)));
+    writeLittleEndian(v, 4);
 }
 
 void opstream::writeDouble(double v) {
     static_assert(sizeof(double) == 8, "doubles are stored as 8 bytes");
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 8; ++i) writeByte(static_cast<uchar>(bits >> (8 * i)));
+    writeLittleEndian(bits, 8);
 }
 
 void opstream::writeBytes(const void* data, std::size_t n) {
@@ -155,35 +158,27 @@ uchar ipstream::readByte() {
     return data_[pos_++];
 }
 
-ushort ipstream::readWord() {
-    if (fail() || remaining() < 2) {
+std::uint64_t ipstream::readLittleEndian(std::size_t bytes) {
+    if (fail() || remaining() < bytes) {
         setFail();
         return 0;
     }
-    ushort v = static_cast<ushort>(data_[pos_] | (data_[pos_ + 1] << 8));
-    pos_ += 2;
+    std::uint64_t v = 0;
+    for (std::size_t i = bytes; i > 0; --i) v = (v << 8) | data_[pos_ + i - 1];
+    pos_ += bytes;
     return v;
+}
+
+ushort ipstream::readWord() {
+    return static_cast<ushort>(readLittleEndian(2));
 }
 
 std::uint32_t ipstream::readLong() {
-    if (fail() || remaining() < 4) {
-        setFail();
-        return 0;
-    }
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + i];
-    pos_ += 4;
-    return v;
+    return static_cast<std::uint32_t>(readLittleEndian(4));
 }
 
 double ipstream::readDouble() {
-    if (fail() || remaining() < 8) {
-        setFail();
-        return 0.0;
-    }
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | data_[pos_ + i];
-    pos_ += 8;
+    const std::uint64_t bits = readLittleEndian(8);
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;

@@ -157,6 +157,8 @@ class opstream : public pstream {
     }
 
   private:
+    void writeLittleEndian(std::uint64_t v, std::size_t bytes);
+
     std::vector<uchar> buf_;
     std::unordered_map<const TStreamable*, ushort> written_;  // back-reference index by object
 };
@@ -229,6 +231,9 @@ class ipstream : public pstream {
     }
 
   private:
+    // The next `bytes` bytes as a little-endian number; 0 (and the stream failed) when fewer
+    // remain.
+    std::uint64_t readLittleEndian(std::size_t bytes);
     enum class Accept { any, newOnly, backReferenceOnly };
     TStreamable* readObjectImpl(Accept accept);
     // Destroys an object that was built by this stream but not handed to anyone.
