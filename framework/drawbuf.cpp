@@ -1,6 +1,17 @@
 #include "framework/drawbuf.h"
 
 #include <cctype>
+#include <cstring>
+
+namespace {
+
+constexpr TScreenCell kBlankRow[TDrawBuffer::maxWidth] = {};
+
+}  // namespace
+
+TDrawBuffer::TDrawBuffer() {
+    std::memcpy(cells_, kBlankRow, sizeof cells_);
+}
 
 void TDrawBuffer::moveChar(int indent, uchar c, uchar attr, int count) {
     for (int i = indent; i < indent + count && i < maxWidth; ++i) {

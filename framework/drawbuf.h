@@ -9,6 +9,9 @@ class TDrawBuffer {
     // No screen row is wider than this; everything written past it is dropped.
     static constexpr int maxWidth = 1024;
 
+    // Every cell blank: ' ' in 0x07, as a default TScreenCell.
+    TDrawBuffer();
+
     // `count` copies of c in attr from column indent (c == 0 keeps the characters, attr == 0 keeps
     // the attributes).
     void moveChar(int indent, uchar c, uchar attr, int count);
@@ -29,7 +32,11 @@ class TDrawBuffer {
     }
 
   private:
-    TScreenCell cells_[maxWidth];
+    // A union member is not initialised cell by cell; the constructor fills it in one copy
+    // (every view's draw makes a buffer, so this is on the path of every redraw).
+    union {
+        TScreenCell cells_[maxWidth];
+    };
 };
 
 // Length of a "~hot~" string without its tildes.
