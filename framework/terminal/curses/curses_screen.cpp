@@ -344,6 +344,12 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
     }
     screen_ = sp;
     set_term(sp);
+    // Until a screen has once been resumed from endwin, ncurses flushes after every cursor
+    // movement: two or three writes per keystroke instead of one. Leave and resume now,
+    // as after a suspension, but before colours are started (a resume with colours on
+    // resets the terminal's palette).
+    endwin();
+    doupdate();
     gScreen = this;
 
     utf8_ = isUtf8Locale();
