@@ -5,11 +5,12 @@ Each program runs in a pseudo-terminal of 80x25 with TERM=xterm-256color and a U
 many times as --runs says, alternating between the two. Per run:
 
   first frame     time from the start until the output has been quiet for --frame-quiet
-                  seconds (measured to the last byte), and the bytes written until then
+                  seconds (measured to the last byte), the bytes and write() calls until then
   keystrokes      ten characters and three Backspaces typed into an input line (valdemo: line 1
                   of the Filter dialog, which takes digits; dialog: its input box); per key the
-                  bytes written and the latency from writing the key to the last byte before
-                  --key-quiet seconds of quiet
+                  bytes written, the latency from writing the key to the last byte before
+                  --key-quiet seconds of quiet, the write() calls (/proc/<pid>/io) and the
+                  CPU time the program used for it (/proc/<pid>/schedstat)
   peak memory     VmHWM from /proc/<pid>/status just before the program is told to exit
   idle CPU        utime+stime (/proc/<pid>/stat) and run time (/proc/<pid>/schedstat) used
                   during --idle seconds without input, with the context switches (wake-ups) and
@@ -131,6 +132,18 @@ def proc_cpu(pid):
     return ticks, run_ns, switches
 
 
+def proc_writes(pid):
+    """write() calls the process has made (/proc/<pid>/io syscw), or None."""
+    try:
+        with open("/proc/%d/io" % pid) as f:
+            for line in f:
+                if line.startswith("syscw:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
 def proc_hwm_kb(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -153,7 +166,8 @@ def one_run(subject, env, args):
     try:
         if not p.quiet(args.frame_quiet, p.start) or not p.out:
             raise RuntimeError("%s: no first frame" % subject.name)
-        r = {"frame_ms": (p.last_byte - p.start) * 1000, "frame_bytes": len(p.out)}
+        r = {"frame_ms": (p.last_byte - p.start) * 1000, "frame_bytes": len(p.out),
+             "frame_writes": proc_writes(p.pid)}
         for keys in subject.prepare:
             p.send(keys)
             p.quiet(args.key_quiet * 2, time.monotonic())
@@ -161,20 +175,28 @@ def one_run(subject, env, args):
         per_key = []
         for k in keys:
             before = len(p.out)
+            _, ns0, _ = proc_cpu(p.pid)
+            w0 = proc_writes(p.pid)
             sent = time.monotonic()
             p.send(k)
             p.last_byte = sent
             p.quiet(args.key_quiet, sent)
+            _, ns1, _ = proc_cpu(p.pid)
+            w1 = proc_writes(p.pid)
             n = len(p.out) - before
-            per_key.append((k, n, (p.last_byte - sent) * 1000 if n else float("nan")))
-        r["silent_keys"] = sum(1 for _, n, _ in per_key if n == 0)
+            per_key.append((k, n, (p.last_byte - sent) * 1000 if n else float("nan"),
+                            (ns1 - ns0) / 1000 if ns0 is not None else float("nan"),
+                            w1 - w0 if w0 is not None else float("nan")))
+        r["silent_keys"] = sum(1 for x in per_key if x[1] == 0)
         chars = [x for x in per_key if x[0] != BACKSPACE]
         backs = [x for x in per_key if x[0] == BACKSPACE]
-        r["char_bytes"] = statistics.median(n for _, n, _ in chars)
-        r["back_bytes"] = statistics.median(n for _, n, _ in backs)
-        r["keys_bytes"] = sum(n for _, n, _ in per_key)
-        r["char_ms"] = statistics.median(ms for _, _, ms in chars)
-        r["back_ms"] = statistics.median(ms for _, _, ms in backs)
+        r["char_bytes"] = statistics.median(x[1] for x in chars)
+        r["back_bytes"] = statistics.median(x[1] for x in backs)
+        r["keys_bytes"] = sum(x[1] for x in per_key)
+        r["char_ms"] = statistics.median(x[2] for x in chars)
+        r["back_ms"] = statistics.median(x[2] for x in backs)
+        r["key_cpu_us"] = statistics.median(x[3] for x in per_key)
+        r["key_writes"] = statistics.median(x[4] for x in per_key)
 
         before = len(p.out)
         t0, ns0, sw0 = proc_cpu(p.pid)
@@ -203,11 +225,14 @@ def one_run(subject, env, args):
 FIGURES = [
     ("frame_ms", "first frame: time (ms)", "%.1f"),
     ("frame_bytes", "first frame: bytes", "%d"),
+    ("frame_writes", "first frame: write calls", "%g"),
     ("char_bytes", "bytes per typed character", "%g"),
     ("back_bytes", "bytes per Backspace", "%g"),
     ("keys_bytes", "bytes for all 13 keys", "%g"),
     ("char_ms", "latency per typed character (ms)", "%.2f"),
     ("back_ms", "latency per Backspace (ms)", "%.2f"),
+    ("key_writes", "write calls per keystroke", "%g"),
+    ("key_cpu_us", "CPU per keystroke, schedstat (us)", "%.1f"),
     ("hwm_kb", "peak resident memory, VmHWM (kB)", "%d"),
     ("idle_cpu_ms", "idle CPU, utime+stime (ms)", "%g"),
     ("idle_run_us", "idle CPU, schedstat run time (us)", "%.1f"),

@@ -35,7 +35,7 @@ def visible_text(data):
     """What the program wrote with control sequences removed: runs of text written in one go
     (a title, a label, typed characters) come out whole."""
     data = _CSI.sub(b"", data)
-    data = _ESC_OTHER.sub(b"", data)
+    data = _ESC_OTHER.sub(b"", data).replace(b"\x0e", b"").replace(b"\x0f", b"")  # SO, SI
     return data.decode("utf-8", errors="replace")
 
 

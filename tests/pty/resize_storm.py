@@ -17,6 +17,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import ptyharness as h  # noqa: E402
+
 TIMEOUT = float(os.environ.get("PTY_TIMEOUT", "10"))
 BINARY = None
 
@@ -163,6 +166,41 @@ class ResizeStorm(unittest.TestCase):
                               % (resizes, expected, got[0]))
                 self.quit_cleanly(storm, dstorm)
                 self.quit_cleanly(fresh, dfresh)
+
+
+class PtyResizeStorm(unittest.TestCase):
+    def test_thousands_of_size_changes_including_no_size_at_all(self):
+        # Straight on the pty, far faster than any emulator resizes: the signals pile up while
+        # the program draws. Afterwards it still answers keys and gives the terminal back.
+        rng = random.Random(7)
+        with h.Program(BINARY) as p:
+            self.assertTrue(p.wait_for("Alt-X Exit"))
+            since = len(p.out)
+            p.send(b"\x1bvf")
+            self.assertTrue(p.wait_for("Filter Validators", since))
+            sizes = [(0, 0), (1, 1), (3, 10), (5, 20), (25, 80), (60, 200)]
+            for i in range(2000):
+                rows, cols = sizes[i % len(sizes)] if i % 2 else (rng.randint(0, 70),
+                                                                   rng.randint(0, 250))
+                p.resize(rows, cols)
+                if i % 100 == 0:
+                    p.send(b"%d" % (i // 100 % 10))
+                    p._pump(0)
+            p.resize(25, 80)
+            self.assertTrue(p.wait_quiet(0.2))
+            self.assertIsNone(p.status, h.describe_status(p.status))
+            since = len(p.out)
+            p.send(b"\x1b")
+            self.assertTrue(p.wait_output(since), "Esc did not close the dialog")
+            since = len(p.out)
+            p.send(b"\x1bv")
+            self.assertTrue(p.wait_for("Derived classes", since), "menu did not open")
+            p.send(b"x")
+            status = p.wait_exit()
+            self.assertTrue(status is not None and os.WIFEXITED(status)
+                            and os.WEXITSTATUS(status) == 0, h.describe_status(status))
+            self.assertEqual(p.termios_now(), p.before)
+            self.assertEqual(h.terminal_left_problems(bytes(p.out)), [])
 
 
 if __name__ == "__main__":
