@@ -117,17 +117,19 @@ void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
     clip.intersect(ctx.clip);
     clip.intersect(TRect(0, 0, ctx.size.x, ctx.size.y));
     if (clip.isEmpty()) return;
+    // The columns of each row that lie inside the clip: one span, copied in one go.
+    const int left = g.x + x;
+    const int c0 = std::max(0, clip.a.x - left);
+    const int c1 = std::min(w, clip.b.x - left);
+    if (c0 >= c1) return;
     const TScreenCell* src = b.data();
     for (int r = 0; r < h; ++r) {
+        const long first = static_cast<long>(r) * w + c0;  // row r starts at cell r * w of b
+        if (first >= TDrawBuffer::maxWidth) break;
         const int sy = g.y + y + r;
         if (sy < clip.a.y || sy >= clip.b.y) continue;
-        for (int c = 0; c < w; ++c) {
-            const int sx = g.x + x + c;
-            if (sx < clip.a.x || sx >= clip.b.x) continue;
-            const long idx = static_cast<long>(r) * w + c;
-            if (idx < 0 || idx >= TDrawBuffer::maxWidth) continue;
-            ctx.cells[sy * ctx.size.x + sx] = src[idx];
-        }
+        const long end = std::min(static_cast<long>(r) * w + c1, long{TDrawBuffer::maxWidth});
+        std::copy(src + first, src + end, ctx.cells + sy * ctx.size.x + left + c0);
     }
 }
 

@@ -111,6 +111,50 @@ TEST(Drawing, DialogShadowDimsTheCellsBelowAndRight) {
     s.run<testapp::App>(cfg);
 }
 
+// Writes one buffer of letters ('a' + i % 26 in cell i) as h rows of w cells from column x.
+class TLetterRows : public TView {
+  public:
+    TLetterRows(const TRect& bounds, int x, int w, int h) : TView(bounds), x_(x), w_(w), h_(h) {}
+    void draw() override {
+        TDrawBuffer b;
+        for (int i = 0; i < TDrawBuffer::maxWidth; ++i)
+            b.putChar(i, static_cast<uchar>('a' + i % 26));
+        writeBuf(x_, 0, w_, h_, b);
+    }
+
+  private:
+    int x_, w_, h_;
+};
+
+TEST(Drawing, BufferRowsAreCutToTheViewAndTheBuffer) {
+    TView* cut = nullptr;
+    TView* wide = nullptr;
+    testapp::Config cfg;
+    cfg.makeDialog = [&] {
+        auto* d = new TDialog(TRect(0, 0, 40, 10), "Rows");
+        d->options |= ofCentered;
+        // 4 x 2: rows of 6 cells from column -1 lose a cell on the left, one on the right, and
+        // the third row.
+        cut = new TLetterRows(TRect(2, 2, 6, 4), -1, 6, 3);
+        // 30 x 2: the second row starts at cell 1000, so only 24 cells remain in the buffer.
+        wide = new TLetterRows(TRect(2, 5, 32, 7), 0, 1000, 2);
+        d->insert(cut);
+        d->insert(wide);
+        return d;
+    };
+    ui::Session s;
+    s.key(kbF3).then([&](const TMemoryScreen& scr) {
+        const TPoint c = cut->makeGlobal(TPoint(0, 0));
+        EXPECT_EQ(scr.text(c.x - 1, c.y, 6), " bcde ");
+        EXPECT_EQ(scr.text(c.x - 1, c.y + 1, 6), " hijk ");
+        EXPECT_EQ(scr.text(c.x - 1, c.y + 2, 6), "      ");
+        const TPoint w = wide->makeGlobal(TPoint(0, 0));
+        EXPECT_EQ(scr.text(w.x, w.y, 30), "abcdefghijklmnopqrstuvwxyzabcd");
+        EXPECT_EQ(scr.text(w.x, w.y + 1, 30), "mnopqrstuvwxyzabcdefghij      ");
+    });
+    s.run<testapp::App>(cfg);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Resizes
 
