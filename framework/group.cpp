@@ -126,9 +126,12 @@ void TGroup::drawSubView(TView* p) {
     shadow.intersect(saved);
     shadow.intersect(TRect(0, 0, ctx.size.x, ctx.size.y));
     const uchar attr = colorOf(ColorRole::shadow);
-    for (int y = shadow.a.y; y < shadow.b.y; ++y)
-        for (int x = shadow.a.x; x < shadow.b.x; ++x)
-            if (!area.contains(TPoint(x, y))) ctx.cells[y * ctx.size.x + x].attr = attr;
+    for (int y = shadow.a.y; y < shadow.b.y; ++y) {
+        // Beside the view only the columns right of it; below it the whole width.
+        const int from = y < area.b.y ? std::max(shadow.a.x, area.b.x) : shadow.a.x;
+        TScreenCell* row = ctx.cells + y * ctx.size.x;
+        for (int x = from; x < shadow.b.x; ++x) row[x].attr = attr;
+    }
 }
 
 void TGroup::doHandleEvent(TView* p, TEvent& event) {

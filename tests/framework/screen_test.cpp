@@ -107,6 +107,7 @@ TEST(Drawing, DialogShadowDimsTheCellsBelowAndRight) {
         EXPECT_EQ(scr.attrAt(31, 16), desk);
         EXPECT_EQ(scr.attrAt(50, 10), desk) << "the shadow starts one row down";
         EXPECT_EQ(scr.charAt(50, 11), 0xB0) << "a shadow keeps the characters";
+        EXPECT_NE(scr.attrAt(49, 14), scr.attrAt(50, 14)) << "the dialog itself is not dimmed";
     });
     s.run<testapp::App>(cfg);
 }
