@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <exception>
 #include <new>
+#include <type_traits>
 
 #include "framework/commands.h"
 #include "framework/terminal/cp437.h"
@@ -519,6 +520,11 @@ void TCursesScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor,
     const int cols = std::min(size.x, size_.x);
     for (int y = 0; y < rows; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x);
+        // Most rows are unchanged after a keystroke: one comparison of the row skips them.
+        static_assert(std::has_unique_object_representations_v<TScreenCell>);
+        if (!full && std::memcmp(cells + row, last_.data() + row,
+                                 static_cast<std::size_t>(cols) * sizeof(TScreenCell)) == 0)
+            continue;
         for (int x = 0; x < cols; ++x) {
             const TScreenCell& c = cells[row + static_cast<std::size_t>(x)];
             TScreenCell& old = last_[row + static_cast<std::size_t>(x)];
