@@ -101,10 +101,12 @@ void TGroup::setCurrent(TView* p, selectMode mode) {
 }
 
 void TGroup::draw() {
-    // Subviews are drawn in insertion order: the later ones lie on top.
-    const std::vector<TView*> views = subviews;
-    for (TView* p : views)
+    // Subviews are drawn in insertion order: the later ones lie on top. Drawing changes no
+    // subview list, so none is copied; the index is bounded on every step all the same.
+    for (std::size_t i = 0; i < subviews.size(); ++i) {
+        TView* p = subviews[i];
         if ((p->state & sfVisible) != 0) drawSubView(p);
+    }
 }
 
 void TGroup::drawSubView(TView* p) {
