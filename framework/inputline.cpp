@@ -35,7 +35,7 @@ TInputLine::~TInputLine() {
     release();
 }
 
-Boolean TInputLine::allocate(int aMaxLen) {
+void TInputLine::allocate(int aMaxLen) {
     maxLen = std::clamp(aMaxLen - 1, 0, kMaxLen);
     data = new (std::nothrow) char[static_cast<std::size_t>(maxLen) + 1];
     oldData = new (std::nothrow) char[static_cast<std::size_t>(maxLen) + 1];
@@ -49,7 +49,6 @@ Boolean TInputLine::allocate(int aMaxLen) {
     std::memset(data, 0, static_cast<std::size_t>(maxLen) + 1);
     std::memset(oldData, 0, static_cast<std::size_t>(maxLen) + 1);
     curPos = firstPos = selStart = selEnd = anchor = 0;
-    return maxLen > 0;
 }
 
 void TInputLine::release() {

@@ -67,7 +67,9 @@ class TInputLine : public TView, public TStreamable {
     int textLength() const;
 
   private:
-    Boolean allocate(int aMaxLen);
+    // Buffers for a line of aMaxLen - 1 characters (clamped to 0..255); on allocation failure
+    // maxLen 0 and the one-byte fallbacks.
+    void allocate(int aMaxLen);
     void release();
 
     char* oldData = nullptr;
