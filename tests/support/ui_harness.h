@@ -1,12 +1,11 @@
 // Scripted headless sessions: an application runs on an in-memory screen while the test feeds it
 // input step by step and checks the screen (and any view state) whenever the program waits.
 //
-//   ui::Session s;                       // 80 x 25
-//   s.then([](const TMemoryScreen& scr) { EXPECT_NE(scr.row(0).find("File"), std::string::npos);
-//   }); s.alt('f').then([](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("Exit")); });
+//   ui::Session s;  // 80 x 25
+//   s.then([](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("File")); });
+//   s.alt('f').then([](const TMemoryScreen& scr) { EXPECT_TRUE(scr.contains("Exit")); });
 //   s.key(kbEsc);
-//   s.run<MyApp>();                      // builds the app, runs it, shuts it down, checks the
-//   script
+//   s.run<MyApp>();  // builds the app, runs it, shuts it down, checks the script
 //
 // Each step's input is queued when the previous step's check has run; its check runs once the
 // program has handled all of it and waits for more. After the last step the script is finished:
