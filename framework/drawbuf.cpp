@@ -1,5 +1,6 @@
 #include "framework/drawbuf.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -14,8 +15,9 @@ TDrawBuffer::TDrawBuffer() {
 }
 
 void TDrawBuffer::moveChar(int indent, uchar c, uchar attr, int count) {
-    for (int i = indent; i < indent + count && i < maxWidth; ++i) {
-        if (i < 0) continue;
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + count, maxWidth);
+    for (int i = from; i < to; ++i) {
         if (c != 0) cells_[i].ch = c;
         if (attr != 0) cells_[i].attr = attr;
     }
