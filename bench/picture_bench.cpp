@@ -747,8 +747,9 @@ class TableReporter : public benchmark::ConsoleReporter {
             auto e = equivalences().find(p.row->id);
             if (e != equivalences().end()) note = equivalenceNote(e->second);
             std::fprintf(out, "| %s | `%s` | %zu | %s | %s | %s | %s | %s |\n", p.row->id,
-                         p.row->picture, p.calls.size(), num(ours).c_str(), num(interp).c_str(),
-                         num(jit).c_str(), ratio(ours, jit).c_str(), note.c_str());
+                         cell(p.row->picture).c_str(), p.calls.size(), num(ours).c_str(),
+                         num(interp).c_str(), num(jit).c_str(), ratio(ours, jit).c_str(),
+                         note.c_str());
         }
         bool header = false;
         for (const Family& f : families()) {
@@ -782,6 +783,15 @@ class TableReporter : public benchmark::ConsoleReporter {
     double get(const std::string& key) const {
         auto it = entries_.find(key);
         return it == entries_.end() ? -1 : it->second.ns;
+    }
+    // A table cell: "|" escaped so that pictures containing it keep the columns.
+    static std::string cell(const char* text) {
+        std::string out;
+        for (const char* p = text; *p != '\0'; ++p) {
+            if (*p == '|') out += '\\';
+            out += *p;
+        }
+        return out;
     }
     static std::string num(double v) {
         if (v < 0) return "-";
