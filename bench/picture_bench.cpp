@@ -89,6 +89,9 @@ void pcreFree(void* p, void*) {
     std::free(p);
 }
 
+// Where the start-up checks report: stdout, or stderr when the benchmarks print JSON there.
+std::FILE* gLog = stdout;
+
 // ---------------------------------------------------------------------------------------------
 // The rows of the two dialogs.
 
@@ -421,7 +424,8 @@ bool prepare() {
         p.row = &row;
         p.validator = std::make_unique<TPXPictureValidator>(row.picture, row.autoFill);
         if (p.validator->status != vsOk) {
-            std::printf("  %s: picture \"%s\" fails the syntax check\n", row.id, row.picture);
+            std::fprintf(gLog, "  %s: picture \"%s\" fails the syntax check\n", row.id,
+                         row.picture);
             ok = false;
         }
         p.regex = compileRegex(expandRegex(row.regex));
@@ -430,9 +434,9 @@ bool prepare() {
             for (const char* k = ex.keys; *k != '\0'; ++k) line.key(*k, &p.calls);
             const bool passes = p.validator->isValid(line.text().c_str());
             if (line.text() != ex.shows || passes != ex.passes) {
-                std::printf("  %s: keys '%s' give '%s' (%s), the dialog shows '%s' (%s)\n", row.id,
-                            ex.keys, line.text().c_str(), passes ? "passes" : "fails", ex.shows,
-                            ex.passes ? "passes" : "fails");
+                std::fprintf(gLog, "  %s: keys '%s' give '%s' (%s), the dialog shows '%s' (%s)\n",
+                             row.id, ex.keys, line.text().c_str(), passes ? "passes" : "fails",
+                             ex.shows, ex.passes ? "passes" : "fails");
                 ok = false;
             }
         }
@@ -471,9 +475,9 @@ int checkTimedTexts() {
             const bool interp = p.regex.interpreted(c.text.c_str());
             const bool jit = p.regex.jit(c.text.c_str());
             if (ours != interp || ours != jit) {
-                std::printf("  %s %s: matcher %s, PCRE2 %s, PCRE2 JIT %s\n", p.row->id,
-                            quoted(c.text).c_str(), ours ? "accepts" : "refuses",
-                            interp ? "accepts" : "refuses", jit ? "accepts" : "refuses");
+                std::fprintf(gLog, "  %s %s: matcher %s, PCRE2 %s, PCRE2 JIT %s\n", p.row->id,
+                             quoted(c.text).c_str(), ours ? "accepts" : "refuses",
+                             interp ? "accepts" : "refuses", jit ? "accepts" : "refuses");
                 ++disagreements;
             }
         }
@@ -863,36 +867,42 @@ int main(int argc, char** argv) {
         }
     }
     argc = kept;
+    // Read before benchmark::Initialize, which takes its own flags out of argv.
+    const bool console = consoleFormat(argc, argv);
+    const bool color = wantColor(argc, argv);
+    if (!console) gLog = stderr;
 
-    std::printf("Typing examples through the simulated input line:\n");
+    std::fprintf(gLog, "Typing examples through the simulated input line:\n");
     const bool typingOk = prepare();
     std::size_t calls = 0;
     for (const Prepared& p : prepared()) calls += p.calls.size();
-    std::printf("  %s; %zu texts handed to the validator after a key, over %zu pictures\n",
-                typingOk ? "every example shows the documented text" : "DIFFERENCES above", calls,
-                prepared().size());
+    std::fprintf(gLog, "  %s; %zu texts handed to the validator after a key, over %zu pictures\n",
+                 typingOk ? "every example shows the documented text" : "DIFFERENCES above", calls,
+                 prepared().size());
 
-    std::printf("Accept/refuse decisions on those texts, matcher against PCRE2 and PCRE2 JIT:\n");
+    std::fprintf(gLog,
+                 "Accept/refuse decisions on those texts, matcher against PCRE2 and PCRE2 JIT:\n");
     const int diffs = checkTimedTexts();
-    std::printf("  %d disagreement(s)\n", diffs);
+    std::fprintf(gLog, "  %d disagreement(s)\n", diffs);
 
-    std::printf("Equivalence beyond them (%d random samples of each kind per picture):\n", samples);
+    std::fprintf(gLog, "Equivalence beyond them (%d random samples of each kind per picture):\n",
+                 samples);
     for (Prepared& p : prepared()) {
         const Equivalence e = checkEquivalence(p, samples);
         equivalences()[p.row->id] = e;
-        std::printf("  %-5s raw texts %ld, differing %ld%s%s; typed texts %ld, differing %ld%s%s\n",
-                    p.row->id, e.rawTexts, e.rawDiffs, e.rawDiffs ? ", first " : "",
-                    e.firstRaw.c_str(), e.typedTexts, e.typedDiffs, e.typedDiffs ? ", first " : "",
-                    e.firstTyped.c_str());
+        std::fprintf(
+            gLog, "  %-5s raw texts %ld, differing %ld%s%s; typed texts %ld, differing %ld%s%s\n",
+            p.row->id, e.rawTexts, e.rawDiffs, e.rawDiffs ? ", first " : "", e.firstRaw.c_str(),
+            e.typedTexts, e.typedDiffs, e.typedDiffs ? ", first " : "", e.firstTyped.c_str());
     }
 
-    std::printf("Worst-case pictures:\n");
+    std::fprintf(gLog, "Worst-case pictures:\n");
     for (const Family& f : families()) {
         TPXPictureValidator v(f.picture.c_str(), False);
-        std::printf("  %-8s %3zu characters, %s: %s\n", f.name, f.picture.size(),
-                    v.status == vsOk ? "valid" : "FAILS THE SYNTAX CHECK", f.what);
+        std::fprintf(gLog, "  %-8s %3zu characters, %s: %s\n", f.name, f.picture.size(),
+                     v.status == vsOk ? "valid" : "FAILS THE SYNTAX CHECK", f.what);
     }
-    std::fflush(stdout);
+    std::fflush(gLog);
     if (checksOnly) {
         for (Prepared& p : prepared()) p.regex.release();
         return typingOk && diffs == 0 ? 0 : 1;
@@ -913,8 +923,8 @@ int main(int argc, char** argv) {
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (consoleFormat(argc, argv)) {
-        TableReporter reporter(wantColor(argc, argv));
+    if (console) {
+        TableReporter reporter(color);
         benchmark::RunSpecifiedBenchmarks(&reporter);
     } else {
         benchmark::RunSpecifiedBenchmarks();
