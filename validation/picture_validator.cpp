@@ -40,6 +40,33 @@ inline bool isSpecial(char c) {
     }
 }
 
+// One character c against the picture character p (a literal when escaped); out is what is stored.
+inline bool matchChar(char p, bool escaped, char c, char& out) {
+    if (!escaped) {
+        switch (p) {
+            case '#':
+                out = c;
+                return isDigit(static_cast<unsigned char>(c));
+            case '?':
+                out = c;
+                return isLetter(static_cast<unsigned char>(c));
+            case '&':
+                out = upCase(c);
+                return isLetter(static_cast<unsigned char>(c));
+            case '!':
+                out = upCase(c);
+                return true;
+            case '@':
+                out = c;
+                return true;
+            default:
+                break;
+        }
+    }
+    out = p;
+    return upCase(p) == upCase(c) || c == ' ';
+}
+
 inline bool isCompleted(PictureResult r) {
     return r == Complete || r == CompleteOpen;
 }
@@ -109,25 +136,48 @@ Boolean TPXPictureValidator::checkSyntax() {
     if (pattern == nullptr) return False;
     const std::size_t n = strnlen(pattern, kMaxPictureLength + 1);
     if (n == 0 || n > static_cast<std::size_t>(kMaxPictureLength)) return False;
+    if (static_cast<int>(n) == checkedLen_ && std::memcmp(pattern, checked_, n) == 0) {
+        patternLen_ = static_cast<short>(n);
+        return True;
+    }
+    checkedLen_ = -1;
     if (pattern[n - 1] == ';') return False;
-    char open[kMaxPictureLength];
+    short open[kMaxPictureLength];
+    // Term starts waiting for the next "," or closing bracket of their level; base[d] is where
+    // level d's entries begin.
+    short pending[kMaxPictureLength];
+    int base[kMaxPictureLength + 1];
+    int top = 0;
     int depth = 0;
+    base[0] = 0;
+    auto resolve = [&](std::size_t at) {
+        while (top > base[depth]) sepAfter_[pending[--top]] = static_cast<short>(at);
+    };
     for (std::size_t i = 0; i < n; ++i) {
         const char c = pattern[i];
         switch (c) {
             case ';':
+                pending[top++] = static_cast<short>(i);
                 ++i;  // the escaped character is never the terminator: the last is not ';'
                 break;
             case '[':
             case '{':
-                open[depth++] = c;
+                pending[top++] = static_cast<short>(i);
+                open[depth++] = static_cast<short>(i);
+                base[depth] = top;
                 break;
             case ']':
             case '}':
-                if (depth == 0 || open[depth - 1] != (c == ']' ? '[' : '{')) return False;
-                --depth;
+                if (depth == 0 || pattern[open[depth - 1]] != (c == ']' ? '[' : '{')) return False;
+                resolve(i);
+                close_[open[--depth]] = static_cast<short>(i);
+                break;
+            case ',':
+                resolve(i);
+                pending[top++] = static_cast<short>(i);
                 break;
             case '*': {
+                pending[top++] = static_cast<short>(i);
                 std::size_t j = i + 1;
                 while (j < n && isDigit(static_cast<unsigned char>(pattern[j]))) ++j;
                 if (j == n) return False;
@@ -136,15 +186,27 @@ Boolean TPXPictureValidator::checkSyntax() {
                 break;
             }
             default:
+                pending[top++] = static_cast<short>(i);
                 break;
         }
     }
     if (depth != 0) return False;
+    resolve(n);
+    std::memcpy(checked_, pattern, n);
+    checkedLen_ = static_cast<short>(n);
     patternLen_ = static_cast<short>(n);
     return True;
 }
 
 short TPXPictureValidator::skipTerm(int i, int e) const {
+    if (i >= e) return static_cast<short>(e);
+    const char c = pattern[i];
+    if (c == '[' || c == '{') {
+        const int j = close_[i] + 1;
+        return static_cast<short>(j < e ? j : e);
+    }
+    if (c == ';') return static_cast<short>(i + 2 < e ? i + 2 : e);
+    if (c != ']' && c != '}') return static_cast<short>(i + 1);
     int square = 0;
     int curly = 0;
     do {
@@ -178,9 +240,8 @@ short TPXPictureValidator::termEnd(int e) const {
 }
 
 Boolean TPXPictureValidator::nextAlternative(int e) {
-    do {
-        patternPos = skipTerm(patternPos, e);
-    } while (patternPos < e && pattern[patternPos] != ',');
+    const int next = patternPos < e ? sepAfter_[patternPos] : e;
+    patternPos = static_cast<short>(next < e ? next : e);
     if (patternPos < e && pattern[patternPos] == ',') ++patternPos;
     return patternPos < e;
 }
@@ -281,6 +342,30 @@ PictureResult TPXPictureValidator::matchRepeat(char* input, int e) {
     }
     const short start = patternPos;
     const short stop = termEnd(e);
+    // A term of one character (or one escape pair): the passes run here, with the steps, cursor
+    // moves and rewrites that matchAlternatives would make for them.
+    const char p0 = start < e ? pattern[start] : '\0';
+    const bool escaped = p0 == ';' && stop == start + 2;
+    if (escaped || (stop == start + 1 && p0 != ';' && p0 != '{' && p0 != '[')) {
+        const char p = escaped ? pattern[start + 1] : p0;
+        for (int pass = 0; count == 0 || pass < count; ++pass) {
+            const bool over = ++steps_ > kMaxSteps;
+            if (!over && inputPos >= inputLen_) {
+                if (count == 0) break;
+                patternPos = start;
+                return Partial;
+            }
+            char out = 0;
+            if (over || !matchChar(p, escaped, input[inputPos], out)) {
+                if (count == 0) break;
+                patternPos = stop;
+                return Mismatch;
+            }
+            input[inputPos++] = out;
+        }
+        patternPos = stop;
+        return count > 0 ? Complete : CompleteOpen;
+    }
     PictureResult r = Complete;
     if (count > 0) {
         for (int pass = 0; pass < count; ++pass) {

@@ -117,4 +117,9 @@ class TPXPictureValidator : public TValidator {
     short patternLen_ = 0;
     short inputLen_ = 0;
     long steps_ = 0;
+    // Filled by a successful syntax check, kept while the picture stays the same.
+    short close_[kMaxPictureLength] = {};     // for each "[" or "{": where its closing bracket is
+    short sepAfter_[kMaxPictureLength] = {};  // for each term start: next "," or closer of its level
+    char checked_[kMaxPictureLength] = {};    // the picture that passed
+    short checkedLen_ = -1;                   // its length; -1 for none
 };
