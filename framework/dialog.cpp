@@ -29,6 +29,16 @@ void TDialog::handleEvent(TEvent& event) {
                         clearEvent(event);
                     }
                     break;
+                case cmQuit:
+                    // Quitting from inside a modal dialog (Alt-X on the status line) closes it
+                    // as Esc would, without checks, and hands the quit on to the loop outside.
+                    if ((state & sfModal) != 0) {
+                        endModal(cmCancel);
+                        TEvent e = messageEvent(evCommand, cmQuit);
+                        putEvent(e);
+                        clearEvent(event);
+                    }
+                    break;
                 default:
                     break;
             }

@@ -207,12 +207,12 @@ TEST(StatusLine, SeesKeysBeforeTheModalDialog) {
         EXPECT_EQ(log, (std::vector<std::string>{"command " + std::to_string(cmHidden),
                                                  "key " + std::to_string(kbF9)}));
     });
-    s.key(kbAltX).then([&](const TMemoryScreen& scr) {
-        EXPECT_TRUE(scr.contains("Modal")) << "quitting waits until the dialog is closed";
+    // Alt-X closes the modal dialog as Esc would, then ends the program.
+    s.key(kbAltX).then([&](const TMemoryScreen&) {
+        EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel});
     });
-    s.key(kbEsc).then(
-        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel}); });
     s.run<App>(cfg);
+    EXPECT_TRUE(s.endedByProgram()) << "Alt-X inside the dialog did not end the program";
 }
 
 }  // namespace

@@ -88,7 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
                              }},
                     // The button press already quits, so the release is never read.
                     QuitPath{"StatusItemClick",
-                             [](ui::Session& s) { s.mouseDown(3, kStatusRow); }}),
+                             [](ui::Session& s) { s.mouseDown(3, kStatusRow); }},
+                    // Inside a dialog Alt-X closes it without checks, then quits.
+                    QuitPath{"AltXInsideADialog",
+                             [](ui::Session& s) {
+                                 s.key(kbAltV).then(nullptr).type("f").then(nullptr).key(kbAltX);
+                             }},
+                    // Over an error box: the box and the dialog close, nothing more is reported.
+                    QuitPath{"AltXOverAnErrorBox",
+                             [](ui::Session& s) {
+                                 s.key(kbAltV).then(nullptr).type("r").then(nullptr);
+                                 s.key(kbCtrlY).key(kbAltK).then([](const TMemoryScreen& scr) {
+                                     ASSERT_TRUE(scr.contains("Value not in the range"))
+                                         << scr.screenText();
+                                 });
+                                 s.key(kbAltX);
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Shell, MenuExitClickEndsRun) {
