@@ -1,0 +1,432 @@
+// Differential check of the picture matcher against recorded answers.
+//
+// A deterministic generator (its own random numbers, so the cases are the same everywhere)
+// produces some hundred thousand probes: the program's pictures, the pictures of the matcher's
+// reference cases, long pictures that run into the step budget, and random pictures written in
+// the notation's characters, each with random texts and typing sessions. A probe runs picture()
+// without and with auto-fill, isValid, and isValidInput with fill suppressed and allowed, on a
+// 256-byte buffer whose bytes after the text are preset, and digests the results together with
+// all 256 bytes afterwards. data/picture_oracle.bin holds a 16-bit digest per probe and a 64-bit
+// digest of the whole run, recorded from the matcher as it was before its internals were
+// reworked; any difference in a result, in the text or in a byte of the buffer shows up, and
+// the first differing probe is printed.
+//
+// To record the file again (only when the matcher's behaviour is meant to change):
+//   VALDEMO_PICTURE_ORACLE_WRITE=tests/validation/data/picture_oracle.bin
+//       validation_tests --gtest_filter='PictureOracle.*'
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/strutil.h"
+#include "validation/picture_validator.h"
+
+namespace {
+
+// splitmix64: small, fast and identical on every platform.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : s_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    char pick(const std::string& from) {
+        return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
+    }
+
+  private:
+    std::uint64_t s_;
+};
+
+class Digest {
+  public:
+    void add(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 0x100000001B3ULL;
+    }
+    void add(int v) { add(&v, sizeof v); }
+    std::uint64_t value() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 0xCBF29CE484222325ULL;
+};
+
+const char* const kPictures[] = {
+    // The Picture and More pictures dialogs.
+    "*!",
+    "*&",
+    "*?",
+    "&*?",
+    "!*@",
+    "!*[ * !,@]",
+    "!*[{ ,-,.,(,;,}*{ ,-,.,(,;,}!,@]",
+    "[+,-]*#[.##]",
+    "[+,-]*#[.#[#]]",
+    "*#[-*#][;,]*{*#[-*#][;,]}",
+    "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},"
+    "$,%,(,),-,.,^,_,~}]",
+    "#####[-####]",
+    "{&#&#&#,#####[-####]}",
+    "###-##-####",
+    "###{-}##{-}####",
+    "[(###)]###-####",
+    "[(###)]###-####[x#*#]",
+    "[{1-800-,(###)}]###-####",
+    "{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]",
+    "{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}",
+    "{1[0,1,2],0#,#}/#[#]/##",
+    "{1[0,1,2],0#,#}/01/##",
+    "Feb,Sep,Oct,Nov,Dec,J{an,u{n,l}},Ma{r,y},A{pr,ug}",
+    "{1st item,2nd item,3rd item}",
+    "M{iss,s.,r{.,s.}}",
+    "{D{r.,octor},Father,M{iss,r{s.,.[ ;& Mrs.]},s{.,gr.}},Pastor,Reverend}",
+    "|@|*[@|]",
+    "@|*{@|}",
+    // The numeric validators' pictures.
+    "*#",
+    "[+,-]*#",
+    "[+,-]*#[{.}*#]",
+    // Reference and own cases of the matcher's tests.
+    "*#",
+    "[.[#]",
+    "###",
+    "[a]",
+    "{#####[-####],&#&#&#}",
+    "*3#",
+    "*0#",
+    "*2{ab}",
+    "*12#",
+    "*99999#",
+    "#*2#",
+    "#*#",
+    "*3#-",
+    "*#-",
+    "[a[b[c]]]d",
+    "{a{b{c,d},e}}",
+    "{x{y{z}}}-",
+    ";#",
+    "a;*b",
+    "a;;b",
+    "{;,,;}}",
+    "AbC",
+    "a-b",
+    "?",
+    "!",
+    "&",
+    "{[}]",
+    "]a[",
+    "}{",
+    "x;",
+    "x;;",
+    "#*",
+    "#*3",
+    "*,#",
+    "{*}",
+    "[#*3]",
+    "**#",
+    "*3*#",
+    "*{}",
+    "*{}x",
+    "*[]x",
+    "*{a,{}}b",
+    "*{a,{}}",
+    "*{[a]}b",
+    "*{*a}b",
+    "*3{}x",
+    "*3[a]b",
+    "*30000{*30000{a,{}}}b",
+    "*{ab}a*-",
+    "{a,}b",
+    "{,a}b",
+    // Sets of one-character alternatives in every position and with every kind of item.
+    "{a,b,c}",
+    "[a,b,c]",
+    "*{a,b,c}",
+    "*[a,b,c]",
+    "*3{a,b,c}",
+    "{ ,-,.}x",
+    "{#,a,?}",
+    "{&,!,@}",
+    "{;,,;{,;;}",
+    "[-,+]#",
+    "{a,}",
+    "{,}",
+    "{a,,b}",
+    "*{a,b}{c,d}",
+    "{a,ab}c",
+    "{ab,a}c",
+    "[{a,b}]c",
+    "{[a],b}c",
+    "{a,b}[c,d]e",
+    "*[x,y]z",
+    "{A,b}*{c,D}",
+};
+
+std::string alphabetFor(const std::string& picture, Random& rng) {
+    std::string a = picture + " 0129aZxM|.-:/()";
+    if (rng.chance(20)) a += "\xe9\x80\x7f";
+    return a;
+}
+
+// At most maxLen characters, and never more than the 255 that the buffer holds.
+std::string randomText(Random& rng, const std::string& alphabet, int maxLen) {
+    const int n = rng.below((maxLen < 255 ? maxLen : 255) + 1);
+    std::string s;
+    for (int i = 0; i < n; ++i) s += rng.pick(alphabet);
+    return s;
+}
+
+// A picture that passes the syntax check most of the time, with the notation's structures nested.
+void randomSequence(Random& rng, std::string& out, int depth, int budget);
+
+void randomItem(Random& rng, std::string& out, int depth, int budget, bool repeatable = true) {
+    static const std::string kChars = "#?&!@#?&!@abAB -.x01";
+    int kind = depth > 3 || budget < 4 ? rng.below(3) : rng.below(7);
+    if (!repeatable && (kind == 3 || kind == 4) && !rng.chance(3)) kind = 5 + rng.below(2);
+    switch (kind) {
+        case 0:
+        case 1:
+            out += rng.pick(kChars);
+            break;
+        case 2:
+            out += ';';
+            out += rng.pick(std::string("#?&!@*{}[],;a "));
+            break;
+        case 3:
+        case 4: {
+            out += '*';
+            const int c = rng.below(10);
+            if (c == 0) out += '0';
+            if (c == 1) out += std::to_string(1 + rng.below(3));
+            if (c == 2) out += std::to_string(rng.below(40000));
+            randomItem(rng, out, depth + 1, budget - 2, false);
+            break;
+        }
+        default: {
+            const bool optional = kind == 5;
+            out += optional ? '[' : '{';
+            const int alternatives = 1 + rng.below(4);
+            for (int a = 0; a < alternatives; ++a) {
+                if (a > 0) out += ',';
+                randomSequence(rng, out, depth + 1, budget / alternatives - 2);
+            }
+            out += optional ? ']' : '}';
+            break;
+        }
+    }
+}
+
+void randomSequence(Random& rng, std::string& out, int depth, int budget) {
+    const int items = rng.below(depth == 0 ? 6 : 4);
+    for (int i = 0; i < items; ++i) randomItem(rng, out, depth, budget);
+}
+
+std::string randomPicture(Random& rng) {
+    std::string p;
+    if (rng.chance(8)) {
+        // Loose characters: mostly malformed pictures.
+        const int n = 1 + rng.below(10);
+        for (int i = 0; i < n; ++i) p += rng.pick(std::string("#?&!@*{}[],;a1 "));
+        return p;
+    }
+    const int alternatives = rng.chance(20) ? 2 + rng.below(3) : 1;
+    for (int a = 0; a < alternatives; ++a) {
+        if (a > 0) p += ',';
+        randomSequence(rng, p, 0, 40);
+    }
+    if (p.empty()) p = "#";
+    if (p.size() > 255) p.resize(255);
+    return p;
+}
+
+struct Recorder {
+    std::vector<std::uint16_t> digests;
+    Digest whole;
+    // Where a probe came from, for the message about the first difference.
+    std::vector<std::string> origin;
+};
+
+// The buffer handed to the matcher: the text, its terminator, then a fixed filler.
+void load(char* buf, const std::string& text) {
+    for (int i = 0; i < 256; ++i) buf[i] = static_cast<char>('A' + i % 23);
+    const std::size_t n = text.size() < 255 ? text.size() : 255;
+    std::memcpy(buf, text.data(), n);
+    buf[n] = '\0';
+}
+
+void probe(TPXPictureValidator& v, const std::string& text, Recorder& rec) {
+    Digest d;
+    char buf[256];
+    for (const bool fill : {false, true}) {
+        load(buf, text);
+        d.add(static_cast<int>(v.picture(buf, fill)));
+        d.add(buf, sizeof buf);
+    }
+    d.add(static_cast<int>(v.isValid(text.c_str())));
+    for (const bool suppress : {true, false}) {
+        load(buf, text);
+        d.add(static_cast<int>(v.isValidInput(buf, suppress)));
+        d.add(buf, sizeof buf);
+    }
+    const std::uint64_t h = d.value();
+    rec.digests.push_back(static_cast<std::uint16_t>(h ^ (h >> 16) ^ (h >> 32) ^ (h >> 48)));
+    rec.whole.add(&h, sizeof h);
+    rec.origin.push_back("picture \"" + std::string(v.pattern != nullptr ? v.pattern : "(null)") +
+                         "\" voFill=" + std::to_string(v.options & voFill) + " text '" + text +
+                         "'");
+}
+
+// Keys typed at the end of a line of maxLen characters, as the input line hands them over:
+// the text before the key with fill suppressed, then the text with the key with fill allowed.
+void typingSession(TPXPictureValidator& v, Random& rng, const std::string& alphabet, int keys,
+                   Recorder& rec) {
+    std::string text;
+    const int maxLen = 4 + rng.below(40);
+    for (int k = 0; k < keys; ++k) {
+        probe(v, text, rec);
+        std::string next = text;
+        if (static_cast<int>(next.size()) < maxLen) next += rng.pick(alphabet);
+        probe(v, next, rec);
+        char buf[256];
+        load(buf, next);
+        if (v.isValidInput(buf, False)) {
+            text = buf;
+            if (static_cast<int>(text.size()) > maxLen)
+                text.resize(static_cast<std::size_t>(maxLen));
+        }
+    }
+}
+
+// Replaces the picture as a derived validator does, sometimes by rewriting the same block.
+void setPattern(TPXPictureValidator& v, const std::string& picture, Random& rng) {
+    if (v.pattern != nullptr && std::strlen(v.pattern) == picture.size() && rng.chance(50)) {
+        std::memcpy(v.pattern, picture.data(), picture.size());
+        return;
+    }
+    delete[] v.pattern;
+    v.pattern = newStr(picture.c_str());
+}
+
+std::string repeated(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+Recorder runOracle() {
+    Recorder rec;
+    Random rng(20240611);
+
+    // Fixed pictures: random texts, texts grown from accepted ones, typing sessions.
+    for (const char* picture : kPictures) {
+        for (const bool fill : {false, true}) {
+            TPXPictureValidator v(picture, fill);
+            const std::string alphabet = alphabetFor(picture, rng);
+            for (int i = 0; i < 700; ++i) probe(v, randomText(rng, alphabet, 14), rec);
+            for (int i = 0; i < 40; ++i) probe(v, randomText(rng, alphabet, 255), rec);
+            for (int s = 0; s < 12; ++s) typingSession(v, rng, alphabet, 20, rec);
+        }
+    }
+    probe(*std::make_unique<TPXPictureValidator>(nullptr, True), "text", rec);
+
+    // Random pictures on one validator whose pattern is replaced as a derived class does.
+    TPXPictureValidator v("#", True);
+    int usable = 0;
+    for (int p = 0; p < 9000; ++p) {
+        const std::string picture = randomPicture(rng);
+        usable += TPXPictureValidator(picture.c_str(), False).status == vsOk ? 1 : 0;
+        setPattern(v, picture, rng);
+        v.options = rng.chance(50) ? voFill : 0;
+        const std::string alphabet = alphabetFor(picture, rng);
+        for (int i = 0; i < 12; ++i)
+            probe(v, randomText(rng, alphabet, 3 + 2 * static_cast<int>(picture.size())), rec);
+        typingSession(v, rng, alphabet, 5, rec);
+    }
+
+    EXPECT_GT(usable, 6000) << "the random pictures should mostly pass the syntax check";
+
+    // Long pictures and texts near and beyond the step budget.
+    std::string term = "{a}";
+    for (int level = 0; level < 6; ++level) term = "{*" + term + "c,a}";
+    const std::string runaway = "*" + term + "b";
+    const std::string rescan2 =
+        "*{" + repeated("z,", 60) + "*{" + repeated("z,", 59) + "*#a,#}b,@}";
+    const std::string deep = "*{" + repeated("x,{", 62) + "#" + repeated("}", 62) + "}";
+    const std::string longest = "*250@" + std::string(250, '-');
+    for (const std::string& picture : {runaway, rescan2, deep, longest}) {
+        setPattern(v, picture, rng);
+        for (const bool fill : {false, true}) {
+            v.options = fill ? voFill : 0;
+            for (int n : {1, 7, 40, 120, 140, 150, 155, 160, 165, 170, 180, 250, 255}) {
+                std::string digits;
+                for (int i = 0; i + 1 < n; ++i) digits += static_cast<char>('0' + i % 10);
+                probe(v, repeated("a", n - 1) + "b", rec);
+                probe(v, digits + "c", rec);
+                probe(v, repeated("x", n), rec);
+            }
+        }
+    }
+    return rec;
+}
+
+std::string dataPath() {
+    std::string here = __FILE__;
+    const std::size_t slash = here.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) +
+           "/data/picture_oracle.bin";
+}
+
+constexpr char kMagic[8] = {'P', 'X', 'O', 'R', 'A', 'C', '1', '\n'};
+
+TEST(PictureOracle, EveryProbeAnswersAsRecorded) {
+    const Recorder rec = runOracle();
+    ASSERT_GT(rec.digests.size(), 200000u);
+
+    if (const char* out = std::getenv("VALDEMO_PICTURE_ORACLE_WRITE")) {
+        std::FILE* f = std::fopen(out, "wb");
+        ASSERT_NE(f, nullptr) << out;
+        const std::uint32_t n = static_cast<std::uint32_t>(rec.digests.size());
+        const std::uint64_t whole = rec.whole.value();
+        std::fwrite(kMagic, 1, sizeof kMagic, f);
+        std::fwrite(&n, sizeof n, 1, f);
+        std::fwrite(&whole, sizeof whole, 1, f);
+        std::fwrite(rec.digests.data(), sizeof(std::uint16_t), n, f);
+        std::fclose(f);
+        GTEST_SKIP() << "recorded " << n << " probes to " << out;
+    }
+
+    std::FILE* f = std::fopen(dataPath().c_str(), "rb");
+    ASSERT_NE(f, nullptr) << dataPath();
+    char magic[sizeof kMagic] = {};
+    std::uint32_t n = 0;
+    std::uint64_t whole = 0;
+    ASSERT_EQ(std::fread(magic, 1, sizeof magic, f), sizeof magic);
+    ASSERT_EQ(std::memcmp(magic, kMagic, sizeof kMagic), 0);
+    ASSERT_EQ(std::fread(&n, sizeof n, 1, f), 1u);
+    ASSERT_EQ(std::fread(&whole, sizeof whole, 1, f), 1u);
+    std::vector<std::uint16_t> recorded(n);
+    ASSERT_EQ(std::fread(recorded.data(), sizeof(std::uint16_t), n, f), n);
+    std::fclose(f);
+
+    ASSERT_EQ(rec.digests.size(), n) << "the generator made a different number of probes";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rec.digests[i] == recorded[i]) continue;
+        if (differing++ < 5) ADD_FAILURE() << "probe " << i << " differs: " << rec.origin[i];
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(rec.whole.value(), whole) << "the run's digest differs";
+}
+
+}  // namespace
