@@ -129,17 +129,32 @@ TStreamable* TPXPictureValidator::build() {
     return new (std::nothrow) TPXPictureValidator(streamableInit);
 }
 
+// pattern against checked_, terminators included, reading pattern only up to its first
+// difference or terminator. The first bytes are compared here (enough for the shortest
+// pictures, where a library call would cost more than the comparison), the rest by strncmp.
+bool TPXPictureValidator::samePicture() const {
+    const int n = checkedLen_ + 1;
+    int i = 0;
+    for (; i < n && i < 4; ++i) {
+        if (pattern[i] != checked_[i]) return false;
+        if (checked_[i] == '\0') return true;
+    }
+    return i == n || std::strncmp(pattern + i, checked_ + i, static_cast<std::size_t>(n - i)) == 0;
+}
+
 // Also records the picture's length for the match. A stack of the open brackets checks their
 // order; the stack cannot overflow, since the picture has at most 255 characters.
 Boolean TPXPictureValidator::checkSyntax() {
     patternLen_ = 0;
     if (pattern == nullptr) return False;
-    const std::size_t n = strnlen(pattern, kMaxPictureLength + 1);
-    if (n == 0 || n > static_cast<std::size_t>(kMaxPictureLength)) return False;
-    if (static_cast<int>(n) == checkedLen_ && std::memcmp(pattern, checked_, n) == 0) {
-        patternLen_ = static_cast<short>(n);
+    // The picture that passed last time, terminator included: one comparison that stops at the
+    // first difference or terminator notices any change, also one made in place.
+    if (checkedLen_ > 0 && samePicture()) {
+        patternLen_ = checkedLen_;
         return True;
     }
+    const std::size_t n = strnlen(pattern, kMaxPictureLength + 1);
+    if (n == 0 || n > static_cast<std::size_t>(kMaxPictureLength)) return False;
     checkedLen_ = -1;
     if (pattern[n - 1] == ';') return False;
     short open[kMaxPictureLength];
@@ -192,10 +207,110 @@ Boolean TPXPictureValidator::checkSyntax() {
     }
     if (depth != 0) return False;
     resolve(n);
+    findSets(static_cast<int>(n));
     std::memcpy(checked_, pattern, n);
+    checked_[n] = '\0';
     checkedLen_ = static_cast<short>(n);
     patternLen_ = static_cast<short>(n);
     return True;
+}
+
+// A set is a group each of whose alternatives is one character item (a class, a literal or an
+// escape pair) or a "{" group that is itself a set; it matches exactly one character or nothing,
+// writes only that character, and the steps it takes depend on the character alone. The first
+// alternative that takes the character wins, as in matchAlternatives. The outermost sets get a
+// table (while tables are left) from each byte to the item that takes it.
+void TPXPictureValidator::findSets(int n) {
+    std::memset(setOf_, 0, sizeof setOf_);
+    int tables = 0;
+    for (int i = 0; i < n && tables < kMaxSets; ++i) {
+        const char c = pattern[i];
+        if (c == ';') {
+            ++i;
+        } else if ((c == '{' || c == '[') && measureSet(i, 0, &missSteps_[tables])) {
+            for (int b = 0; b < 256; ++b) {
+                const int leaf = firstLeaf(i, static_cast<char>(b));
+                setTable_[tables][b] = static_cast<unsigned char>(leaf < 0 ? kNoLeaf : leaf);
+            }
+            setOf_[i] = static_cast<unsigned char>(++tables);
+            i = close_[i];
+        }
+    }
+}
+
+// Whether the group opening at open is a set. Records for each of its items the steps from the
+// group's first alternative up to and including that item's match (base: steps before the
+// group), and in *miss the steps of a character that no alternative takes.
+bool TPXPictureValidator::measureSet(int open, int base, unsigned short* miss) {
+    const int e = close_[open];
+    int a = open + 1;
+    int spent = 0;
+    if (a >= e) return false;
+    for (;;) {
+        const char p = pattern[a];
+        const int sep = sepAfter_[a] < e ? sepAfter_[a] : e;
+        if (p == ',' || p == '*' || p == '[' || skipTerm(a, e) != sep) return false;
+        if (p == '{') {
+            unsigned short inner = 0;
+            if (!measureSet(a, base + spent + 1, &inner)) return false;
+            spent += 1 + inner;
+        } else {
+            stepsAt_[a] = static_cast<unsigned short>(base + spent + 1);
+            spent += 1;
+        }
+        const int next = sep < e && pattern[sep] == ',' ? sep + 1 : sep;  // as nextAlternative
+        if (next >= e) break;
+        a = next;
+    }
+    *miss = static_cast<unsigned short>(spent);
+    return true;
+}
+
+// The item of the set opening at open that takes c, or -1.
+int TPXPictureValidator::firstLeaf(int open, char c) const {
+    const int e = close_[open];
+    int a = open + 1;
+    for (;;) {
+        const char p = pattern[a];
+        if (p == '{') {
+            const int leaf = firstLeaf(a, c);
+            if (leaf >= 0) return leaf;
+        } else {
+            char out = 0;
+            const bool escaped = p == ';';
+            if (matchChar(escaped ? pattern[a + 1] : p, escaped, c, out)) return a;
+        }
+        const int sep = sepAfter_[a] < e ? sepAfter_[a] : e;
+        const int next = sep < e && pattern[sep] == ',' ? sep + 1 : sep;
+        if (next >= e) return -1;
+        a = next;
+    }
+}
+
+// One character against the set opening at open, which has a table: the item that takes it, or
+// -1 after adding the steps of a miss. A hit adds the steps up to the item; when they exceed the
+// budget the hit becomes a miss, since the match would have stopped before writing.
+int TPXPictureValidator::lookupSet(int open, char c) {
+    const int t = setOf_[open] - 1;
+    const int leaf = setTable_[t][static_cast<unsigned char>(c)];
+    if (leaf == kNoLeaf) {
+        steps_ += missSteps_[t];
+        return -1;
+    }
+    steps_ += stepsAt_[leaf];
+    return steps_ > kMaxSteps ? -1 : leaf;
+}
+
+// What the item at leaf stores for c (which it takes).
+char TPXPictureValidator::leafOut(int leaf, char c) const {
+    const char p = pattern[leaf];
+    char out = 0;
+    if (p == ';') {
+        matchChar(pattern[leaf + 1], true, c, out);
+    } else {
+        matchChar(p, false, c, out);
+    }
+    return out;
 }
 
 short TPXPictureValidator::skipTerm(int i, int e) const {
@@ -285,11 +400,28 @@ PictureResult TPXPictureValidator::matchSequence(char* input, int e) {
                 state = r;
                 break;
             case '{':
+                if (setOf_[patternPos] != 0) {
+                    const int leaf = lookupSet(patternPos, c);
+                    patternPos = static_cast<short>(close_[patternPos] + 1);
+                    if (leaf < 0) return Mismatch;
+                    input[inputPos++] = leafOut(leaf, c);
+                    break;
+                }
                 r = matchGroup(input, e);
                 if (!isCompleted(r)) return r;
                 state = r;
                 break;
             case '[':
+                if (setOf_[patternPos] != 0) {
+                    const int leaf = lookupSet(patternPos, c);
+                    patternPos = static_cast<short>(close_[patternPos] + 1);
+                    if (leaf < 0) {
+                        state = CompleteOpen;  // skipped
+                    } else {
+                        input[inputPos++] = leafOut(leaf, c);
+                    }
+                    break;
+                }
                 r = matchGroup(input, e);
                 if (isUnfinished(r)) return r;
                 if (r == Mismatch) r = CompleteOpen;
@@ -348,6 +480,38 @@ PictureResult TPXPictureValidator::matchRepeat(char* input, int e) {
     const bool escaped = p0 == ';' && stop == start + 2;
     if (escaped || (stop == start + 1 && p0 != ';' && p0 != '{' && p0 != '[')) {
         const char p = escaped ? pattern[start + 1] : p0;
+        // The cursors and the step count live in locals here: the writes to input could
+        // otherwise alias them and force a reload on every pass.
+        long steps = steps_;
+        int pos = inputPos;
+        const int len = inputLen_;
+        PictureResult r = count > 0 ? Complete : CompleteOpen;
+        short at = stop;
+        for (int pass = 0; count == 0 || pass < count; ++pass) {
+            const bool over = ++steps > kMaxSteps;
+            if (!over && pos >= len) {
+                if (count > 0) {
+                    at = start;
+                    r = Partial;
+                }
+                break;
+            }
+            char out = 0;
+            if (over || !matchChar(p, escaped, input[pos], out)) {
+                if (count > 0) r = Mismatch;
+                break;
+            }
+            input[pos++] = out;
+        }
+        steps_ = steps;
+        inputPos = static_cast<short>(pos);
+        patternPos = at;
+        return r;
+    }
+    if (start < e && setOf_[start] != 0) {
+        // A set: each pass takes one character or, for "[", ends the repetition on a miss, as
+        // the pass would complete open without consuming anything.
+        const bool optional = p0 == '[';
         for (int pass = 0; count == 0 || pass < count; ++pass) {
             const bool over = ++steps_ > kMaxSteps;
             if (!over && inputPos >= inputLen_) {
@@ -355,13 +519,13 @@ PictureResult TPXPictureValidator::matchRepeat(char* input, int e) {
                 patternPos = start;
                 return Partial;
             }
-            char out = 0;
-            if (over || !matchChar(p, escaped, input[inputPos], out)) {
-                if (count == 0) break;
+            const int leaf = over ? -1 : lookupSet(start, input[inputPos]);
+            if (leaf < 0) {
                 patternPos = stop;
-                return Mismatch;
+                return count == 0 || (optional && !over) ? CompleteOpen : Mismatch;
             }
-            input[inputPos++] = out;
+            input[inputPos] = leafOut(leaf, input[inputPos]);
+            ++inputPos;
         }
         patternPos = stop;
         return count > 0 ? Complete : CompleteOpen;
@@ -390,6 +554,37 @@ PictureResult TPXPictureValidator::matchRepeat(char* input, int e) {
     return r;
 }
 
+// Whether the alternative at patternPos fails on its first item, a character item or a set with
+// a table, on the input character there; adds the steps matchSequence takes to find that out.
+bool TPXPictureValidator::firstItemFails(const char* input, int e) {
+    if (patternPos >= e || inputPos >= inputLen_) return false;
+    const char p = pattern[patternPos];
+    const char c = input[inputPos];
+    char out = 0;
+    switch (p) {
+        case ',':
+        case '*':
+        case '[':  // a miss skips it
+        case ']':
+        case '}':
+            return false;
+        case '{': {
+            const int t = setOf_[patternPos] - 1;
+            if (t < 0 || setTable_[t][static_cast<unsigned char>(c)] != kNoLeaf) return false;
+            steps_ += 1 + missSteps_[t];
+            return true;
+        }
+        case ';':
+            if (matchChar(pattern[patternPos + 1], true, c, out)) return false;
+            break;
+        default:
+            if (matchChar(p, false, c, out)) return false;
+            break;
+    }
+    ++steps_;
+    return true;
+}
+
 PictureResult TPXPictureValidator::matchAlternatives(char* input, int e) {
     bool saved = false;
     short savedPattern = 0;
@@ -397,7 +592,12 @@ PictureResult TPXPictureValidator::matchAlternatives(char* input, int e) {
     short startPattern = patternPos;
     const short startInput = inputPos;
     for (;;) {
-        PictureResult r = matchSequence(input, e);
+        PictureResult r;
+        if (firstItemFails(input, e)) {
+            r = Mismatch;  // what matchSequence would answer, with the same steps and no writes
+        } else {
+            r = matchSequence(input, e);
+        }
         if (r == Complete && saved && inputPos < savedInput) r = Partial;
         if (r != Mismatch && r != Partial) return r == Complete && saved ? CompleteOpen : r;
         if (r == Partial && !saved) {

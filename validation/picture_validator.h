@@ -33,6 +33,25 @@
 //     Mismatch (only contrived pictures nesting repetitions of alternatives come near it; the
 //     program's pictures take a few hundred steps at most).
 //
+// What the syntax check keeps for the match (recomputed only when the picture text changes; the
+// check compares the text with the copy that passed, so a pattern assigned or edited in place by a
+// derived class is noticed):
+//   - close_: the closing bracket of each "[" or "{"; sepAfter_: for each term start, the next
+//     "," or closing bracket of its level. skipTerm and nextAlternative read them instead of
+//     walking over the picture.
+//   - Sets: a group each of whose alternatives is a single character item (class, literal or
+//     escape pair) or a "{" group that is itself a set. Matching one takes exactly one character
+//     or nothing, writes only that character, and its steps depend on the character alone, so
+//     the outermost sets (at most kMaxSets) get a table from each byte to the item that takes it
+//     (the first alternative in order, so a space goes to the first literal, as in
+//     matchAlternatives), with the steps up to each item (stepsAt_) and the steps of a miss.
+//     matchSequence takes a "{" or "[" set with one lookup, and matchRepeat runs a repetition of
+//     a set, like one of a single character, in one loop.
+//   - matchAlternatives skips an alternative whose first item, a character item or a "{" set,
+//     refuses the input character, adding the steps matchSequence would have taken.
+// Every shortcut counts the same steps as the procedure it replaces and writes nothing that the
+// procedure would not, so the step budget ends a match at the same point.
+//
 // The match follows these rules:
 //   - The first alternative that completes wins, not the longest; a complete alternative after a
 //     partial one gives CompleteOpen, so nothing is filled after it.
@@ -104,6 +123,7 @@ class TPXPictureValidator : public TValidator {
     // The procedures of the match. They are meaningful only inside picture(), which sets the
     // lengths and the step budget; every range end e lies within [0, pattern length].
     Boolean checkSyntax();
+    bool samePicture() const;
     short skipTerm(int i, int e) const;
     short termEnd(int e) const;
     Boolean nextAlternative(int e);
@@ -113,13 +133,28 @@ class TPXPictureValidator : public TValidator {
     PictureResult matchGroup(char* input, int e);
     PictureResult matchRepeat(char* input, int e);
     PictureResult matchAlternatives(char* input, int e);
+    bool firstItemFails(const char* input, int e);
+    // Sets of one-character alternatives (see findSets).
+    void findSets(int n);
+    bool measureSet(int open, int base, unsigned short* miss);
+    int firstLeaf(int open, char c) const;
+    int lookupSet(int open, char c);
+    char leafOut(int leaf, char c) const;
 
     short patternLen_ = 0;
     short inputLen_ = 0;
     long steps_ = 0;
-    // Filled by a successful syntax check, kept while the picture stays the same.
-    short close_[kMaxPictureLength] = {};     // for each "[" or "{": where its closing bracket is
-    short sepAfter_[kMaxPictureLength] = {};  // for each term start: next "," or closer of its level
-    char checked_[kMaxPictureLength] = {};    // the picture that passed
-    short checkedLen_ = -1;                   // its length; -1 for none
+    // Filled by a successful syntax check, kept while the picture stays the same
+    // (the whole validator takes about 3.6 KB).
+    short close_[kMaxPictureLength] = {};  // for each "[" or "{": where its closing bracket is
+    short sepAfter_[kMaxPictureLength] =
+        {};  // for each term start: next "," or closer of its level
+    char checked_[kMaxPictureLength + 1] = {};  // the picture that passed, terminated
+    short checkedLen_ = -1;                     // its length; -1 for none
+    static constexpr int kMaxSets = 6;
+    static constexpr unsigned char kNoLeaf = 0xFF;
+    unsigned char setOf_[kMaxPictureLength] = {};     // for each set's opening bracket: table + 1
+    unsigned short stepsAt_[kMaxPictureLength] = {};  // for each item of a set: steps to take it
+    unsigned short missSteps_[kMaxSets] = {};         // per table: steps of a character it lacks
+    unsigned char setTable_[kMaxSets][256] = {};      // per table: byte -> item taking it
 };
