@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/strutil.h"
 #include "validation/picture_validator.h"
 
 namespace {
@@ -72,5 +73,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     buf.set(rest, textLen);
     v.isValidInput(buf.data, False);
     require(std::strlen(buf.data) <= 255);
+
+    // A validator kept across inputs whose pattern is replaced as a derived class does (a new
+    // block, or the old one rewritten in place when the length allows) answers like the fresh
+    // one: what it keeps from earlier pictures must not survive a change.
+    static TPXPictureValidator reused("#", True);
+    if (reused.pattern != nullptr && std::strlen(reused.pattern) == picLen && picLen > 0) {
+        std::memcpy(reused.pattern, picture, picLen);
+    } else {
+        delete[] reused.pattern;
+        reused.pattern = newStr(picture);
+    }
+    for (bool autoFill : {false, true}) {
+        buf.set(rest, textLen);
+        const PictureResult fresh = v.picture(buf.data, autoFill);
+        char expected[256];
+        std::memcpy(expected, buf.data, std::strlen(buf.data) + 1);
+        buf.set(rest, textLen);
+        const PictureResult kept = reused.picture(buf.data, autoFill);
+        require(kept == fresh);
+        require(std::strcmp(buf.data, expected) == 0);
+    }
     return 0;
 }
