@@ -295,7 +295,9 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
     EXPECT_NE(c.output().find("\x1b[?1000h\x1b[?1002h\x1b[?1006h"), std::string::npos);
     EXPECT_TRUE(c.waitFor("\xE2\x95\x94\xE2\x96\x91|"));  // CP437 C9 B0 as UTF-8
     EXPECT_TRUE(c.waitFor("SIZE 80x25 COLOURS 16 MONO 0 NUM 1.5"));
-    EXPECT_FALSE(c.termiosRestored());  // raw mode while running
+    EXPECT_TRUE(c.waitFor(kShowCursor));  // the end of the first frame
+    EXPECT_FALSE(c.termiosRestored());    // raw mode while running
+    const std::size_t afterFirstFrame = c.output().size();
 
     struct Input {
         std::string bytes;
@@ -316,6 +318,12 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
         c.send(in.bytes);
         EXPECT_TRUE(c.waitFor(in.shown, from)) << in.shown;
     }
+    // Each update sent only what changed: no cleared screen, and the attributes stay as the
+    // last cell left them (no return to the normal rendition at the end of an update).
+    const std::string updates = c.output().substr(afterFirstFrame);
+    EXPECT_EQ(updates.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(updates.find("\x1b[m"), std::string::npos);
+    EXPECT_NE(updates.find("KEY 2D78/0."), std::string::npos);
     c.send("q");
     const int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status)) << status;

@@ -18,7 +18,6 @@
 #include <cwchar>
 #include <exception>
 #include <new>
-#include <type_traits>
 
 #include "framework/commands.h"
 #include "framework/terminal/cp437.h"
@@ -256,9 +255,69 @@ int parseEscDelay() {
     return static_cast<int>(std::min<long>(v, kMaxEscDelayMs));
 }
 
-// PC colour number (0-7) to curses colour.
-constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// A capability as a string without its "$<n>" padding marks ("" when missing).
+std::string capabilityText(const char* name) {
+    std::string out;
+    const char* s = capability(name);
+    for (std::size_t i = 0; s != nullptr && s[i] != '\0'; ++i) {
+        if (s[i] == '$' && s[i + 1] == '<') {
+            if (const char* end = std::strchr(s + i, '>')) {
+                i = static_cast<std::size_t>(end - s);
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+// The renderer's capability table from the terminal description. `colours` (16, 8 or 0) becomes
+// 0 when the terminal has no way to set both colours.
+TTermCaps terminfoCaps(int& colours) {
+    TTermCaps c;
+    c.clearScreen = capabilityText("clear");
+    c.normal = capabilityText("sgr0");
+    c.bold = capabilityText("bold");
+    c.reverse = capabilityText("rev");
+    c.underline = capabilityText("smul");
+    c.hideCursor = capabilityText("civis");
+    c.showCursor = capabilityText("cnorm");
+    c.carriageReturn = capabilityText("cr");
+    c.left1 = capabilityText("cub1");
+    c.right1 = capabilityText("cuf1");
+    c.up1 = capabilityText("cuu1");
+    c.down1 = capabilityText("cud1");
+    c.marginsOff = capabilityText("rmam");
+    c.marginsOn = capabilityText("smam");
+    c.moveTo = capabilityText("cup");
+    c.toColumn = capabilityText("hpa");
+    c.toRow = capabilityText("vpa");
+    c.left = capabilityText("cub");
+    c.right = capabilityText("cuf");
+    c.up = capabilityText("cuu");
+    c.down = capabilityText("cud");
+    c.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
+    c.eatNewline = tigetflag(const_cast<char*>("xenl")) > 0;
+    if (colours > 0) {
+        // The ANSI strings take curses colour numbers; the older setf/setb take PC numbers
+        // (1 blue, 4 red), so red and blue, yellow and cyan swap places for them.
+        const char* ansiFg = capability("setaf");
+        const char* ansiBg = capability("setab");
+        const bool ansi = ansiFg != nullptr && ansiBg != nullptr;
+        const char* fg = ansi ? ansiFg : capability("setf");
+        const char* bg = ansi ? ansiBg : capability("setb");
+        if (fg == nullptr || bg == nullptr) {
+            colours = 0;
+        } else {
+            for (int n = 0; n < colours; ++n) {
+                const int code = ansi ? n : (n & ~5) | ((n & 1) << 2) | ((n & 4) >> 2);
+                if (const char* f = tiparm(fg, code)) c.foreground[n] = f;
+                if (const char* b = tiparm(bg, code)) c.background[n] = b;
+            }
+        }
+    }
+    return c;
+}
 
 // Keys the terminal description names, added to the decoder's own table.
 struct TerminfoKey {
@@ -345,12 +404,6 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
     }
     screen_ = sp;
     set_term(sp);
-    // Until a screen has once been resumed from endwin, ncurses flushes after every cursor
-    // movement: two or three writes per keystroke instead of one. Leave and resume now,
-    // as after a suspension, but before colours are started (a resume with colours on
-    // resets the terminal's palette).
-    endwin();
-    doupdate();
     gScreen = this;
 
     utf8_ = isUtf8Locale();
@@ -361,24 +414,27 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
             decoder_.addSequence(s, k.keyCode, k.controlKeyState);
 
     colours_ = 0;
-    if (std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK) {
-        // Pair 0 in the terminal's own colours: ncurses returns to pair 0 after every update,
-        // and explicit colours there would cost two more sequences per keystroke.
-        use_default_colors();
-        if (COLORS >= 16)
+    if (std::getenv("NO_COLOR") == nullptr && has_colors()) {
+        const int n = tigetnum(const_cast<char*>("colors"));
+        if (n >= 16)
             colours_ = 16;
-        else if (COLORS >= 8)
+        else if (n >= 8)
             colours_ = 8;
-        maxPairs_ = COLOR_PAIRS;
     }
-    for (int b = 0; b < 256; ++b) {
-        wchar_t w = static_cast<wchar_t>(cp437ToAscii(static_cast<uchar>(b)));
-        if (utf8_) {
-            const wchar_t u = static_cast<wchar_t>(cp437ToUnicode(static_cast<uchar>(b)));
-            if (wcwidth(u) == 1) w = u;
+    renderer_.setup(terminfoCaps(colours_), colours_);
+    if (utf8_) {
+        // Characters the locale shows one cell wide go as UTF-8; the others keep their ASCII
+        // look-alikes.
+        for (int b = 0; b < 256; ++b) {
+            const char32_t u = cp437ToUnicode(static_cast<uchar>(b));
+            if (wcwidth(static_cast<wchar_t>(u)) != 1) continue;
+            std::string bytes;
+            appendUtf8(bytes, u);
+            renderer_.setGlyph(static_cast<uchar>(b), bytes);
         }
-        glyph_[b] = w;
     }
+    enterScreen_ = capabilityText("smcup");
+    out_.reserve(16384);
     buildResetString();
 
     if (!gHooksRegistered) {
@@ -387,7 +443,7 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
         gHooksRegistered = true;
     }
     active_ = true;
-    takeTerminal();
+    takeTerminal(true);
     updateSize();
     return true;
 }
@@ -400,7 +456,8 @@ TCursesScreen::~TCursesScreen() {
     }
 }
 
-void TCursesScreen::takeTerminal() {
+void TCursesScreen::takeTerminal(bool first) {
+    if (!first) reset_prog_mode();
     raw();
     noecho();
     nonl();
@@ -408,21 +465,28 @@ void TCursesScreen::takeTerminal() {
     keypad(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
-    clearok(curscr, TRUE);
-    wnoutrefresh(stdscr);
-    doupdate();  // enters the alternate screen after an endwin()
-    writeAll(kOutFd, kMouseOn, sizeof kMouseOn - 1);
+    out_.clear();
+    if (first) {
+        // ncurses' one update: it sends what newterm prepared (the alternate screen, the
+        // scrolling region) and clears the screen. From here on only the renderer writes.
+        clearok(curscr, TRUE);
+        wnoutrefresh(stdscr);
+        doupdate();
+    } else {
+        out_ += enterScreen_;
+    }
+    out_ += kMouseOn;
+    writeAll(kOutFd, out_.data(), out_.size());
     gTerminalTaken = 1;
-    fullRedraw_ = true;
-    cursorShown_ = -1;
+    renderer_.invalidate();
 }
 
 void TCursesScreen::releaseTerminal() {
     gTerminalTaken = 0;
-    writeAll(kOutFd, kMouseOff, sizeof kMouseOff - 1);
-    wattrset(stdscr, A_NORMAL);
-    curs_set(1);
-    endwin();  // attributes off, cursor normal, alternate screen left, shell termios back
+    out_.assign(kMouseOff);
+    renderer_.leave(out_);  // normal rendition, cursor shown
+    writeAll(kOutFd, out_.data(), out_.size());
+    endwin();  // cursor to the last line, alternate screen left, shell termios back
     tcsetattr(kInFd, TCSANOW, &gSavedTermios);
 }
 
@@ -447,102 +511,18 @@ void TCursesScreen::updateSize() {
     }
     rows = std::clamp(rows, 1, kMaxScreenSide);
     cols = std::clamp(cols, 1, kMaxScreenSide);
-    if (rows != getmaxy(stdscr) || cols != getmaxx(stdscr)) resizeterm(rows, cols);
+    // resize_term only resizes ncurses' windows; resizeterm would also queue a resize key.
+    if (rows != getmaxy(stdscr) || cols != getmaxx(stdscr)) resize_term(rows, cols);
     size_ = TPoint(cols, rows);
-    fullRedraw_ = true;
-}
-
-int TCursesScreen::pairFor(int fg, int bg) {
-    // Pairs are made as attributes are first used: a program uses only a few dozen of the 256
-    // combinations, and some terminals offer only 64 pairs.
-    for (int p = 1; p < nextPair_; ++p) {
-        short f = 0, b = 0;
-        if (pair_content(static_cast<short>(p), &f, &b) == OK && f == fg && b == bg) return p;
-    }
-    if (nextPair_ >= maxPairs_ || nextPair_ > 32767) return 0;
-    if (init_pair(static_cast<short>(nextPair_), static_cast<short>(fg), static_cast<short>(bg)) !=
-        OK)
-        return 0;
-    return nextPair_++;
-}
-
-const TCursesScreen::CellStyle& TCursesScreen::styleFor(uchar attr) {
-    CellStyle& s = styles_[attr];
-    if (s.known) return s;
-    s.known = true;
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x0F;
-    if (colours_ == 0) {
-        // Monochrome display adapter attributes.
-        if (attr == 0x00) {
-            s.invisible = true;
-        } else if ((bg & 7) != 0) {
-            s.attrs = A_REVERSE;
-        } else if ((fg & 7) == 1) {
-            s.attrs = A_UNDERLINE;
-        }
-        if (fg & 8) s.attrs |= A_BOLD;
-        return s;
-    }
-    int cf = kPcToCurses[fg & 7];
-    int cb = kPcToCurses[bg & 7];
-    if (colours_ >= 16) {
-        if (fg & 8) cf += 8;
-        if (bg & 8) cb += 8;
-    } else if (fg & 8) {
-        s.attrs = A_BOLD;
-    }
-    s.pair = static_cast<short>(pairFor(cf, cb));
-    return s;
-}
-
-void TCursesScreen::putCell(int x, int y, TScreenCell cell) {
-    const CellStyle& style = styleFor(cell.attr);
-    wchar_t text[2] = {style.invisible ? L' ' : glyph_[cell.ch], L'\0'};
-    cchar_t cc;
-    setcchar(&cc, text, static_cast<attr_t>(style.attrs), style.pair, nullptr);
-    mvwadd_wch(stdscr, y, x, &cc);  // the bottom-right cell reports an error but is written
+    renderer_.invalidate();
 }
 
 void TCursesScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor,
                           bool cursorVisible) {
-    if (!active_ || cells == nullptr || size.x <= 0 || size.y <= 0) return;
-    const bool full = fullRedraw_ || size != lastSize_;
-    const std::size_t count = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y);
-    if (full) {
-        werase(stdscr);
-        clearok(curscr, TRUE);
-        last_.assign(cells, cells + count);
-        lastSize_ = size;
-        fullRedraw_ = false;
-    }
-    const int rows = std::min(size.y, size_.y);
-    const int cols = std::min(size.x, size_.x);
-    for (int y = 0; y < rows; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x);
-        // Most rows are unchanged after a keystroke: one comparison of the row skips them.
-        static_assert(std::has_unique_object_representations_v<TScreenCell>);
-        if (!full && std::memcmp(cells + row, last_.data() + row,
-                                 static_cast<std::size_t>(cols) * sizeof(TScreenCell)) == 0)
-            continue;
-        for (int x = 0; x < cols; ++x) {
-            const TScreenCell& c = cells[row + static_cast<std::size_t>(x)];
-            TScreenCell& old = last_[row + static_cast<std::size_t>(x)];
-            if (full || !(c == old)) {
-                putCell(x, y, c);
-                old = c;
-            }
-        }
-    }
-    const bool show =
-        cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;
-    if (show) wmove(stdscr, cursor.y, cursor.x);
-    if (cursorShown_ != (show ? 1 : 0)) {
-        curs_set(show ? 1 : 0);
-        cursorShown_ = show ? 1 : 0;
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
+    if (!active_) return;
+    out_.clear();
+    renderer_.render(cells, size, size_, cursor, cursorVisible, out_);
+    if (!out_.empty()) writeAll(kOutFd, out_.data(), out_.size());
 }
 
 void TCursesScreen::suspend() {
@@ -563,7 +543,7 @@ void TCursesScreen::suspend() {
 }
 
 void TCursesScreen::resumed() {
-    takeTerminal();
+    takeTerminal(false);
     updateSize();
     decoder_.reset();
     gTstp = 0;
@@ -586,7 +566,6 @@ bool TCursesScreen::signalEvent(TEvent& event) {
     if (gCont) {
         // Continued after a stop we did not ask for (SIGSTOP): take the terminal back.
         gCont = 0;
-        reset_prog_mode();
         resumed();
         changed = true;
     }

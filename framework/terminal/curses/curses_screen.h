@@ -1,5 +1,8 @@
-// TCursesScreen: the screen driver for a real terminal, on ncursesw for output and our own
-// TKeyDecoder for input (read from the terminal directly, keypad mode left alone).
+// TCursesScreen: the screen driver for a real terminal. ncursesw sets the terminal up (terminfo,
+// terminal modes, the alternate screen) and gives it back (endwin); the frames are sent by our
+// TTermRenderer, one write() each, from terminfo strings: ncurses writes nothing between set-up
+// and endwin. Input is read from the terminal directly by our TKeyDecoder (keypad mode left
+// alone).
 //
 // The terminal is given back as it was on every way out: restore() or the destructor, exit()
 // (an atexit hook), std::terminate, SIGINT/SIGTERM/SIGHUP/SIGQUIT (restore, then the process dies
@@ -10,11 +13,12 @@
 // cmScreenChanged. SIGPIPE is ignored. Only one screen exists at a time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "framework/terminal/curses/key_decoder.h"
+#include "framework/terminal/curses/term_renderer.h"
 #include "framework/terminal/screen.h"
 
 class TCursesScreen : public TScreenDriver {
@@ -45,39 +49,24 @@ class TCursesScreen : public TScreenDriver {
   private:
     TCursesScreen() = default;
     bool start(const char* term, std::string& reason);
-    void takeTerminal();
+    void takeTerminal(bool first);
     void releaseTerminal();
     void suspend();
     void resumed();
     void updateSize();
     bool signalEvent(TEvent& event);
-    void putCell(int x, int y, TScreenCell cell);
-    int pairFor(int fg, int bg);
-
-    struct CellStyle {
-        bool known = false;
-        bool invisible = false;
-        unsigned attrs = 0;  // curses attributes
-        short pair = 0;
-    };
-    const CellStyle& styleFor(uchar attr);
 
     bool active_ = false;
     bool hungUp_ = false;
     bool utf8_ = false;
     int colours_ = 0;
     int escDelayMs_ = 25;
-    int nextPair_ = 1;
-    int maxPairs_ = 0;
     TPoint size_;
-    bool fullRedraw_ = true;
-    int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
     std::uint64_t lastInputMs_ = 0;
 
-    void* screen_ = nullptr;  // the curses SCREEN
-    wchar_t glyph_[256] = {};
-    CellStyle styles_[256];
-    std::vector<TScreenCell> last_;
-    TPoint lastSize_;
+    void* screen_ = nullptr;   // the curses SCREEN
+    std::string enterScreen_;  // smcup: the alternate screen, taken again after a stop
+    TTermRenderer renderer_;
+    std::string out_;  // the bytes of one frame
     TKeyDecoder decoder_;
 };

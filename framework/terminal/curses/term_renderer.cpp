@@ -1,0 +1,337 @@
+#include "framework/terminal/curses/term_renderer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "framework/terminal/cp437.h"
+
+// curses last: its headers define many short macro names.
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+// Longest run of one-column moves (or of rewritten cells) worth comparing with a parameterised
+// move: a parameterised move is never longer than this.
+constexpr int kMaxRepeat = 16;
+
+// Removes terminfo's "$<n>" padding marks: terminals that need padding delays are long gone,
+// and the delays would have to be sent as pad characters.
+void stripPadding(std::string& s) {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+            const std::size_t end = s.find('>', i);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        s[out++] = s[i];
+    }
+    s.resize(out);
+}
+
+// A parameterised capability with one or two parameters, or "" when it is missing or the
+// expansion fails.
+std::string expand(const std::string& cap, int p1, int p2 = 0) {
+    if (cap.empty()) return {};
+    const char* s = tiparm(cap.c_str(), p1, p2);
+    if (s == nullptr) return {};
+    std::string r(s);
+    stripPadding(r);
+    return r;
+}
+
+std::string repeated(const std::string& s, int n) {
+    std::string r;
+    r.reserve(s.size() * static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// Keeps `s` in `best` when it is the first candidate or shorter; empty candidates are missing
+// capabilities.
+void consider(std::string&& s, std::string& best, bool& found) {
+    if (s.empty()) return;
+    if (!found || s.size() < best.size()) {
+        best = std::move(s);
+        found = true;
+    }
+}
+
+bool sameLook(const TTermStyle& a, const TTermStyle& b) {
+    return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse &&
+           a.underline == b.underline;
+}
+
+// PC colour number (0-7) to curses colour.
+constexpr std::int8_t kPcToCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+TTermRenderer::TTermRenderer() {
+    for (int b = 0; b < 256; ++b) {
+        glyphs_[b].bytes[0] = cp437ToAscii(static_cast<std::uint8_t>(b));
+        glyphs_[b].length = 1;
+    }
+    setup(TTermCaps(), 0);
+}
+
+TTermStyle TTermRenderer::styleOf(std::uint8_t attr, int colours) {
+    TTermStyle s;
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x0F;
+    if (colours <= 0) {
+        // Monochrome display adapter attributes.
+        if (attr == 0x00) {
+            s.blank = true;
+            return s;
+        }
+        if ((bg & 7) != 0)
+            s.reverse = true;
+        else if ((fg & 7) == 1)
+            s.underline = true;
+        s.bold = (fg & 8) != 0;
+        return s;
+    }
+    s.fg = kPcToCurses[fg & 7];
+    s.bg = kPcToCurses[bg & 7];
+    if (colours >= 16) {
+        if (fg & 8) s.fg = static_cast<std::int8_t>(s.fg + 8);
+        if (bg & 8) s.bg = static_cast<std::int8_t>(s.bg + 8);
+    } else {
+        s.bold = (fg & 8) != 0;
+    }
+    return s;
+}
+
+void TTermRenderer::setup(const TTermCaps& caps, int colours) {
+    caps_ = caps;
+    for (std::string* s :
+         {&caps_.clearScreen, &caps_.normal, &caps_.bold, &caps_.reverse, &caps_.underline,
+          &caps_.hideCursor, &caps_.showCursor, &caps_.carriageReturn, &caps_.left1, &caps_.right1,
+          &caps_.up1, &caps_.down1, &caps_.marginsOff, &caps_.marginsOn})
+        stripPadding(*s);
+    for (int c = 0; c < 16; ++c) {
+        stripPadding(caps_.foreground[c]);
+        stripPadding(caps_.background[c]);
+    }
+    // A line feed as the one-row move down might come out as a new line (output translation).
+    if (caps_.down1 == "\n") caps_.down1.clear();
+    colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    // What the terminal cannot show is left out, so that the tracked rendition is the shown
+    // one; attributes that only the normal rendition turns off need that capability.
+    const bool canReset = !caps_.normal.empty();
+    for (int a = 0; a < 256; ++a) {
+        TTermStyle s = styleOf(static_cast<std::uint8_t>(a), colours_);
+        if (s.fg >= 0 && caps_.foreground[s.fg].empty()) s.fg = -1;
+        if (s.bg >= 0 && caps_.background[s.bg].empty()) s.bg = -1;
+        s.bold = s.bold && canReset && !caps_.bold.empty();
+        s.reverse = s.reverse && canReset && !caps_.reverse.empty();
+        s.underline = s.underline && canReset && !caps_.underline.empty();
+        styles_[a] = s;
+    }
+    invalidate();
+}
+
+void TTermRenderer::setGlyph(std::uint8_t ch, std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > sizeof glyphs_[ch].bytes) return;
+    // A control character would move the terminal's cursor behind our back.
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return;
+    std::memcpy(glyphs_[ch].bytes, bytes.data(), bytes.size());
+    glyphs_[ch].length = static_cast<std::uint8_t>(bytes.size());
+}
+
+void TTermRenderer::invalidate() {
+    full_ = true;
+    cursorKnown_ = false;
+    styleKnown_ = false;
+    cursorShown_ = -1;
+}
+
+void TTermRenderer::leave(std::string& out) {
+    out += caps_.normal;
+    out += caps_.showCursor;
+    invalidate();
+}
+
+int TTermRenderer::glyphLength(TScreenCell cell) const {
+    return styles_[cell.attr].blank ? 1 : glyphs_[cell.ch].length;
+}
+
+void TTermRenderer::appendGlyph(TScreenCell cell, std::string& out) const {
+    if (styles_[cell.attr].blank)
+        out += ' ';
+    else
+        out.append(glyphs_[cell.ch].bytes, glyphs_[cell.ch].length);
+}
+
+void TTermRenderer::setStyle(const TTermStyle& s, std::string& out) {
+    if (styleKnown_ && sameLook(style_, s)) return;
+    if (!styleKnown_ || (style_.bold && !s.bold) || (style_.reverse && !s.reverse) ||
+        (style_.underline && !s.underline) || (style_.fg >= 0 && s.fg < 0) ||
+        (style_.bg >= 0 && s.bg < 0)) {
+        // Only the normal rendition turns attributes off; it also drops the colours.
+        out += caps_.normal;
+        style_ = TTermStyle();
+        styleKnown_ = true;
+    }
+    if (s.bold && !style_.bold) out += caps_.bold;
+    if (s.reverse && !style_.reverse) out += caps_.reverse;
+    if (s.underline && !style_.underline) out += caps_.underline;
+    if (s.fg >= 0 && s.fg != style_.fg) out += caps_.foreground[s.fg];
+    if (s.bg >= 0 && s.bg != style_.bg) out += caps_.background[s.bg];
+    style_ = s;
+    style_.blank = false;
+}
+
+bool TTermRenderer::horizontalMove(int from, int to, std::string& move) const {
+    move.clear();
+    if (from == to) return true;
+    bool found = false;
+    const int n = std::abs(to - from);
+    const bool back = to < from;
+    const std::string& one = back ? caps_.left1 : caps_.right1;
+    if (!one.empty() && n <= kMaxRepeat) consider(repeated(one, n), move, found);
+    consider(expand(back ? caps_.left : caps_.right, n), move, found);
+    consider(expand(caps_.toColumn, to), move, found);
+    if (back && !caps_.carriageReturn.empty()) {
+        if (to == 0) {
+            consider(std::string(caps_.carriageReturn), move, found);
+        } else {
+            if (!caps_.right1.empty() && to <= kMaxRepeat)
+                consider(caps_.carriageReturn + repeated(caps_.right1, to), move, found);
+            const std::string right = expand(caps_.right, to);
+            if (!right.empty()) consider(caps_.carriageReturn + right, move, found);
+        }
+    }
+    return found;
+}
+
+bool TTermRenderer::verticalMove(int from, int to, std::string& move) const {
+    move.clear();
+    if (from == to) return true;
+    bool found = false;
+    const int n = std::abs(to - from);
+    const bool up = to < from;
+    const std::string& one = up ? caps_.up1 : caps_.down1;
+    if (!one.empty() && n <= kMaxRepeat) consider(repeated(one, n), move, found);
+    consider(expand(up ? caps_.up : caps_.down, n), move, found);
+    consider(expand(caps_.toRow, to), move, found);
+    return found;
+}
+
+void TTermRenderer::moveSequence(int x, int y, std::string& move) const {
+    move = expand(caps_.moveTo, y, x);
+    if (!cursorKnown_) return;
+    std::string vertical, horizontal;
+    if (verticalMove(cursorY_, y, vertical) && horizontalMove(cursorX_, x, horizontal) &&
+        (move.empty() || vertical.size() + horizontal.size() < move.size()))
+        move = vertical + horizontal;
+}
+
+void TTermRenderer::moveCursor(int x, int y, std::string& out) {
+    if (cursorKnown_ && cursorX_ == x && cursorY_ == y) return;
+    std::string move;
+    moveSequence(x, y, move);
+    out += move;
+    cursorKnown_ = true;
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) {
+    const TTermStyle& style = styles_[cell.attr];
+    const bool lastColumn = x == screen_.x - 1;
+    if (lastColumn && y == screen_.y - 1 && caps_.autoMargins) {
+        // The bottom-right cell: a wrap there would scroll the screen. Turn the margins off
+        // around it, or rely on the delayed wrap; without either it is not sent.
+        const bool switchMargins = !caps_.marginsOff.empty() && !caps_.marginsOn.empty();
+        if (!switchMargins && !caps_.eatNewline) return;
+        moveCursor(x, y, out);
+        setStyle(style, out);
+        if (switchMargins) out += caps_.marginsOff;
+        appendGlyph(cell, out);
+        if (switchMargins) out += caps_.marginsOn;
+        cursorKnown_ = false;
+        return;
+    }
+    moveCursor(x, y, out);
+    setStyle(style, out);
+    appendGlyph(cell, out);
+    // After the last column the cursor is at the margin, wrapped or waiting to wrap, depending
+    // on the terminal: the next move is an absolute one.
+    if (lastColumn)
+        cursorKnown_ = false;
+    else
+        ++cursorX_;
+}
+
+void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen, TPoint cursor,
+                           bool cursorVisible, std::string& out) {
+    if (cells == nullptr || frame.x <= 0 || frame.y <= 0 || screen.x <= 0 || screen.y <= 0) return;
+    const std::size_t width = static_cast<std::size_t>(frame.x);
+    const bool full = full_ || frame != lastFrame_ || screen != lastScreen_;
+    screen_ = screen;
+    if (full) {
+        last_.assign(cells, cells + width * static_cast<std::size_t>(frame.y));
+        lastFrame_ = frame;
+        lastScreen_ = screen;
+        full_ = false;
+        out += caps_.normal;
+        style_ = TTermStyle();
+        styleKnown_ = true;
+        out += caps_.clearScreen;
+        cursorKnown_ = !caps_.clearScreen.empty();
+        cursorX_ = cursorY_ = 0;
+    }
+    const int rows = std::min(frame.y, screen.y);
+    const int cols = std::min(frame.x, screen.x);
+    static_assert(std::has_unique_object_representations_v<TScreenCell>);
+    for (int y = 0; y < rows; ++y) {
+        const TScreenCell* row = cells + static_cast<std::size_t>(y) * width;
+        TScreenCell* old = last_.data() + static_cast<std::size_t>(y) * width;
+        // Most rows are unchanged after a keystroke: one comparison of the row skips them.
+        if (!full &&
+            std::memcmp(row, old, static_cast<std::size_t>(cols) * sizeof(TScreenCell)) == 0)
+            continue;
+        for (int x = 0; x < cols; ++x) {
+            if (!full && row[x] == old[x]) continue;
+            // A short run of unchanged cells in the current rendition just before this one:
+            // sending them again may be cheaper than moving over them. They are left of this
+            // cell, so never in the last column.
+            if (cursorKnown_ && styleKnown_ && cursorY_ == y && cursorX_ < x &&
+                x - cursorX_ <= kMaxRepeat) {
+                int bytes = 0;
+                bool same = true;
+                for (int g = cursorX_; g < x && same; ++g) {
+                    same = sameLook(styles_[row[g].attr], style_);
+                    bytes += glyphLength(row[g]);
+                }
+                std::string move;
+                if (same) moveSequence(x, y, move);
+                if (same && static_cast<std::size_t>(bytes) <= move.size()) {
+                    for (int g = cursorX_; g < x; ++g) appendGlyph(row[g], out);
+                    cursorX_ = x;
+                }
+            }
+            writeCell(x, y, row[x], out);
+            old[x] = row[x];
+        }
+    }
+    const bool show =
+        cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;
+    if (show) {
+        moveCursor(cursor.x, cursor.y, out);
+        if (cursorShown_ != 1) out += caps_.showCursor;
+        cursorShown_ = 1;
+    } else {
+        if (cursorShown_ != 0) out += caps_.hideCursor;
+        cursorShown_ = 0;
+    }
+}

@@ -1,0 +1,116 @@
+// TTermRenderer: turns successive frames of screen cells into the bytes that take a terminal from
+// the last frame to the next, from a table of terminal capabilities. It keeps what the terminal
+// shows (the cells of the last frame, the cursor position, the current attributes, the cursor's
+// visibility) and sends only what changed: changed cells, cursor moves only where the cursor is
+// not already in place (the cheapest of absolute, relative and rewriting the cells in between),
+// attribute sequences only where the attributes change. A frame never ends in a reset of the
+// attributes; leave() resets them before the terminal is given back.
+//
+// The renderer knows nothing of the terminal device: the driver builds the capability table from
+// terminfo and writes the bytes. Parameterised capabilities are expanded with tiparm.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/geometry.h"
+#include "framework/terminal/screen.h"
+
+struct TTermCaps {
+    // Strings without parameters, as terminfo gives them (padding marks are dropped); empty when
+    // the terminal lacks one.
+    std::string clearScreen;                // clear: also homes the cursor
+    std::string normal;                     // sgr0
+    std::string bold;                       // bold
+    std::string reverse;                    // rev
+    std::string underline;                  // smul
+    std::string hideCursor;                 // civis
+    std::string showCursor;                 // cnorm
+    std::string carriageReturn;             // cr
+    std::string left1, right1, up1, down1;  // cub1, cuf1, cuu1, cud1
+    std::string marginsOff, marginsOn;      // rmam, smam
+    // Strings with parameters, in terminfo syntax: cup (row, column), hpa, vpa, cub, cuf, cuu,
+    // cud.
+    std::string moveTo, toColumn, toRow, left, right, up, down;
+    // The sequences for the foreground and background colours 0-15 (curses numbering: 1 red,
+    // 4 blue), expanded; empty for a colour the terminal cannot set.
+    std::string foreground[16], background[16];
+    bool autoMargins = false;  // am: writing the last column wraps
+    bool eatNewline = false;   // xenl: the wrap waits for the next character
+};
+
+// How a cell attribute is shown: colours in curses numbering (-1: none set) and attributes.
+struct TTermStyle {
+    std::int8_t fg = -1;
+    std::int8_t bg = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool underline = false;
+    bool blank = false;  // the character is not shown: a space is sent instead
+    friend bool operator==(const TTermStyle&, const TTermStyle&) = default;
+};
+
+class TTermRenderer {
+  public:
+    TTermRenderer();
+
+    // The meaning of a PC attribute with 16 or 8 colours, or with the monochrome attributes (0):
+    // 16 colours give bright colours their own numbers (8-15); 8 colours show a bright
+    // foreground in bold and ignore the background's bright bit.
+    static TTermStyle styleOf(std::uint8_t attr, int colours);
+
+    // Sets the capabilities and the colour mode, and forgets the terminal's state.
+    void setup(const TTermCaps& caps, int colours);
+    // The bytes sent for a CP437 character: at most 4 bytes of one character cell's width. An
+    // empty or longer text keeps the ASCII look-alike set by default.
+    void setGlyph(std::uint8_t ch, std::string_view bytes);
+
+    // Forgets what the terminal shows: the next frame starts with the normal rendition and a
+    // cleared screen, and sends every cell.
+    void invalidate();
+
+    // Appends to `out` what takes a terminal of `screen` columns and rows from the last frame to
+    // `cells` (frame.x * frame.y cells, row by row; the part outside the screen is not sent), then
+    // the cursor: moved to `cursor` and shown when cursorVisible and on the frame, else hidden.
+    // A frame or screen of another size than the last one is sent in full.
+    void render(const TScreenCell* cells, TPoint frame, TPoint screen, TPoint cursor,
+                bool cursorVisible, std::string& out);
+
+    // Appends the normal rendition and a visible cursor, for giving the terminal back, and
+    // forgets the terminal's state.
+    void leave(std::string& out);
+
+  private:
+    struct Glyph {
+        char bytes[4];
+        std::uint8_t length;
+    };
+
+    void writeCell(int x, int y, TScreenCell cell, std::string& out);
+    void setStyle(const TTermStyle& style, std::string& out);
+    void moveCursor(int x, int y, std::string& out);
+    void moveSequence(int x, int y, std::string& move) const;
+    bool horizontalMove(int from, int to, std::string& move) const;
+    bool verticalMove(int from, int to, std::string& move) const;
+    void appendGlyph(TScreenCell cell, std::string& out) const;
+    int glyphLength(TScreenCell cell) const;
+
+    TTermCaps caps_;
+    int colours_ = 0;
+    Glyph glyphs_[256];
+    TTermStyle styles_[256];
+
+    std::vector<TScreenCell> last_;
+    TPoint lastFrame_;
+    TPoint lastScreen_;
+    TPoint screen_;  // of the frame being sent
+    bool full_ = true;
+    bool cursorKnown_ = false;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    bool styleKnown_ = false;
+    TTermStyle style_;
+    int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
+};

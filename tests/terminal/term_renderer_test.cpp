@@ -1,0 +1,258 @@
+// The renderer against a made-up terminal whose sequences are readable: "{r,c}" moves to row r,
+// column c, "{f3}" sets foreground colour 3, "{0}" is the normal rendition, and so on.
+#include "framework/terminal/curses/term_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TTermCaps fakeCaps() {
+    TTermCaps c;
+    c.clearScreen = "{clear}";
+    c.normal = "{0}";
+    c.bold = "{b}";
+    c.reverse = "{r}";
+    c.underline = "{u}";
+    c.hideCursor = "{hide}";
+    c.showCursor = "{show}";
+    c.carriageReturn = "\r";
+    c.left1 = "\b";
+    c.right1 = "{>}";
+    c.up1 = "{^}";
+    c.down1 = "{v}";
+    c.marginsOff = "{am-}";
+    c.marginsOn = "{am+}";
+    c.moveTo = "{%p1%d,%p2%d}";
+    c.toColumn = "{col%p1%d}";
+    c.toRow = "{row%p1%d}";
+    c.left = "{%p1%d<}";
+    c.right = "{%p1%d>}";
+    c.up = "{%p1%d^}";
+    c.down = "{%p1%dv}";
+    for (int n = 0; n < 16; ++n) {
+        c.foreground[n] = "{f" + std::to_string(n) + "}";
+        c.background[n] = "{g" + std::to_string(n) + "}";
+    }
+    c.autoMargins = true;
+    c.eatNewline = true;
+    return c;
+}
+
+struct Frame {
+    TPoint size;
+    std::vector<TScreenCell> cells;
+
+    Frame(int w, int h, std::uint8_t attr)
+        : size(w, h), cells(static_cast<std::size_t>(w * h), TScreenCell{' ', attr}) {}
+    void put(int x, int y, const std::string& text, std::uint8_t attr) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            cells[static_cast<std::size_t>(y * size.x + x) + i] = {
+                static_cast<std::uint8_t>(text[i]), attr};
+    }
+};
+
+std::string render(TTermRenderer& r, const Frame& f, TPoint cursor, bool visible = true,
+                   TPoint screen = TPoint(-1, -1)) {
+    std::string out;
+    r.render(f.cells.data(), f.size, screen.x < 0 ? f.size : screen, cursor, visible, out);
+    return out;
+}
+
+}  // namespace
+
+TEST(TermRenderer, FullFrameAfterInvalidationThenNothingUntilSomethingChanges) {
+    TTermRenderer r;
+    r.setup(fakeCaps(), 16);
+    Frame f(3, 2, 0x1E);  // yellow (11 with 16 colours) on blue (4)
+    f.put(0, 0, "abc", 0x1E);
+    f.put(0, 1, "def", 0x1E);
+    // After the last column the cursor is in a terminal-dependent place: an absolute move
+    // follows. The bottom-right cell goes with the margins off, so that it cannot scroll.
+    const std::string full = "{0}{clear}{f11}{g4}abc{1,0}de{am-}f{am+}{1,1}{show}";
+    EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
+    EXPECT_EQ(render(r, f, TPoint(1, 1)), "");
+
+    r.invalidate();
+    EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
+
+    std::string out;
+    r.leave(out);
+    EXPECT_EQ(out, "{0}{show}");
+    EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
+
+    // Another screen size is a full repaint of what fits; the cursor outside it is hidden.
+    EXPECT_EQ(render(r, f, TPoint(2, 1), true, TPoint(2, 1)),
+              "{0}{clear}{f11}{g4}a{am-}b{am+}{hide}");
+    EXPECT_EQ(render(r, f, TPoint(2, 1), true, TPoint(2, 1)), "");
+}
+
+TEST(TermRenderer, ChangesSendOnlyWhatDiffers) {
+    struct Change {
+        int x, y;
+        const char* text;
+        std::uint8_t attr;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Change> changes;
+        TPoint cursor;
+        bool visible;
+        std::string expected;
+    };
+    // The frame before each case: black on cyan (0 on 6), "a" left of the cursor at (5,1).
+    const Case cases[] = {
+        {"typed at the cursor", {{5, 1, "x", 0x30}}, {6, 1}, true, "x"},
+        {"typed in another colour", {{5, 1, "x", 0x34}}, {6, 1}, true, "{f1}x"},
+        {"backspace", {{4, 1, " ", 0x30}}, {4, 1}, true, "\b \b"},
+        // Two unchanged blanks rewritten are cheaper than any move over them.
+        {"two cells right of the cursor", {{7, 1, "y", 0x30}}, {5, 1}, true, "  y\b\b\b"},
+        {"far away", {{15, 2, "z", 0x30}}, {5, 1}, true, "{2,15}z{1,5}"},
+        {"row above, same column", {{5, 0, "z", 0x30}}, {5, 1}, true, "{^}z{v}\b"},
+        {"line start", {{0, 1, "q", 0x30}}, {1, 1}, true, "\rq"},
+        {"two runs on a row",
+         {{0, 2, "ab", 0x30}, {16, 2, "cd", 0x30}},
+         {6, 1},
+         true,
+         "{v}\rab{14>}cd{1,6}"},
+        {"cursor only", {}, {9, 0}, true, "{0,9}"},
+        {"cursor hidden", {}, {5, 1}, false, "{hide}"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TTermRenderer r;
+        r.setup(fakeCaps(), 16);
+        Frame f(20, 3, 0x30);
+        f.put(4, 1, "a", 0x30);
+        ASSERT_NE(render(r, f, TPoint(5, 1)), "");
+        for (const Change& c : k.changes) f.put(c.x, c.y, c.text, c.attr);
+        EXPECT_EQ(render(r, f, k.cursor, k.visible), k.expected);
+        EXPECT_EQ(render(r, f, k.cursor, k.visible), "");
+    }
+}
+
+TEST(TermRenderer, AttributesChangeOnlyWhereTheyDiffer) {
+    TTermRenderer r;
+    r.setup(fakeCaps(), 0);
+    Frame f(10, 2, 0x07);
+    f.put(0, 0, "ab", 0x70);
+    EXPECT_EQ(render(r, f, TPoint(0, 1)),
+              "{0}{clear}{r}ab{0}        {1,0}         {am-} {am+}{1,0}{show}");
+
+    struct Step {
+        const char* name;
+        std::uint8_t attr;
+        std::string expected;  // for "x" typed at (0,1)
+    };
+    const Step steps[] = {
+        {"bold added", 0x0F, "{b}x"},
+        {"same attribute again", 0x0F, "x"},
+        {"underline added, bold kept", 0x09, "{u}x"},
+        {"bold dropped: only the normal rendition turns it off", 0x01, "{0}{u}x"},
+        {"reverse", 0x70, "{0}{r}x"},
+        {"invisible: a blank in the normal rendition", 0x00, "{0} "},
+    };
+    int x = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        f.put(x, 1, "x", s.attr);
+        EXPECT_EQ(render(r, f, TPoint(x + 1, 1)), s.expected);
+        ++x;
+    }
+}
+
+TEST(TermRenderer, StylesOfTheColourModes) {
+    struct Case {
+        std::uint8_t attr;
+        int colours;
+        TTermStyle style;
+    };
+    const Case cases[] = {
+        {0x07, 0, {}},
+        {0x0F, 0, {.bold = true}},
+        {0x70, 0, {.reverse = true}},
+        {0x7F, 0, {.bold = true, .reverse = true}},
+        {0x01, 0, {.underline = true}},
+        {0x09, 0, {.bold = true, .underline = true}},
+        {0x00, 0, {.blank = true}},
+        {0x1F, 16, {.fg = 15, .bg = 4}},
+        {0xCE, 16, {.fg = 11, .bg = 9}},
+        {0x1F, 8, {.fg = 7, .bg = 4, .bold = true}},
+        {0xCE, 8, {.fg = 3, .bg = 1, .bold = true}},
+        {0x00, 8, {.fg = 0, .bg = 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(k.attr) << " " << k.colours);
+        EXPECT_EQ(TTermRenderer::styleOf(k.attr, k.colours), k.style);
+    }
+}
+
+TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
+    struct Case {
+        const char* name;
+        bool autoMargins, eatNewline, marginSwitch;
+        std::string expected;  // after 'x' in the bottom-right cell
+    };
+    const Case cases[] = {
+        {"margins switched off around it", true, true, true, "{1,2}{am-}x{am+}"},
+        {"delayed wrap", true, true, false, "{1,2}x"},
+        {"immediate wrap: not sent", true, false, false, ""},
+        {"no wrap at all", false, false, false, "{1,2}x"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TTermCaps caps = fakeCaps();
+        caps.autoMargins = k.autoMargins;
+        caps.eatNewline = k.eatNewline;
+        if (!k.marginSwitch) caps.marginsOff.clear();
+        TTermRenderer r;
+        r.setup(caps, 16);
+        Frame f(3, 2, 0x30);
+        ASSERT_NE(render(r, f, TPoint(0, 0), false), "");
+        f.put(2, 1, "x", 0x30);
+        EXPECT_EQ(render(r, f, TPoint(0, 0), false), k.expected);
+    }
+
+    // Writing the last column of another row leaves the cursor unknown too: the next cell is
+    // reached with an absolute move although "\r{v}" would be shorter.
+    TTermRenderer r;
+    r.setup(fakeCaps(), 16);
+    Frame f(3, 3, 0x30);
+    ASSERT_NE(render(r, f, TPoint(0, 0), false), "");
+    f.put(2, 0, "x", 0x30);
+    f.put(0, 1, "y", 0x30);
+    EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0,2}x{1,0}y");
+}
+
+TEST(TermRenderer, GlyphsAndMissingCapabilities) {
+    TTermCaps caps = fakeCaps();
+    caps.clearScreen.clear();
+    caps.bold.clear();
+    caps.foreground[11].clear();
+    caps.right1.clear();
+    caps.left1 = "\b$<5>";  // padding marks are dropped
+    TTermRenderer r;
+    r.setup(caps, 16);
+    r.setGlyph(0xB0, "\xE2\x96\x91");
+    r.setGlyph('A', "\x1b");   // a control character is refused
+    r.setGlyph('B', "12345");  // as is more than one character's worth
+    Frame f(6, 1, 0x1E);       // foreground 11 cannot be set: background only
+    f.put(0, 0,
+          "\xB0"
+          "AB",
+          0x1E);
+    // Without a clear capability nothing is known about the cursor: an absolute move first.
+    EXPECT_EQ(render(r, f, TPoint(3, 0)),
+              "{0}{0,0}{g4}\xE2\x96\x91"
+              "AB  {am-} {am+}{0,3}{show}");
+    f.put(2, 0, "C", 0x1E);
+    EXPECT_EQ(render(r, f, TPoint(2, 0)), "\bC\b");
+
+    // Without colours the same attribute is shown in the normal rendition, bold dropped.
+    TTermRenderer mono;
+    mono.setup(caps, 0);
+    Frame g(2, 1, 0x0F);
+    EXPECT_EQ(render(mono, g, TPoint(0, 0), false), "{0}{0,0} {am-} {am+}{hide}");
+}
