@@ -108,18 +108,7 @@ ushort letterKey(uchar f) {
 
 // rxvt's lower-case cursor letters (Shift after "Esc [", Ctrl after "Esc O").
 ushort rxvtArrow(uchar f) {
-    switch (f) {
-        case 'a':
-            return kbUp;
-        case 'b':
-            return kbDown;
-        case 'c':
-            return kbRight;
-        case 'd':
-            return kbLeft;
-        default:
-            return 0;
-    }
+    return f >= 'a' && f <= 'd' ? letterKey(static_cast<uchar>(f - 'a' + 'A')) : 0;
 }
 
 // Parses the parameter bytes "n;n;..." (digits and ';' only, at most kMaxParams numbers, an
