@@ -4,12 +4,14 @@
 #include <cstring>
 #include <new>
 
+#include "validation/validator.h"
+
 namespace {
 
 TStreamableClass registerTFormattedNumeric("TFormattedNumeric", &TFormattedNumeric::build,
                                            streamableDelta<TFormattedNumeric>());
 
-constexpr int kMaxText = 255;  // no input line holds more
+constexpr int kMaxText = kEditBufferSize - 1;  // no input line holds more
 // A text of kMaxText characters with kMaxDecimals places, every comma and a sign fits.
 constexpr int kScratch = 1 + kMaxText + kMaxText / 3 + 1 + TFormattedNumeric::kMaxDecimals + 1;
 

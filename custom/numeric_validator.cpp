@@ -6,14 +6,15 @@
 #include <cstring>
 #include <new>
 
-#include "custom/registration.h"
 #include "framework/msgbox.h"
 #include "framework/strutil.h"
+#include "validation/validator.h"
 
 namespace {
 
-constexpr int kWorkSize = 256;  // the picture's working buffer, and the longest text plus one
-constexpr int kMaxText = 255;
+// The picture's working buffer, and the longest text plus one.
+constexpr int kWorkSize = kEditBufferSize;
+constexpr int kMaxText = kEditBufferSize - 1;
 
 inline bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -60,16 +61,13 @@ void writeText(char* s, const char* text, int length, int limit) {
 TNumericValidator::TNumericValidator(std::int32_t aMin, std::int32_t aMax, NumericType aType,
                                      Boolean autoFill)
     : TPXPictureValidator(nullptr, autoFill), min(aMin), max(aMax), numType(aType) {
-    keepCustomValidatorRegistrations();
     options |= voTransfer;
     pattern = newStr((min < 0 || max < 0) ? "[+,-]*#" : "*#");
     status = pattern != nullptr ? vsOk : vsSyntax;
 }
 
 TNumericValidator::TNumericValidator(StreamableInit s)
-    : TPXPictureValidator(s), min(0), max(0), numType(ntShort) {
-    keepCustomValidatorRegistrations();
-}
+    : TPXPictureValidator(s), min(0), max(0), numType(ntShort) {}
 
 bool TNumericValidator::readLong(const char* s, std::int32_t& value) {
     if (s == nullptr) return false;
@@ -183,7 +181,6 @@ TDoubleValidator::TDoubleValidator(double aMin, double aMax, short aDecimals, Bo
       min(aMin),
       max(aMax),
       decimals(std::clamp<short>(aDecimals, 0, kMaxDecimals)) {
-    keepCustomValidatorRegistrations();
     options |= voTransfer;
     char pic[kWorkSize] = "";
     if (min < 0 || max < 0) append(pic, sizeof pic, "[+,-]");
@@ -198,9 +195,7 @@ TDoubleValidator::TDoubleValidator(double aMin, double aMax, short aDecimals, Bo
 }
 
 TDoubleValidator::TDoubleValidator(StreamableInit s)
-    : TPXPictureValidator(s), min(0), max(0), decimals(0) {
-    keepCustomValidatorRegistrations();
-}
+    : TPXPictureValidator(s), min(0), max(0), decimals(0) {}
 
 bool TDoubleValidator::readDouble(const char* s, double& value) {
     if (s == nullptr) return false;

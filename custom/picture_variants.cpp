@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "custom/registration.h"
 #include "framework/msgbox.h"
 #include "framework/strutil.h"
+#include "validation/validator.h"
 
 namespace {
 
-constexpr std::size_t kTextSize = 256;  // 255 characters and a terminator
+constexpr std::size_t kTextSize = kEditBufferSize;  // a line's text and its terminator
 
 inline char upCase(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
@@ -20,13 +20,9 @@ inline char upCase(char c) {
 // ---- TEmptyPXValidator ------------------------------------------------------------------------
 
 TEmptyPXValidator::TEmptyPXValidator(const char* aPic, Boolean autoFill)
-    : TPXPictureValidator(aPic, autoFill) {
-    keepCustomValidatorRegistrations();
-}
+    : TPXPictureValidator(aPic, autoFill) {}
 
-TEmptyPXValidator::TEmptyPXValidator(StreamableInit s) : TPXPictureValidator(s) {
-    keepCustomValidatorRegistrations();
-}
+TEmptyPXValidator::TEmptyPXValidator(StreamableInit s) : TPXPictureValidator(s) {}
 
 Boolean TEmptyPXValidator::isValid(const char* s) {
     if (pattern == nullptr) return True;
@@ -47,14 +43,10 @@ TStreamable* TEmptyPXValidator::build() {
 // ---- TPXCustMsgValidator ----------------------------------------------------------------------
 
 TPXCustMsgValidator::TPXCustMsgValidator(const char* aPic, Boolean autoFill, const char* aMessage)
-    : TPXPictureValidator(aPic, autoFill), errorText(newStr(aMessage)) {
-    keepCustomValidatorRegistrations();
-}
+    : TPXPictureValidator(aPic, autoFill), errorText(newStr(aMessage)) {}
 
 TPXCustMsgValidator::TPXCustMsgValidator(StreamableInit s)
-    : TPXPictureValidator(s), errorText(nullptr) {
-    keepCustomValidatorRegistrations();
-}
+    : TPXPictureValidator(s), errorText(nullptr) {}
 
 TPXCustMsgValidator::~TPXCustMsgValidator() {
     delete[] errorText;
@@ -88,13 +80,9 @@ TStreamable* TPXCustMsgValidator::build() {
 // ---- TICStringLookupValidator -----------------------------------------------------------------
 
 TICStringLookupValidator::TICStringLookupValidator(TStringCollection* aStrings)
-    : TStringLookupValidator(aStrings) {
-    keepCustomValidatorRegistrations();
-}
+    : TStringLookupValidator(aStrings) {}
 
-TICStringLookupValidator::TICStringLookupValidator(StreamableInit s) : TStringLookupValidator(s) {
-    keepCustomValidatorRegistrations();
-}
+TICStringLookupValidator::TICStringLookupValidator(StreamableInit s) : TStringLookupValidator(s) {}
 
 namespace {
 

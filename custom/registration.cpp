@@ -1,24 +1,23 @@
-// The program's own validators, registered together with the object stream at start-up.
-#include "custom/registration.h"
-
+// Stream registration of the program's own validators, in this order. Nothing refers to these
+// records: the custom library is linked whole (see custom/CMakeLists.txt), so every program that
+// links it has them. TFormattedNumeric registers in its own file.
 #include "custom/numeric_validator.h"
 #include "custom/picture_variants.h"
 #include "framework/stream.h"
 
-void keepCustomValidatorRegistrations() {}
-
 namespace {
 
-TStreamableClass registerTNumericValidator("TNumericValidator", TNumericValidator::build,
-                                           streamableDelta<TNumericValidator>());
-TStreamableClass registerTEmptyPXValidator("TEmptyPXValidator", TEmptyPXValidator::build,
-                                           streamableDelta<TEmptyPXValidator>());
-TStreamableClass registerTDoubleValidator("TDoubleValidator", TDoubleValidator::build,
-                                          streamableDelta<TDoubleValidator>());
-TStreamableClass registerTICStringLookupValidator("TICStringLookupValidator",
-                                                  TICStringLookupValidator::build,
-                                                  streamableDelta<TICStringLookupValidator>());
-TStreamableClass registerTPXCustMsgValidator("TPXCustMsgValidator", TPXCustMsgValidator::build,
-                                             streamableDelta<TPXCustMsgValidator>());
+const TStreamableClass registerTNumericValidator("TNumericValidator", TNumericValidator::build,
+                                                 streamableDelta<TNumericValidator>());
+const TStreamableClass registerTEmptyPXValidator("TEmptyPXValidator", TEmptyPXValidator::build,
+                                                 streamableDelta<TEmptyPXValidator>());
+const TStreamableClass registerTDoubleValidator("TDoubleValidator", TDoubleValidator::build,
+                                                streamableDelta<TDoubleValidator>());
+const TStreamableClass registerTICStringLookupValidator(
+    "TICStringLookupValidator", TICStringLookupValidator::build,
+    streamableDelta<TICStringLookupValidator>());
+const TStreamableClass registerTPXCustMsgValidator("TPXCustMsgValidator",
+                                                   TPXCustMsgValidator::build,
+                                                   streamableDelta<TPXCustMsgValidator>());
 
 }  // namespace

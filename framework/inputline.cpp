@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "validation/validator.h"
+#include "framework/validator_contract.h"
 
 namespace {
 
-constexpr int kMaxLen = 255;
+constexpr int kMaxLen = kEditBufferSize - 1;
 constexpr uchar kLeftArrow = 0x11;
 constexpr uchar kRightArrow = 0x10;
 
@@ -145,7 +145,7 @@ void TInputLine::deleteSelect() {
 Boolean TInputLine::checkValid(Boolean noAutoFill) {
     if (validator == nullptr) return True;
     const int oldLen = textLength();
-    char buf[256];
+    char buf[kEditBufferSize];
     std::memset(buf, 0, sizeof buf);
     std::memcpy(buf, data, static_cast<std::size_t>(oldLen));
     if (!validator->isValidInput(buf, noAutoFill)) {
@@ -288,10 +288,10 @@ void TInputLine::getData(void* rec) {
 
 void TInputLine::setData(void* rec) {
     if (rec != nullptr) {
-        // A validator writes its text into a 256-byte scratch buffer, not into `data`: it cannot
+        // A validator writes its text into an edit buffer, not into `data`: it cannot
         // know this line's capacity (a 32-bit number needs 12 bytes, more than a line of length
         // 11 holds). The text is then cut to maxLen.
-        char buf[256] = {};
+        char buf[kEditBufferSize] = {};
         if (validator != nullptr && validator->transfer(buf, rec, vtSetData) != 0) {
             buf[sizeof buf - 1] = '\0';
             const std::size_t n = std::min(std::strlen(buf), static_cast<std::size_t>(maxLen));
@@ -344,7 +344,7 @@ void* TInputLine::read(ipstream& is) {
     const int fp = is.readWord();
     const int ss = is.readWord();
     const int se = is.readWord();
-    char buf[256];
+    char buf[kEditBufferSize];
     if (is.readString(buf, sizeof buf) != nullptr) {
         buf[maxLen] = '\0';
         std::memcpy(data, buf, std::strlen(buf) + 1);

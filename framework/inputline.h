@@ -13,7 +13,8 @@ class TValidator;
 class TInputLine : public TView, public TStreamable {
   public:
     // aMaxLen is the buffer length L: the line holds at most L - 1 characters (and never more
-    // than 255). The validator, which may be null, is owned by the line from now on.
+    // than kEditBufferSize - 1). The validator, which may be null, is owned by the line from now
+    // on.
     TInputLine(const TRect& bounds, int aMaxLen, TValidator* aValid = nullptr);
     // Destroys the validator (shutDown, then delete).
     ~TInputLine() override;
@@ -56,7 +57,7 @@ class TInputLine : public TView, public TStreamable {
   protected:
     explicit TInputLine(StreamableInit);
 
-    // The edit check: offers a copy of the text in a 256-byte buffer to the validator's
+    // The edit check: offers a copy of the text in a kEditBufferSize-byte buffer to the validator's
     // isValidInput; a refusal restores the state saved at the start of the key.
     Boolean checkValid(Boolean noAutoFill);
     void saveState();

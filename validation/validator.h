@@ -1,50 +1,7 @@
-// The validator interface: the check an input line consults while its text is edited and again
-// when the whole text is judged. Every validator is also streamable.
+// The validator interface, the header that code using validators includes. TValidator, its
+// vs/vo/vt constants and the edit-buffer size are declared with the framework's input line,
+// which calls them (framework/validator_contract.h); the stock validators derived from it are
+// in this folder, and validation/registration.cpp registers them with the object stream.
 #pragma once
 
-#include "framework/object.h"
-#include "framework/stream.h"
-#include "framework/types.h"
-
-// status
-constexpr ushort vsOk = 0;
-constexpr ushort vsSyntax = 1;  // the validator's own definition is malformed
-
-// options
-constexpr ushort voFill = 0x0001;      // may complete the text while the user types
-constexpr ushort voTransfer = 0x0002;  // takes over the data transfer of its input line
-
-// transfer modes
-constexpr ushort vtDataSize = 0;
-constexpr ushort vtSetData = 1;
-constexpr ushort vtGetData = 2;
-
-class TValidator : public TObject, public TStreamable {
-  public:
-    TValidator();
-    ~TValidator() override = default;
-
-    // Reports a failed whole-text check to the user; the base shows nothing.
-    virtual void error();
-    // `s` is a writable 256-byte buffer holding a copy of the partial text; the validator may
-    // rewrite it in place. suppressFill forbids adding characters.
-    virtual Boolean isValidInput(char* s, Boolean suppressFill);
-    // Judges the complete text without changing it.
-    virtual Boolean isValid(const char* s);
-    // Data exchange with the dialog record; 0 leaves the transfer to the input line.
-    virtual ushort transfer(char* s, void* buffer, ushort mode);
-
-    void write(opstream& os) override;
-    void* read(ipstream& is) override;
-    const char* streamableName() const override { return "TValidator"; }
-    static TStreamable* build();
-
-    // isValid, and error() when it fails.
-    Boolean validate(const char* s);
-
-    ushort status;
-    ushort options;
-
-  protected:
-    explicit TValidator(StreamableInit);
-};
+#include "framework/validator_contract.h"

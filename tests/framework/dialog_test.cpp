@@ -16,7 +16,7 @@
 #include "framework/statictext.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
-#include "validation/validator.h"
+#include "framework/validator_contract.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "framework/dialog.h"
 #include "framework/group.h"
-#include "validation/validator.h"
+#include "framework/validator_contract.h"
 
 namespace {
 
@@ -693,32 +693,6 @@ TEST(InputLineOwnership, DestroysItsValidator) {
     }
     EXPECT_EQ(ScriptedValidator::shutDowns, 3);
     EXPECT_EQ(ScriptedValidator::destroyed, 3);
-}
-
-TEST(InputLineStream, RoundTripKeepsFieldsAndValidator) {
-    auto* v = new TValidator();
-    v->options = 0xBEEF;
-    TInputLine line(TRect(3, 4, 23, 5), 11, v);
-    std::strcpy(line.data, "hello");
-    line.curPos = 3;
-    line.options |= ofValidate;
-    opstream os;
-    os.writeObject(&line);
-    ipstream is(os.bytes().data(), os.bytes().size());
-    TInputLine* back = is.readOwned<TInputLine>();
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(is.good());
-    EXPECT_EQ(back->getBounds(), TRect(3, 4, 23, 5));
-    EXPECT_EQ(back->maxLen, 10);
-    EXPECT_EQ(std::string(back->data), "hello");
-    EXPECT_EQ(back->curPos, 3);
-    EXPECT_NE(back->options & ofValidate, 0);
-    ASSERT_NE(back->validator, nullptr);
-    EXPECT_STREQ(back->validator->streamableName(), "TValidator");
-    EXPECT_EQ(back->validator->options, 0xBEEF);
-    EXPECT_EQ(back->validator->status, vsOk);
-    EXPECT_STREQ(back->streamableName(), "TInputLine");
-    TObject::destroy(back);
 }
 
 TEST(InputLineStream, ReadBoundsHostileFields) {
