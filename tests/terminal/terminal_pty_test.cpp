@@ -551,13 +551,20 @@ TEST(TerminalMain, ArgumentsAndRedirectedStreams) {
         {{"--help"}, false, 0, "Usage: valdemo [--help | --version]\n", ""},
         {{"--version"}, false, 0, "valdemo test\n", ""},
         {{"--verbose"}, false, 2, "", "valdemo: unexpected argument '--verbose'\nUsage: valdemo"},
-        {{"--help", "x"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        // The argument named is the one that is actually extra.
+        {{"--help", "extra"}, false, 2, "", "valdemo: unexpected argument 'extra'\nUsage:"},
+        {{"--version", "--help"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        {{"--help", "--help"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        {{"extra", "--help"}, false, 2, "", "valdemo: unexpected argument 'extra'\n"},
+        {{"--help", "a", "b"}, false, 2, "", "valdemo: unexpected argument 'a'\n"},
+        {{"--version", ""}, false, 2, "", "valdemo: unexpected argument ''\n"},
         {{""}, false, 2, "", "valdemo: unexpected argument ''\n"},
         {{}, false, 1, "", "valdemo: standard input is not a terminal\n"},
         {{}, true, 1, "", "valdemo: standard output is not a terminal\n"},
     };
     for (const Case& k : cases) {
-        const std::string name = k.args.empty() ? "(none)" : k.args[0];
+        std::string name = k.args.empty() ? "(none)" : "";
+        for (const std::string& a : k.args) name += "'" + a + "' ";
         SCOPED_TRACE(name);
         const PipeResult r = runWithPipes(kXterm, k.args, k.ttyStdin);
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
