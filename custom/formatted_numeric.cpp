@@ -96,11 +96,15 @@ void TFormattedNumeric::draw() {
     setCursor(std::max(x, 0), 0);
 }
 
-void TFormattedNumeric::handleEvent(TEvent& event) {
+void TFormattedNumeric::zeroIfEmpty() {
     if (maxLen >= 1 && data[0] == '\0') {
         data[0] = '0';
         data[1] = '\0';
     }
+}
+
+void TFormattedNumeric::handleEvent(TEvent& event) {
+    zeroIfEmpty();
     if ((state & sfSelected) != 0) {
         if ((event.what & evMouse) != 0) {
             clearEvent(event);
@@ -178,6 +182,9 @@ void TFormattedNumeric::handleEvent(TEvent& event) {
 
 void TFormattedNumeric::setState(ushort aState, Boolean enable) {
     TInputLine::setState(aState, enable);
+    // A click elsewhere moves the focus without giving this line another event: the emptied
+    // text must not reach the dialog's check as "" while the line shows 0.
+    if ((aState == sfFocused || aState == sfSelected) && !enable) zeroIfEmpty();
     if (aState != sfFocused || !enable || data[0] == '\0') return;
     int i = static_cast<int>(strnlen(data, static_cast<std::size_t>(maxLen))) - 1;
     while (i > 0 && data[i] == '0') --i;
@@ -188,6 +195,16 @@ void TFormattedNumeric::setState(ushort aState, Boolean enable) {
         selEnd = std::min(selEnd, i);
         drawView();
     }
+}
+
+Boolean TFormattedNumeric::valid(ushort command) {
+    zeroIfEmpty();
+    return TInputLine::valid(command);
+}
+
+void TFormattedNumeric::getData(void* rec) {
+    zeroIfEmpty();
+    TInputLine::getData(rec);
 }
 
 void TFormattedNumeric::write(opstream& os) {

@@ -6,8 +6,11 @@
 // appended, Backspace removes the last character, '+' and '-' toggle a leading sign, Ctrl+Y
 // clears; Enter, Esc, Tab and Shift+Tab go on to the dialog and every other key (and every mouse
 // event) is swallowed. A key after which the display text would be longer than maxLen, or the
-// fraction longer than `decimals`, loses its last character again. An empty text becomes "0" at
-// the next event. Validation and data transfer are the validator's, as for any input line.
+// fraction longer than `decimals`, loses its last character again. An empty text (it shows "0")
+// becomes "0" at the next event, when the line loses the focus, and before it is checked or its
+// data is read, so that however the focus leaves it the line is checked and transferred as the 0
+// it shows; a lone sign is left as it is. Validation and data transfer are the validator's, as
+// for any input line: the validator sees the plain text.
 //
 // Bounds: the display text is built in a 64-byte buffer; a longer one keeps its last 63
 // characters (the end is what a right-aligned view shows), while its length is still reported
@@ -33,8 +36,12 @@ class TFormattedNumeric : public TInputLine {
     void draw() override;
     void handleEvent(TEvent& event) override;
     // When focused, a text ending in a point followed only by zeros loses the point and zeros
-    // ('12.00' -> '12', '0.00' -> '0'; '12.50' and '100' stay).
+    // ('12.00' -> '12', '0.00' -> '0'; '12.50' and '100' stay). When the focus or the selection
+    // goes, an empty text becomes "0".
     void setState(ushort aState, Boolean enable) override;
+    // The input line's check and data transfer, of "0" when the text is empty.
+    Boolean valid(ushort command) override;
+    void getData(void* rec) override;
 
     // Stream form: the input line's, then decimals (16 bits, little-endian).
     void write(opstream& os) override;
@@ -54,4 +61,6 @@ class TFormattedNumeric : public TInputLine {
     // of the typed fraction, point included (0 without a point); grouping inserts the commas.
     // Answers the length of the display text without its sign.
     int formatNumber(char* out, int& fracLen, Boolean group) const;
+    // An empty text becomes "0" (the value it shows).
+    void zeroIfEmpty();
 };

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "custom/numeric_validator.h"
 #include "framework/dialog.h"
 #include "framework/inputline.h"
+#include "support/messages.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
 
@@ -183,6 +186,72 @@ TEST(FormattedNumeric, EmptyTextBecomesZeroAtTheNextEventSelectedOrNot) {
     line.handleEvent(e);  // not selected: the key is not the line's
     EXPECT_STREQ(line.data, "0");
     EXPECT_EQ(e.what, evKeyDown);
+}
+
+// An emptied line shows 0; however its text is used next without another event reaching it
+// (the focus taken by a click elsewhere, the dialog's check, the data transfer), it is the 0 it
+// shows. A lone sign shows no number and stays what it is: invalid.
+TEST(FormattedNumeric, EmptiedLineIsZeroWhenItLosesTheFocusOrIsChecked) {
+    struct Use {
+        const char* name;
+        void (*apply)(TFormattedNumeric&);
+    };
+    const Use uses[] = {
+        {"focus lost", [](TFormattedNumeric& l) { l.setState(sfFocused, False); }},
+        {"selection lost", [](TFormattedNumeric& l) { l.setState(sfSelected, False); }},
+        {"checked", [](TFormattedNumeric& l) { l.valid(cmOK); }},
+        {"data read",
+         [](TFormattedNumeric& l) {
+             double sink[1];
+             l.getData(sink);
+         }},
+    };
+    struct Typed {
+        short decimals;
+        const char* keys;  // '\x19' Ctrl+Y
+        const char* text;  // after the use
+        bool valid;
+    };
+    const Typed typed[] = {{0, "12\x19", "0", true},  {0, "-5\b", "0", true},
+                           {2, "1.5\x19", "0", true}, {0, "-", "-", false},
+                           {2, "+", "+", false},      {0, "7", "7", true}};
+    for (const Use& u : uses) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::string(u.name) + ", keys '" + t.keys + "'");
+            TValidator* v =
+                t.decimals == 0
+                    ? static_cast<TValidator*>(new TNumericValidator(-50, 50, ntShort, True))
+                    : new TDoubleValidator(-9.5, 9.5, t.decimals, True);
+            TFormattedNumeric line(TRect(0, 0, 12, 1), 11, v, t.decimals);
+            line.setState(sfSelected, True);
+            line.setState(sfFocused, True);
+            for (char c : std::string(t.keys)) {
+                TEvent e = keyEvent(keyCodeForChar(static_cast<uchar>(c)));
+                line.handleEvent(e);
+            }
+            u.apply(line);
+            EXPECT_STREQ(line.data, t.text);
+
+            Messages boxes;
+            EXPECT_EQ(line.valid(cmOK), t.valid ? True : False);
+            EXPECT_EQ(Messages::boxes().empty(), t.valid);
+            if (t.valid) {
+                // The number in the record is the one the line shows.
+                unsigned char rec[8];
+                std::memset(rec, 0x55, sizeof rec);
+                line.getData(rec);
+                if (t.decimals == 0) {
+                    short n;
+                    std::memcpy(&n, rec, sizeof n);
+                    EXPECT_EQ(n, std::atoi(t.text));
+                } else {
+                    double d;
+                    std::memcpy(&d, rec, sizeof d);
+                    EXPECT_EQ(d, std::atof(t.text));
+                }
+            }
+        }
+    }
 }
 
 TEST(FormattedNumeric, TextsBreakingTheRulesLoseOneCharacterAtTheNextKey) {

@@ -1,6 +1,6 @@
-# Arguments and unusable terminals: usage, version, a bad argument, standard input that is no
-# terminal, TERM=dumb and an unknown TERM. Each refusal is one line on stderr and leaves the
-# terminal alone.
+# Arguments and unusable terminals: usage, version, a bad argument, an extra one after --help,
+# standard input that is no terminal, TERM=dumb and an unknown TERM. Each refusal is one line on
+# stderr and leaves the terminal alone.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 out=$E2E_DIR/out
@@ -17,6 +17,11 @@ grep -qx "valdemo [0-9][0-9.]*" "$out" && [ ! -s "$err" ] || e2e_fail "--version
 "$E2E_BIN" --frobnicate >"$out" 2>"$err" </dev/null
 [ $? = 2 ] || e2e_fail "bad argument: exit status not 2"
 [ ! -s "$out" ] && grep -q "frobnicate" "$err" || e2e_fail "bad argument: '$(cat "$out" "$err")'"
+
+"$E2E_BIN" --help extra >"$out" 2>"$err" </dev/null
+[ $? = 2 ] || e2e_fail "--help extra: exit status not 2"
+[ ! -s "$out" ] && grep -q "^valdemo: unexpected argument 'extra'$" "$err" ||
+    e2e_fail "--help extra: '$(cat "$out" "$err")'"
 
 # refused NAME [e2e_start arguments]: the program, started in the terminal, refuses at once.
 refused() {

@@ -173,9 +173,21 @@ TEST(KeyDecoder, PendingOnlyWhileASequenceIsOpen) {
         std::string input;
         bool pending;
     };
-    const P cases[] = {{"", false},        {"\x1b", true},        {"\x1b[", true},
-                       {"\x1b[1;5", true}, {"\x1b[1;5D", false},  {"\x1bx", false},
-                       {"\xC3", false},    {"\x1b[<0;2;2", true}, {"\x1b[<0;2;2M", false}};
+    const P cases[] = {{"", false},
+                       {"\x1b", true},
+                       {"\x1b[", true},
+                       {"\x1b[1;5", true},
+                       {"\x1b[1;5D", false},
+                       {"\x1bx", false},
+                       {"\xC3", false},
+                       {"\x1b[<0;2;2", true},
+                       {"\x1b[<0;2;2M", false},
+                       {"\x1b]", true},
+                       {"\x1b]0;t", true},
+                       {"\x1b]0;t\x1b", true},
+                       {"\x1b]0;t\x07", false},
+                       {"\x1b]0;t\x1b\\", false},
+                       {"\x1bX", false}};
     for (const P& c : cases) {
         TKeyDecoder d;
         d.feed(c.input);
@@ -295,6 +307,92 @@ TEST(KeyDecoder, MalformedSequencesAreSwallowed) {
         {"non-ASCII breaks a sequence", "\x1b[1\xC3\xA9", {"K:0082"}},
         {"X10 with a control byte", "\x1b[M \x01", {"K:1E01"}},
     });
+}
+
+TEST(KeyDecoder, ControlStringsAreSwallowedWhole) {
+    runTable({
+        {"OSC title ended by BEL", "\x1b]0;a title\x07x", {"K:2D78"}},
+        {"OSC title ended by ST", "\x1b]2;a title\x1b\\x", {"K:2D78"}},
+        {"OSC colour reply", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+        {"OSC hyperlink around text",
+         "\x1b]8;;http://e.x/\x07"
+         "ab\x1b]8;;\x07",
+         {"K:1E61", "K:3062"}},
+        {"DCS capability reply", "\x1bP1+r544e=787465726d\x1b\\", {}},
+        {"DCS setting reply", "\x1bP1$r0m\x1b\\a", {"K:1E61"}},
+        {"APC", "\x1b_Gi=1;OK\x1b\\", {}},
+        {"PM", "\x1b^private\x07", {}},
+        {"empty string", "\x1b]\x07", {}},
+        {"UTF-8 payload", "\x1b]0;caf\xC3\xA9\x07", {}},
+        {"control bytes in the payload", "\x1b]0;a\r\nb\t\x19\x07z", {"K:2C7A"}},
+        {"keys after a string", "\x1b]0;t\x07\x1b[Aq\x1bx", {"K:4800", "K:1071", "K:2D00/8"}},
+        {"two strings", "\x1b]0;a\x07\x1bP0\x1b\\", {}},
+        // An Esc that does not begin ST ends the string and starts what follows.
+        {"cut short by a key", "\x1b]0;title\x1b[A", {"K:4800"}},
+        {"cut short by Alt+X", "\x1b]0;title\x1bx", {"K:2D00/8"}},
+        {"cut short by another string",
+         "\x1b]0;a\x1b]0;b\x07"
+         "c",
+         {"K:2E63"}},
+        {"Esc Esc: the second one starts afresh", "\x1b]0;t\x1b\x1bx", {"K:2D00/8"}},
+        // SOS is not taken as a string: Esc X is Alt+X, with Shift or Caps Lock too.
+        {"SOS is Alt+X", "\x1bXab", {"K:2D00/8", "K:1E61", "K:3062"}},
+    });
+    runTable({{"8-bit payload",
+               "\x1b]0;\xE9t\xE9\x07"
+               "a",
+               {"K:1E61"}}},
+             false);
+    // When the burst ends (the Esc delay runs out), a lone introducer is the Alt key typed,
+    // and an unterminated string is dropped.
+    runTable(
+        {
+            {"Alt+]", "\x1b]", {"K:1B5D/8"}},
+            {"Alt+Shift+P", "\x1bP", {"K:1900/8"}},
+            {"Alt+_", "\x1b_", {"K:0C5F/8"}},
+            {"Alt+^", "\x1b^", {"K:075E/8"}},
+            {"unterminated OSC", "\x1b]0;a title", {}},
+            {"unfinished ST", "\x1b]0;a title\x1b", {}},
+            {"unterminated DCS", "\x1bP1$r", {}},
+        },
+        true, true);
+}
+
+TEST(KeyDecoder, ControlStringEndsWithTheBurstOrItsLength) {
+    {
+        // Split between reads, the string goes on; the end of the burst ends it.
+        TKeyDecoder d;
+        d.feed("\x1b]");
+        d.feed("0;a ti");
+        d.feed("tle");
+        EXPECT_TRUE(d.pending());
+        EXPECT_EQ(drain(d), Events{});
+        d.timeout();
+        EXPECT_FALSE(d.pending());
+        d.feed("ok");
+        EXPECT_EQ(drain(d), (Events{"K:186F", "K:256B"}));
+    }
+    {
+        // A typed Alt+] and the next key in a later burst.
+        TKeyDecoder d;
+        d.feed("\x1b]");
+        d.timeout();
+        d.feed("a");
+        EXPECT_EQ(drain(d), (Events{"K:1B5D/8", "K:1E61"}));
+    }
+    {
+        TKeyDecoder d;
+        d.feed("\x1bP");
+        for (std::size_t i = 1; i < TKeyDecoder::kMaxControlString; ++i) {
+            d.feed('a');
+            ASSERT_LE(d.bufferedBytes(), TKeyDecoder::kMaxSequence);
+        }
+        EXPECT_TRUE(d.pending());
+        d.feed('a');  // the last byte a string may hold
+        EXPECT_FALSE(d.pending());
+        d.feed("b");
+        EXPECT_EQ(drain(d), Events{"K:3062"});
+    }
 }
 
 TEST(KeyDecoder, OverlongSequenceIsBounded) {

@@ -53,13 +53,15 @@ std::string describeEvent(const TEvent& ev) {
 }
 
 // Shows "READY", the last event, the size, the colours, a number and two CP437 characters;
-// 'q' returns, 'e' calls exit(0), 't' std::terminate, 's' faults.
+// 'q' returns, 'e' calls exit(0), 't' std::terminate, 's' faults, and after 'w' the program is
+// busy for half a second once the frame is out, before it waits for input again.
 void demoRun() {
     TScreenDriver* d = screenDriver();
     auto* curses = dynamic_cast<TCursesScreen*>(d);
     std::string last = "NONE";
     int changes = 0;
     int events = 0;
+    bool busy = false;
     for (;;) {
         const TPoint s = d->size();
         std::vector<TScreenCell> cells(static_cast<std::size_t>(s.x * s.y));
@@ -74,6 +76,10 @@ void demoRun() {
         putText(cells, s, 0, 2, info);
         putText(cells, s, 0, 3, "\xC9\xB0|");
         d->flush(cells.data(), s, TPoint(0, 4), true);
+        if (busy) {
+            usleep(500000);
+            busy = false;
+        }
         TEvent ev;
         if (!d->waitEvent(ev)) return;
         if (ev.what == evBroadcast && ev.message.command == cmScreenChanged) ++changes;
@@ -87,6 +93,9 @@ void demoRun() {
                     std::terminate();
                 case 's':
                     raise(SIGSEGV);
+                    break;
+                case 'w':
+                    busy = true;
                     break;
                 default:
                     break;
@@ -332,6 +341,61 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
     expectRestoredOutput(c.output());
 }
 
+// Control strings from the terminal type nothing, also when they reach the program in pieces;
+// their introducers sent alone are Alt keys. Only the key after each one is shown. (Payloads
+// avoid the demo's own letters, so that a leak shows as an extra key.)
+TEST(TerminalPty, ControlStringsTypeNothing) {
+    PtyChild c(kXterm);
+    ASSERT_TRUE(c.waitFor("READY")) << c.output();
+    ASSERT_TRUE(c.waitFor(kShowCursor));
+    const auto keysShownSince = [&c](std::size_t from) {
+        int n = 0;
+        for (std::size_t at = c.output().find("KEY ", from); at != std::string::npos;
+             at = c.output().find("KEY ", at + 1))
+            ++n;
+        return n;
+    };
+    struct Input {
+        std::vector<std::string> pieces;  // sent one after the other
+        std::string shown;
+    };
+    const Input inputs[] = {
+        {{"\x1b]11;rgb:0000/0000/0000\x1b\\a"}, "KEY 1E61/0."},
+        {{"\x1bP1$r0m\x1b\\b"}, "KEY 3062/0."},
+        {{"\x1b_APC\x07\x1b^PM\x07"
+          "c"},
+         "KEY 2E63/0."},
+        {{"\x1b]0;hi m",
+          "om\x07"
+          "d"},
+         "KEY 2064/0."},
+        {{"\x1b]"}, "KEY 1B5D/8."},  // Alt+]
+        {{"\x1bP"}, "KEY 1900/8."},  // Alt+Shift+P
+        {{"\x1bX"}, "KEY 2D00/8."},  // Alt+Shift+X (SOS is no string)
+    };
+    for (const Input& in : inputs) {
+        SCOPED_TRACE(in.shown);
+        const std::size_t from = c.output().size();
+        for (const std::string& piece : in.pieces) c.send(piece);
+        EXPECT_TRUE(c.waitFor(in.shown, from));
+        EXPECT_EQ(keysShownSince(from), 1) << c.output().substr(from);
+    }
+    // The program is busy when the rest of a string arrives: what is waiting then is read
+    // before the Esc delay can end the string.
+    const std::size_t from = c.output().size();
+    c.send("w\x1b]0;hi m");
+    ASSERT_TRUE(c.waitFor("KEY 1177/0.", from));
+    c.send(
+        "om\x07"
+        "f");
+    EXPECT_TRUE(c.waitFor("KEY 2166/0.", from));
+    EXPECT_EQ(keysShownSince(from), 2) << c.output().substr(from);
+    c.send("q");
+    const int status = c.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TerminalPty, EndingSignalsRestoreTheTerminalAndKillTheProcess) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE}) {
         SCOPED_TRACE(strsignal(sig));
@@ -551,13 +615,20 @@ TEST(TerminalMain, ArgumentsAndRedirectedStreams) {
         {{"--help"}, false, 0, "Usage: valdemo [--help | --version]\n", ""},
         {{"--version"}, false, 0, "valdemo test\n", ""},
         {{"--verbose"}, false, 2, "", "valdemo: unexpected argument '--verbose'\nUsage: valdemo"},
-        {{"--help", "x"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        // The argument named is the one that is actually extra.
+        {{"--help", "extra"}, false, 2, "", "valdemo: unexpected argument 'extra'\nUsage:"},
+        {{"--version", "--help"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        {{"--help", "--help"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
+        {{"extra", "--help"}, false, 2, "", "valdemo: unexpected argument 'extra'\n"},
+        {{"--help", "a", "b"}, false, 2, "", "valdemo: unexpected argument 'a'\n"},
+        {{"--version", ""}, false, 2, "", "valdemo: unexpected argument ''\n"},
         {{""}, false, 2, "", "valdemo: unexpected argument ''\n"},
         {{}, false, 1, "", "valdemo: standard input is not a terminal\n"},
         {{}, true, 1, "", "valdemo: standard output is not a terminal\n"},
     };
     for (const Case& k : cases) {
-        const std::string name = k.args.empty() ? "(none)" : k.args[0];
+        std::string name = k.args.empty() ? "(none)" : "";
+        for (const std::string& a : k.args) name += "'" + a + "' ";
         SCOPED_TRACE(name);
         const PipeResult r = runWithPipes(kXterm, k.args, k.ttyStdin);
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;

@@ -211,6 +211,57 @@ TEST(DerivedDialog, EmptiedFormattedLineStoresZeroAtTheNextEvent) {
     s.run<TMyApp>();
 }
 
+// An emptied formatted line left with the mouse, for another line or straight for OK, is checked
+// and transferred as the 0 it shows.
+struct EmptiedAndLeft {
+    int line;
+    const char* keys;
+    bool viaAnotherLine;  // else OK is clicked at once
+};
+
+class EmptiedFormattedLine : public testing::TestWithParam<EmptiedAndLeft> {};
+
+TEST_P(EmptiedFormattedLine, PassesOkAfterAMouseClick) {
+    const EmptiedAndLeft& t = GetParam();
+    const bool isDouble = t.line == kDoubleFormatted;
+    // Screen places inside the dialog, which opens at (9, 4): line 1 and the OK button.
+    const TPoint lineOne(9 + 33 + 2, 4 + 3), okButton(9 + 26 + 3, 4 + 13);
+    MessageLog log;
+    ui::Session s;
+    s.command(cmDerivedDialog).then(nullptr);
+    completeListAndPictureThenGoTo(s, t.line);
+    s.type(t.keys).then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(focusedLine(), t.line);
+        EXPECT_EQ(text(t.line), "");
+        EXPECT_EQ(shown(scr, t.line), rightAligned(isDouble ? "0.00" : "0"));
+    });
+    if (t.viaAnotherLine) {
+        s.click(lineOne.x, lineOne.y).then([&](const TMemoryScreen& scr) {
+            EXPECT_EQ(focusedLine(), 1);
+            EXPECT_EQ(text(t.line), "0");
+            EXPECT_EQ(shown(scr, t.line), rightAligned(isDouble ? "0.00" : "0"));
+            DerivedDialogData rec;
+            std::memset(&rec, 0x55, sizeof rec);
+            topDialog()->getData(&rec);
+            if (isDouble)
+                EXPECT_EQ(rec.doubleValue[1], 0.0);
+            else
+                EXPECT_EQ(rec.shortValue[1], 0);
+        });
+    }
+    s.click(okButton.x, okButton.y).then([&](const TMemoryScreen& scr) {
+        EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+        EXPECT_EQ(topDialog(), nullptr) << scr.screenText();
+    });
+    s.run<TMyApp>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptiedFormattedLine,
+                         testing::Values(EmptiedAndLeft{2, "\x19", true},
+                                         EmptiedAndLeft{2, "-5\b", false},
+                                         EmptiedAndLeft{kDoubleFormatted, "12\x19", true},
+                                         EmptiedAndLeft{kDoubleFormatted, "\x19", false}));
+
 TEST(DerivedDialog, FormattedLineSwallowsOtherKeysButTabAndEsc) {
     ui::Session s;
     s.command(cmDerivedDialog).key(kbTab).type("12").then(nullptr);

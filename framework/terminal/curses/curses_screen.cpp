@@ -591,14 +591,15 @@ bool TCursesScreen::waitEvent(TEvent& event) {
             }
             return true;
         }
+        // While a sequence is open, wait what is left of the Esc delay since the last byte came.
+        // The delay ends it only when no more input is waiting, even if the delay passed while
+        // the program was busy: bytes already there belong to the same burst (the rest of a
+        // control string split between reads must not be typed as keys).
         int timeoutMs = -1;
         if (decoder_.pending()) {
             const std::uint64_t elapsed = nowMs() - lastInputMs_;
-            if (elapsed >= static_cast<std::uint64_t>(escDelayMs_)) {
-                decoder_.timeout();
-                continue;
-            }
-            timeoutMs = escDelayMs_ - static_cast<int>(elapsed);
+            const auto delay = static_cast<std::uint64_t>(escDelayMs_);
+            timeoutMs = elapsed >= delay ? 0 : static_cast<int>(delay - elapsed);
         }
         struct pollfd fds[2] = {{kInFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
         const int ready = poll(fds, gWakeRead >= 0 ? 2 : 1, timeoutMs);

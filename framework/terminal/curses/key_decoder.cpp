@@ -8,10 +8,16 @@
 namespace {
 
 constexpr uchar kEsc = 0x1B;
+constexpr uchar kBel = 0x07;
 constexpr int kMaxParams = 4;
 constexpr int kMaxParamValue = 9999;
 
 constexpr ushort kFunctionKeys[10] = {kbF1, kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10};
+
+// The second byte of the control strings OSC, DCS, APC and PM.
+bool isStringIntroducer(uchar b) {
+    return b == ']' || b == 'P' || b == '_' || b == '^';
+}
 
 bool isFinal(uchar b) {
     return b >= 0x40 && b <= 0x7E;
@@ -180,6 +186,11 @@ void TKeyDecoder::feed(uchar b, std::uint64_t nowMs) {
         case State::esc:
             escByte(b);
             break;
+        case State::stringIntro:
+        case State::string:
+        case State::stringEsc:
+            stringByte(b);
+            break;
         default:
             sequenceByte(b);
             break;
@@ -193,6 +204,8 @@ void TKeyDecoder::timeout() {
         key(altKey('['), kbAltShift);
     } else if (state_ == State::ss3 && seq_.size() == 2) {
         key(altKey('O'), kbAltShift);
+    } else if (state_ == State::stringIntro) {
+        key(altKey(static_cast<uchar>(seq_[1])), kbAltShift);  // nothing followed: a typed key
     }
     abortSequence();
     utf8Need_ = 0;
@@ -289,6 +302,10 @@ void TKeyDecoder::escByte(uchar b) {
     }
     seq_ += static_cast<char>(b);
     if (matchExtra()) return;
+    if (isStringIntroducer(b)) {
+        state_ = State::stringIntro;
+        return;
+    }
     abortSequence();
     if (b < 0x80) {
         if (ushort code = altKey(b); code != 0) key(code, kbAltShift);
@@ -354,6 +371,28 @@ void TKeyDecoder::sequenceByte(uchar b) {
             finishCsi();
         else
             finishSs3();
+    }
+}
+
+void TKeyDecoder::stringByte(uchar b) {
+    if (state_ == State::stringEsc) {
+        abortSequence();  // the string is over, by ST or by the start of something else
+        if (b == '\\') return;
+        state_ = State::esc;
+        seq_.assign(1, static_cast<char>(kEsc));
+        if (b != kEsc) escByte(b);
+        return;
+    }
+    if (state_ == State::stringIntro) {
+        seq_.clear();
+        state_ = State::string;
+    }
+    if (b == kBel) {
+        abortSequence();
+    } else if (b == kEsc) {
+        state_ = State::stringEsc;
+    } else if (++stringBytes_ >= kMaxControlString) {
+        abortSequence();
     }
 }
 

@@ -21,6 +21,18 @@
 //   is a control code (those codes are the Ctrl keys), and malformed UTF-8 are dropped.
 // Unknown or malformed sequences are swallowed whole; a sequence longer than kMaxSequence is
 // discarded up to its final byte. Mouse wheel reports are swallowed (the framework has no wheel).
+//
+// Control strings (OSC "Esc ]", DCS "Esc P", APC "Esc _", PM "Esc ^"), which terminals send as
+// replies and which arrive in pasted text, are swallowed whole with their payload. The same two
+// bytes are also what Alt+], Alt+Shift+P, Alt+_ and Alt+^ send, alone: so the introducer starts
+// a string only when more bytes follow it before the Esc delay runs out (in one burst of input);
+// otherwise timeout() makes it that Alt key. A string ends at
+// - its terminator, BEL or ST ("Esc \"), swallowed with it;
+// - an Esc followed by anything but '\': the string is over and that Esc starts a new sequence
+//   (so keys typed after an unterminated string still arrive);
+// - the end of the burst: timeout() (the caller's Esc delay passing without input) drops it;
+// - kMaxControlString bytes of payload; what follows is read as keys again.
+// The payload is counted, never stored. SOS ("Esc X") is no string: it stays Alt+X.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +47,8 @@
 class TKeyDecoder {
   public:
     static constexpr std::size_t kMaxSequence = 32;
+    // Room for window titles, hyperlinks, colour and capability replies.
+    static constexpr std::size_t kMaxControlString = 4096;
     static constexpr std::size_t kMaxExtraSequences = 64;
     static constexpr unsigned kDefaultDoubleClickMs = 400;
 
@@ -51,9 +65,10 @@ class TKeyDecoder {
     void feed(std::string_view bytes, std::uint64_t nowMs = 0);
     void feed(uchar byte, std::uint64_t nowMs = 0);
 
-    // True while an Esc or an escape sequence is incomplete: the caller waits the Esc delay for
-    // more bytes and calls timeout() when none came. Then a lone Esc becomes kbEsc, "Esc O" and
-    // "Esc [" become Alt+O and Alt+[, and any other unfinished sequence is dropped.
+    // True while an Esc, an escape sequence or a control string is incomplete: the caller waits
+    // the Esc delay for more bytes and calls timeout() when none came (and none are waiting to be
+    // read). Then a lone Esc becomes kbEsc, "Esc O" and "Esc [" become Alt+O and Alt+[, a lone
+    // string introducer its Alt key, and any other unfinished sequence or string is dropped.
     bool pending() const { return state_ != State::ground; }
     void timeout();
 
@@ -68,7 +83,20 @@ class TKeyDecoder {
     std::size_t bufferedBytes() const { return seq_.size(); }
 
   private:
-    enum class State { ground, esc, csi, ss3, linuxFn, x10Mouse, discard };
+    // stringIntro: "Esc ]" (or P, _, ^) waiting for a first byte; string: inside a control
+    // string; stringEsc: an Esc inside one, which may begin ST.
+    enum class State {
+        ground,
+        esc,
+        csi,
+        ss3,
+        linuxFn,
+        x10Mouse,
+        discard,
+        stringIntro,
+        string,
+        stringEsc
+    };
     struct Extra {
         std::string bytes;
         ushort keyCode;
@@ -78,6 +106,7 @@ class TKeyDecoder {
     void ground(uchar b);
     void escByte(uchar b);
     void sequenceByte(uchar b);
+    void stringByte(uchar b);
     void utf8Byte(uchar b);
     void finishCsi();
     void finishSs3();
@@ -89,13 +118,15 @@ class TKeyDecoder {
     void abortSequence() {
         seq_.clear();
         state_ = State::ground;
+        stringBytes_ = 0;
     }
 
     bool utf8_;
     unsigned doubleClickMs_ = kDefaultDoubleClickMs;
     std::uint64_t now_ = 0;
     State state_ = State::ground;
-    std::string seq_;  // the unfinished sequence, Esc included
+    std::string seq_;              // the unfinished sequence, Esc included
+    std::size_t stringBytes_ = 0;  // payload of the control string so far
 
     // UTF-8 (or, after an Esc, an Alt+character) being assembled.
     char32_t utf8Value_ = 0;

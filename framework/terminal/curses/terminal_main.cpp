@@ -28,7 +28,11 @@ int terminalMain(int argc, char** argv, void (*runApplication)(), const char* ve
             std::printf("valdemo %s\n", version != nullptr ? version : "");
             return 0;
         }
-        std::fprintf(stderr, "valdemo: unexpected argument '%s'\n", arg);
+        // "--help" and "--version" stand alone: after either, the next argument is the extra
+        // one; otherwise the first argument is not understood.
+        const bool known = std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0;
+        const char* extra = known && argc > 2 && argv[2] != nullptr ? argv[2] : arg;
+        std::fprintf(stderr, "valdemo: unexpected argument '%s'\n", extra);
         std::fputs("Usage: valdemo [--help | --version]\n", stderr);
         return 2;
     }

@@ -2,7 +2,8 @@
 #pragma once
 
 // Handles the arguments ("--help" prints a usage to standard output and returns 0, "--version"
-// prints "valdemo <version>" and returns 0, anything else prints a usage error to standard error
+// prints "valdemo <version>" and returns 0, each only when alone; anything else prints a usage
+// error naming the first argument that is not understood or is one too many to standard error
 // and returns 2), sets the locale (the user's, but numbers always with a decimal point), takes
 // the terminal (on refusal prints "valdemo: <reason>" to standard error and returns 1), makes it
 // the screen driver, calls runApplication() and gives the terminal back; then returns 0. If
