@@ -46,32 +46,55 @@ void TButton::draw() {
     const int faceW = size.y > 1 ? w - 1 : w;
     const int faceRows = size.y > 1 ? size.y - 1 : 1;
     const int titleRow = (faceRows - 1) / 2;
+    // Pushed in, the face covers its shadow: one column to the right, nothing below it.
+    const bool pushed = down_ && size.y > 1;
+    const int left = pushed ? 1 : 0;
     for (int y = 0; y < faceRows; ++y) {
         TDrawBuffer b;
-        b.moveChar(0, ' ', face, faceW);
+        if (pushed) b.moveChar(0, ' ', shadow, 1);
+        b.moveChar(left, ' ', face, faceW);
         if (y == titleRow && title != nullptr) {
             const int l = cstrlen(title);
             const int x = (flags & bfLeftJust) != 0 ? 1 : std::max((faceW - l) / 2, 0);
-            b.moveCStr(x, title, static_cast<ushort>(face | (hot << 8)), faceW - x);
+            b.moveCStr(left + x, title, static_cast<ushort>(face | (hot << 8)), faceW - x);
         }
-        if (size.y > 1) b.moveChar(faceW, y == 0 ? kShadowTop : kShadowMiddle, shadow, 1);
+        if (size.y > 1 && !pushed)
+            b.moveChar(faceW, y == 0 ? kShadowTop : kShadowMiddle, shadow, 1);
         writeBuf(0, y, w, 1, b);
     }
     if (size.y > 1) {
         TDrawBuffer b;
-        b.moveChar(0, ' ', shadow, 1);
-        b.moveChar(1, kShadowBottom, shadow, w - 1);
+        b.moveChar(0, ' ', shadow, w);
+        if (!pushed) b.moveChar(1, kShadowBottom, shadow, w - 1);
         writeBuf(0, size.y - 1, w, 1, b);
     }
+}
+
+bool TButton::onFace(TPoint where) const {
+    if (!mouseInView(where)) return false;
+    const TPoint p = makeLocal(where);
+    return size.y <= 1 || (p.x < size.x - 1 && p.y < size.y - 1);
 }
 
 void TButton::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     switch (event.what) {
         case evMouseDown: {
-            const TPoint p = makeLocal(event.mouse.where);
-            const bool onFace = size.y <= 1 || (p.x < size.x - 1 && p.y < size.y - 1);
-            if ((state & sfDisabled) == 0 && onFace) press();
+            if ((state & sfDisabled) == 0 && onFace(event.mouse.where)) {
+                // Follow the drag: pushed in while over the face, pressed at a release there.
+                TEvent e = event;
+                do {
+                    const bool over = onFace(e.mouse.where);
+                    if (over != down_) {
+                        down_ = over;
+                        drawView();
+                    }
+                } while (mouseEvent(e, evMouseMove | evMouseAuto));
+                const bool released = e.what == evMouseUp && onFace(e.mouse.where);
+                down_ = false;
+                drawView();
+                if (released) press();
+            }
             clearEvent(event);
             break;
         }

@@ -176,6 +176,24 @@ void TInputLine::handleEvent(TEvent& event) {
             curPos = std::clamp(p.x - 1 + firstPos, 0, textLength());
             selStart = selEnd = anchor = curPos;
             adjustFirstPos();
+            drawView();
+            // Dragging selects from the press to the pointer. On an arrow column or beyond
+            // either end each move scrolls one character further that way.
+            TEvent e = event;
+            while (mouseEvent(e, evMouseMove | evMouseAuto)) {
+                const int x = makeLocal(e.mouse.where).x;
+                if (x < 1)
+                    curPos = firstPos - 1;
+                else if (x >= size.x - 1)
+                    curPos = firstPos + size.x - 1;
+                else
+                    curPos = x - 1 + firstPos;
+                curPos = std::clamp(curPos, 0, textLength());
+                selStart = std::min(anchor, curPos);
+                selEnd = std::max(anchor, curPos);
+                adjustFirstPos();
+                drawView();
+            }
         }
         drawView();
         clearEvent(event);

@@ -1,6 +1,9 @@
 // TInputLine: a one-row text field of at most maxLen 8-bit characters, optionally guarded by a
 // validator that it owns. While the line is focused, each key is applied to its text and offered
-// to the validator; a refusal restores the line as it was before the key.
+// to the validator; a refusal restores the line as it was before the key. The mouse places the
+// cursor, selects the whole text with a double click and the text between the press and the
+// pointer with a drag, scrolling while the pointer is beyond either end; a key typed then replaces
+// the selection. Mouse events never reach the validator.
 //
 // Palette: 1 passive text, 2 focused text, 3 selected text, 4 scroll arrows.
 #pragma once

@@ -359,7 +359,13 @@ ushort TMenuBar::runMenu(TMenuItem* item) {
                 done = true;
                 break;
             case evBroadcast:
-                if (e.message.command == cmScreenChanged) openBox();
+                // The screen was laid out anew: the box is placed again for the new size and
+                // keeps the item the user had moved to.
+                if (e.message.command == cmScreenChanged) {
+                    TMenuItem* const highlighted = box_ != nullptr ? box_->current : nullptr;
+                    openBox();
+                    if (box_ != nullptr && highlighted != nullptr) box_->current = highlighted;
+                }
                 break;
             default:
                 break;

@@ -129,8 +129,10 @@ void TProgram::getEvent(TEvent& event) {
         if (screenDriver() != nullptr) setScreenSize(screenSize());
     }
     if (statusLine != nullptr && indexOf(statusLine) >= 0) {
-        bool toStatus = event.what == evKeyDown;
-        if (event.what == evMouseDown) {
+        // While an item of the status line is held, every mouse event up to the release is its.
+        bool toStatus = event.what == evKeyDown ||
+                        ((event.what & evMouse) != 0 && statusLine->held() != nullptr);
+        if (event.what == evMouseDown && !toStatus) {
             // Only when the status line is the topmost view under the pointer.
             for (auto it = views().rbegin(); it != views().rend(); ++it) {
                 if ((*it)->containsMouse(event)) {

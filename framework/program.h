@@ -37,8 +37,9 @@ class TProgram : public TGroup, public virtual TProgInit {
     void shutDown() override;
 
     // Next event: a pending one first; otherwise the whole tree is drawn and flushed and the
-    // driver is asked to wait. Keys and clicks on the status line go through it first. A resize
-    // (cmScreenChanged) lays the application out for the new size before the event is returned.
+    // driver is asked to wait. Keys and clicks on the status line go through it first, and so
+    // does every mouse event while one of its items is held. A resize (cmScreenChanged) lays the
+    // application out for the new size before the event is returned.
     void getEvent(TEvent& event) override;
     // Queues an event (up to maxPending; beyond that the oldest stays and the new one is dropped).
     void putEvent(TEvent& event) override;

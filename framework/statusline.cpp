@@ -55,26 +55,43 @@ TStatusLine::~TStatusLine() {
 }
 
 TPalette TStatusLine::getPalette() const {
-    static constexpr ColorRole roles[] = {ColorRole::statusNormal, ColorRole::statusHot};
-    return TPalette{roles, 2};
+    // A held item looks like the highlighted entry of a menu.
+    static constexpr ColorRole roles[] = {ColorRole::statusNormal, ColorRole::statusHot,
+                                          ColorRole::menuSelected, ColorRole::menuSelectedHot};
+    return TPalette{roles, 4};
 }
 
 void TStatusLine::update(ushort helpContext) {
     TStatusDef* p = defs;
     while (p != nullptr && !(helpContext >= p->min && helpContext <= p->max)) p = p->next;
     items = p != nullptr ? p->items : nullptr;
+    // A held item of a definition no longer in force is let go.
+    if (held_ != nullptr) {
+        bool found = false;
+        for (TStatusItem* i = items; i != nullptr && !found; i = i->next) found = i == held_;
+        if (!found) held_ = nullptr;
+    }
 }
 
 void TStatusLine::draw() {
     if (TProgram::application != nullptr) update(TProgram::application->getHelpCtx());
     const ushort color = getColor(0x0201);
+    const ushort heldColor = getColor(0x0403);
     TDrawBuffer b;
     b.moveChar(0, ' ', static_cast<uchar>(color & 0xFF), size.x);
     int x = 1;
     for (TStatusItem* p = items; p != nullptr; p = p->next) {
         if (p->text == nullptr) continue;
         const int l = cstrlen(p->text);
-        if (x + l < size.x) b.moveCStr(x, p->text, color);
+        if (x + l < size.x) {
+            if (p == held_ && heldOver_) {
+                // With the blank on either side, as the open entry of the menu bar.
+                b.moveChar(x - 1, ' ', static_cast<uchar>(heldColor & 0xFF), l + 2);
+                b.moveCStr(x, p->text, heldColor);
+            } else {
+                b.moveCStr(x, p->text, color);
+            }
+        }
         x += l + 2;
     }
     writeLine(0, 0, size.x, size.y, b);
@@ -91,14 +108,38 @@ TStatusItem* TStatusLine::itemAt(int x) const {
     return nullptr;
 }
 
+TStatusItem* TStatusLine::itemUnder(TPoint where) const {
+    return mouseInView(where) ? itemAt(makeLocal(where).x) : nullptr;
+}
+
 void TStatusLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (TProgram::application != nullptr) update(TProgram::application->getHelpCtx());
     TStatusItem* hit = nullptr;
-    if (event.what == evMouseDown) {
-        hit = itemAt(makeLocal(event.mouse.where).x);
-        if (hit == nullptr) clearEvent(event);
+    if (held_ != nullptr && (event.what & evMouse) != 0 && event.what != evMouseDown) {
+        const bool over = itemUnder(event.mouse.where) == held_;
+        const bool released = event.what == evMouseUp || event.mouse.buttons == 0;
+        if (released) {
+            if (over) hit = held_;
+            held_ = nullptr;
+            heldOver_ = false;
+        } else {
+            heldOver_ = over;
+        }
+        if (hit == nullptr || hit->command == 0) clearEvent(event);
+    } else if (event.what == evMouseDown) {
+        // A press while an item is held means its release was lost: that item is let go, and a
+        // press elsewhere goes on to whoever is there.
+        held_ = nullptr;
+        heldOver_ = false;
+        if (mouseInView(event.mouse.where)) {
+            held_ = itemUnder(event.mouse.where);
+            heldOver_ = held_ != nullptr;
+            clearEvent(event);
+        }
     } else if (event.what == evKeyDown) {
+        held_ = nullptr;
+        heldOver_ = false;
         for (TStatusItem* p = items; p != nullptr; p = p->next) {
             if (p->keyCode != kbNoKey && p->keyCode == event.keyDown.keyCode && p->command != 0) {
                 hit = p;

@@ -1,7 +1,10 @@
 // The status line: a row of items for the current help context. Items without text are not
 // shown but their keys work. The application passes every key and every click on the status line
-// to it before anyone else sees them (even while a dialog runs): a matching item turns the event
-// into its command.
+// to it before anyone else sees them (even while a dialog runs): a matching key turns the event
+// into its item's command. A mouse button pressed on an item holds it (shown highlighted while
+// the pointer is over it) and the application passes the status line every mouse event until
+// the release; the release over the same item turns into its command, a release elsewhere or a
+// key before it lets the item go with nothing done. The events of the hold go to nobody else.
 //
 //   new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
 //                          *new TStatusItem(nullptr, kbF10, cmMenu) +
@@ -43,7 +46,7 @@ TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
 // Appends a definition to the chain.
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
 
-// Palette: 1 normal text, 2 hot text.
+// Palette: 1 normal text, 2 hot text, 3 held item, 4 held item's hot text.
 class TStatusLine : public TView {
   public:
     TStatusLine(const TRect& bounds, TStatusDef& aDefs);
@@ -56,7 +59,15 @@ class TStatusLine : public TView {
     void update(ushort helpContext);
     // The shown item at column x, or null.
     TStatusItem* itemAt(int x) const;
+    // The item a mouse button was pressed on and is held, or null.
+    TStatusItem* held() const { return held_; }
 
     TStatusDef* defs;              // owned chain
     TStatusItem* items = nullptr;  // of the definition in force
+
+  private:
+    // The item under a mouse position in screen coordinates, or null.
+    TStatusItem* itemUnder(TPoint where) const;
+    TStatusItem* held_ = nullptr;
+    bool heldOver_ = false;  // the pointer is over the held item
 };

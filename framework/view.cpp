@@ -4,6 +4,7 @@
 
 #include "framework/drawctx.h"
 #include "framework/group.h"
+#include "framework/program.h"
 
 DrawContext& drawContext() {
     static DrawContext ctx;
@@ -194,6 +195,34 @@ void TView::putEvent(TEvent& event) {
 
 Boolean TView::eventAvail() {
     return owner != nullptr ? owner->eventAvail() : False;
+}
+
+Boolean TView::mouseEvent(TEvent& event, ushort mask) {
+    // Empty events come from a view that took one on the way (the status line) or from a test
+    // script; each one is a finished wait, but a chain of views with no application at its top
+    // would hand them out without waiting, so only a bounded run of them is read.
+    constexpr int kMaxEmpty = 64;
+    int empty = 0;
+    for (;;) {
+        getEvent(event);
+        if (event.what == evNothing) {
+            if (TProgram::inputEnded || ++empty > kMaxEmpty) return False;
+            continue;
+        }
+        empty = 0;
+        if (event.what == evMouseUp) return False;
+        if ((event.what & (evMouseMove | evMouseAuto)) != 0) {
+            if (event.mouse.buttons == 0) {
+                event.what = evMouseUp;
+                return False;
+            }
+            if ((event.what & mask) != 0) return True;
+            continue;
+        }
+        putEvent(event);
+        event = TEvent();
+        return False;
+    }
 }
 
 void TView::endModal(ushort command) {

@@ -95,6 +95,13 @@ class TView : public TObject {
     virtual void getEvent(TEvent& event);
     virtual void putEvent(TEvent& event);
     virtual Boolean eventAvail();
+    // Follows a mouse drag that began with a press on this view. True with the next event of
+    // `mask` (evMouseMove, evMouseAuto) while a button is held. False once the drag is over: at
+    // the release, which `event` then holds (a move with no button held counts as the release),
+    // or at anything else that comes first (a key, a command, a broadcast, another press, the
+    // end of input): that event ends the drag without a release, is put back into the queue for
+    // the modal loop, and `event` becomes evNothing.
+    Boolean mouseEvent(TEvent& event, ushort mask);
     // The view that takes an event; its modal loop's view otherwise.
     virtual void endModal(ushort command);
     virtual ushort execute();

@@ -175,7 +175,7 @@ TEST(StatusLine, KeysAndClicksRunItems) {
     s.click(11, 24).then([&](const TMemoryScreen&) {
         EXPECT_EQ(cfg.commands.size(), 2u) << "the gap between items is no item";
     });
-    s.mouseDown(3, 24).then([](const TMemoryScreen&) {});
+    s.click(3, 24).then([](const TMemoryScreen&) {});
     s.run<App>(cfg);
     EXPECT_TRUE(s.endedByProgram()) << "a click on Alt-X Exit quits";
 }

@@ -58,6 +58,10 @@ class Session {
     Session& mouseDown(int x, int y) {
         return add([=](TMemoryScreen& s) { s.queueMouseDown(x, y); });
     }
+    // A move with the button held (a drag); buttons 0 is a move with no button held.
+    Session& mouseMove(int x, int y, uchar buttons = mbLeftButton) {
+        return add([=](TMemoryScreen& s) { s.queueMouseMove(x, y, buttons); });
+    }
     Session& mouseUp(int x, int y) {
         return add([=](TMemoryScreen& s) { s.queueMouseUp(x, y); });
     }

@@ -75,4 +75,21 @@ TEST(FilterDialog, EscCloses) {
     EXPECT_TRUE(log.texts.empty());
 }
 
+// Dragging across "234" selects it; a digit typed then replaces the selection.
+TEST(FilterDialog, DraggedSelectionIsReplacedByTheDigitTyped) {
+    constexpr int kTextX = 59, kRow = 9;  // first text column of the digits line, its row
+    ui::Session s;
+    s.command(cmFilterDialog).type("12345").then([](const TMemoryScreen&) {
+        ASSERT_EQ(screenOrigin(line(1)), TPoint(kTextX - 1, kRow));
+    });
+    s.mouseDown(kTextX + 1, kRow).mouseMove(kTextX + 3, kRow).mouseMove(kTextX + 4, kRow);
+    s.mouseUp(kTextX + 4, kRow).then([](const TMemoryScreen&) {
+        EXPECT_EQ(line(1)->selStart, 1);
+        EXPECT_EQ(line(1)->selEnd, 4);
+    });
+    s.type("7").then([](const TMemoryScreen&) { EXPECT_EQ(text(1), "175"); });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
 }  // namespace

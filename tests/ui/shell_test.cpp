@@ -86,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                              [](ui::Session& s) {
                                  s.key(kbF10).then(nullptr).keys({kbUp, kbEnter});
                              }},
-                    // The button press already quits, so the release is never read.
-                    QuitPath{"StatusItemClick",
-                             [](ui::Session& s) { s.mouseDown(3, kStatusRow); }},
+                    QuitPath{"StatusItemClick", [](ui::Session& s) { s.click(3, kStatusRow); }},
                     // Inside a dialog Alt-X closes it without checks, then quits.
                     QuitPath{"AltXInsideADialog",
                              [](ui::Session& s) {
