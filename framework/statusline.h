@@ -44,6 +44,9 @@ TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
 
 // Palette: 1 normal text, 2 hot text.
+//
+// While the help context is hcDragging (a window is being moved) the line shows dragHint in
+// place of its items; their keys keep working, but the hidden items cannot be clicked.
 class TStatusLine : public TView {
   public:
     TStatusLine(const TRect& bounds, TStatusDef& aDefs);
@@ -57,6 +60,11 @@ class TStatusLine : public TView {
     // The shown item at column x, or null.
     TStatusItem* itemAt(int x) const;
 
+    static constexpr const char* dragHint = "~\x18\x19\x1B\x1A~ Move  ~Enter~ Done  ~Esc~ Cancel";
+
     TStatusDef* defs;              // owned chain
     TStatusItem* items = nullptr;  // of the definition in force
+
+  private:
+    bool dragging() const;  // the help context in force is hcDragging
 };
