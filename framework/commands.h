@@ -27,3 +27,4 @@ constexpr ushort cmScreenChanged = 58;  // the screen was resized or must be dra
 
 // Help contexts.
 constexpr ushort hcNoContext = 0;
+constexpr ushort hcDragging = 1;  // a window is being moved: the status line says how

@@ -1,5 +1,9 @@
 #include "framework/desktop.h"
 
+#include <algorithm>
+
+#include "framework/window.h"
+
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {}
 
 TPalette TDeskTop::getPalette() const {
@@ -18,9 +22,17 @@ void TDeskTop::handleEvent(TEvent& event) {
     TGroup::handleEvent(event);
 }
 
+void TDeskTop::centreView(TView* p) {
+    if ((p->options & ofCenterX) != 0) p->origin.x = std::max((size.x - p->size.x) / 2, 0);
+    if ((p->options & ofCenterY) != 0) p->origin.y = std::max((size.y - p->size.y) / 2, 0);
+}
+
 void TDeskTop::recentre() {
     for (TView* p : views()) {
-        if ((p->options & ofCenterX) != 0) p->origin.x = (size.x - p->size.x) / 2;
-        if ((p->options & ofCenterY) != 0) p->origin.y = (size.y - p->size.y) / 2;
+        TWindow* w = dynamic_cast<TWindow*>(p);
+        if (w != nullptr && w->moved)
+            w->keepReachable();
+        else
+            centreView(p);
     }
 }

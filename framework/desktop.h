@@ -11,7 +11,14 @@ class TDeskTop : public TGroup {
     void draw() override;
     void handleEvent(TEvent& event) override;
     TPalette getPalette() const override;
-    // Re-centres every subview with ofCenterX / ofCenterY after a resize.
+    // Centres like any group, except on an axis where the view is larger than the desktop: there
+    // its top-left corner stays on the desktop (origin 0), so that a dialog too large for a small
+    // screen still shows its frame, close box and first fields, and the user moves it to reach
+    // the rest.
+    void centreView(TView* p) override;
+    // Lays the subviews out again after a resize: a window the user has moved keeps its place,
+    // clamped so that it can still be reached; every other view with ofCenterX / ofCenterY is
+    // placed again by centreView.
     void recentre();
 
     static constexpr uchar defaultPattern = 0xB0;  // light shade

@@ -32,13 +32,17 @@ void TGroup::shutDown() {
 void TGroup::insert(TView* p) {
     if (p == nullptr || p == this) return;
     if (p->owner != nullptr) p->owner->remove(p);
-    if ((p->options & ofCenterX) != 0) p->origin.x = (size.x - p->size.x) / 2;
-    if ((p->options & ofCenterY) != 0) p->origin.y = (size.y - p->size.y) / 2;
+    centreView(p);
     subviews.push_back(p);
     p->owner = this;
     if ((p->options & ofSelectable) != 0 && (p->state & sfVisible) != 0 &&
         (p->state & sfDisabled) == 0)
         setCurrent(p, normalSelect);
+}
+
+void TGroup::centreView(TView* p) {
+    if ((p->options & ofCenterX) != 0) p->origin.x = (size.x - p->size.x) / 2;
+    if ((p->options & ofCenterY) != 0) p->origin.y = (size.y - p->size.y) / 2;
 }
 
 void TGroup::remove(TView* p) {

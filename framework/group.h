@@ -20,8 +20,11 @@ class TGroup : public TView {
     void shutDown() override;
 
     // A null view does nothing. Inserting a selectable view makes it current. A view with
-    // ofCenterX / ofCenterY is centred in the group: ((width - w) / 2, (height - h) / 2).
+    // ofCenterX / ofCenterY is placed by centreView.
     void insert(TView* p);
+    // Centres p on each axis it has ofCenterX / ofCenterY for: ((width - w) / 2,
+    // (height - h) / 2). A group may place such views its own way.
+    virtual void centreView(TView* p);
     void remove(TView* p);
     // Takes every subview out without destroying it.
     void removeAll();

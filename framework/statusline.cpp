@@ -1,5 +1,7 @@
 #include "framework/statusline.h"
 
+#include <algorithm>
+
 #include "framework/program.h"
 #include "framework/strutil.h"
 
@@ -79,6 +81,11 @@ void TStatusLine::draw() {
     const ushort heldColor = getColor(0x0403);
     TDrawBuffer b;
     b.moveChar(0, ' ', static_cast<uchar>(color & 0xFF), size.x);
+    if (dragging()) {
+        b.moveCStr(1, dragHint, color, std::max(size.x - 1, 0));
+        writeLine(0, 0, size.x, size.y, b);
+        return;
+    }
     int x = 1;
     for (TStatusItem* p = items; p != nullptr; p = p->next) {
         if (p->text == nullptr) continue;
@@ -97,7 +104,12 @@ void TStatusLine::draw() {
     writeLine(0, 0, size.x, size.y, b);
 }
 
+bool TStatusLine::dragging() const {
+    return TProgram::application != nullptr && TProgram::application->getHelpCtx() == hcDragging;
+}
+
 TStatusItem* TStatusLine::itemAt(int x) const {
+    if (dragging()) return nullptr;
     int start = 1;
     for (TStatusItem* p = items; p != nullptr; p = p->next) {
         if (p->text == nullptr) continue;

@@ -47,6 +47,9 @@ TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
 
 // Palette: 1 normal text, 2 hot text, 3 held item, 4 held item's hot text.
+//
+// While the help context is hcDragging (a window is being moved) the line shows dragHint in
+// place of its items; their keys keep working, but the hidden items cannot be clicked.
 class TStatusLine : public TView {
   public:
     TStatusLine(const TRect& bounds, TStatusDef& aDefs);
@@ -62,12 +65,15 @@ class TStatusLine : public TView {
     // The item a mouse button was pressed on and is held, or null.
     TStatusItem* held() const { return held_; }
 
+    static constexpr const char* dragHint = "~\x18\x19\x1B\x1A~ Move  ~Enter~ Done  ~Esc~ Cancel";
+
     TStatusDef* defs;              // owned chain
     TStatusItem* items = nullptr;  // of the definition in force
 
   private:
     // The item under a mouse position in screen coordinates, or null.
     TStatusItem* itemUnder(TPoint where) const;
+    bool dragging() const;  // the help context in force is hcDragging
     TStatusItem* held_ = nullptr;
     bool heldOver_ = false;  // the pointer is over the held item
 };

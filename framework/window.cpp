@@ -82,10 +82,14 @@ void TFrame::handleEvent(TEvent& event) {
     if (event.what != evMouseDown) return;
     const TPoint p = makeLocal(event.mouse.where);
     TWindow* w = dynamic_cast<TWindow*>(owner);
-    if (w != nullptr && (w->flags & wfClose) != 0 && (w->state & sfFocused) != 0 && p.y == 0 &&
-        p.x >= closeBoxX && p.x <= closeBoxX + 2) {
+    if (w == nullptr || p.y != 0) return;
+    if ((w->flags & wfClose) != 0 && (w->state & sfFocused) != 0 && p.x >= closeBoxX &&
+        p.x <= closeBoxX + 2) {
         TEvent e = messageEvent(evCommand, cmClose, w);
         putEvent(e);
+        clearEvent(event);
+    } else if ((w->flags & wfMove) != 0 && (event.mouse.buttons & mbLeftButton) != 0) {
+        w->beginDrag(event.mouse.where);
         clearEvent(event);
     }
 }
@@ -127,6 +131,17 @@ void TWindow::close() {
 }
 
 void TWindow::handleEvent(TEvent& event) {
+    if (moving() && handleMove(event)) {
+        clearEvent(event);
+        return;
+    }
+    if (event.what == evKeyDown && event.keyDown.keyCode == kbF5 &&
+        (event.keyDown.controlKeyState & kbCtrlShift) != 0 && (flags & wfMove) != 0 &&
+        owner != nullptr) {
+        beginKeyMove();
+        clearEvent(event);
+        return;
+    }
     TGroup::handleEvent(event);
     if (event.what == evCommand && event.message.command == cmClose) {
         if ((flags & wfClose) != 0 &&
@@ -152,4 +167,133 @@ void TWindow::handleEvent(TEvent& event) {
 
 void TWindow::setState(ushort aState, Boolean enable) {
     TGroup::setState(aState, enable);
+}
+
+ushort TWindow::getHelpCtx() {
+    return moving() ? hcDragging : TGroup::getHelpCtx();
+}
+
+TPoint TWindow::reachableOrigin(TPoint wanted) const {
+    if (owner == nullptr) return wanted;
+    const TPoint room = owner->size;
+    const int kept = std::min({titleKept, size.x, room.x});
+    const int minX = kept - size.x;
+    const int maxX = std::max(room.x - kept, minX);
+    const int maxY = std::max(room.y - 1, 0);
+    return TPoint(std::clamp(wanted.x, minX, maxX), std::clamp(wanted.y, 0, maxY));
+}
+
+void TWindow::keepReachable() {
+    const TPoint o = reachableOrigin(place);
+    moveTo(o.x, o.y);
+}
+
+void TWindow::placeAt(TPoint to) {
+    const TPoint o = reachableOrigin(to);
+    if (o == origin) return;
+    moveTo(o.x, o.y);
+    place = origin;
+    moved = True;
+}
+
+void TWindow::beginDrag(TPoint where) {
+    if ((flags & wfMove) == 0 || owner == nullptr) return;
+    if (!moving()) {
+        startOrigin = origin;
+        startPlace = place;
+        startMoved = moved;
+        setState(sfDragging, True);
+    }
+    moveMode = MoveMode::mouse;
+    grab = makeLocal(where);
+}
+
+void TWindow::beginKeyMove() {
+    if ((flags & wfMove) == 0 || owner == nullptr || moving()) return;
+    startOrigin = origin;
+    startPlace = place;
+    startMoved = moved;
+    moveMode = MoveMode::keys;
+    setState(sfDragging, True);
+}
+
+void TWindow::endMove(Boolean keep) {
+    moveMode = MoveMode::none;
+    setState(sfDragging, False);
+    if (keep) return;
+    // Back to where the move began; a window the user had never moved goes back to being
+    // placed by its owner, which may have been resized in the meantime.
+    moved = startMoved;
+    place = startPlace;
+    moveTo(startOrigin.x, startOrigin.y);
+    if (owner == nullptr) return;
+    if (moved)
+        keepReachable();
+    else if ((options & ofCentered) != 0)
+        owner->centreView(this);
+}
+
+Boolean TWindow::handleMove(TEvent& event) {
+    if (owner == nullptr) {
+        endMove(True);
+        return False;
+    }
+    switch (event.what) {
+        case evMouseMove:
+        case evMouseUp:
+            if (moveMode != MoveMode::mouse) return True;
+            // A move without the button means its release was never reported.
+            if (event.what == evMouseUp || (event.mouse.buttons & mbLeftButton) != 0)
+                placeAt(owner->makeLocal(event.mouse.where) - grab);
+            if (event.what == evMouseUp || (event.mouse.buttons & mbLeftButton) == 0) endMove(True);
+            return True;
+        case evMouseDown:
+            // A press ends a move by keys (or a drag whose release was lost) and then does what
+            // it always does.
+            endMove(True);
+            return False;
+        case evKeyDown:
+            break;
+        case evCommand:
+            endMove(True);  // Alt-X, F10 and the like end the move and go on
+            return False;
+        default:
+            return False;
+    }
+    const TPoint room = owner->size;
+    switch (event.keyDown.keyCode) {
+        case kbLeft:
+            placeAt(origin - TPoint(1, 0));
+            break;
+        case kbRight:
+            placeAt(origin + TPoint(1, 0));
+            break;
+        case kbUp:
+            placeAt(origin - TPoint(0, 1));
+            break;
+        case kbDown:
+            placeAt(origin + TPoint(0, 1));
+            break;
+        case kbHome:
+            placeAt(TPoint(0, origin.y));
+            break;
+        case kbEnd:
+            placeAt(TPoint(room.x - size.x, origin.y));
+            break;
+        case kbPgUp:
+            placeAt(TPoint(origin.x, 0));
+            break;
+        case kbPgDn:
+            placeAt(TPoint(origin.x, room.y - size.y));
+            break;
+        case kbEnter:
+            endMove(True);
+            break;
+        case kbEsc:
+            endMove(False);
+            break;
+        default:
+            break;  // every other key is held back while the window moves
+    }
+    return True;
 }

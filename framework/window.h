@@ -1,6 +1,15 @@
 // TFrame and TWindow: a window is a group with a frame around it; the frame shows the title
 // centred in its top line (double lines while the window is focused, single lines otherwise)
 // and a close box that cancels the window.
+//
+// A window with wfMove can be moved by the user: dragged with the left button held on its title
+// bar (the top frame row outside the close box), or with the keyboard after Ctrl+F5, where the
+// arrow keys move it by one cell, Home / End bring its left / right edge to the owner's edge,
+// PgUp / PgDn its top / bottom edge, Enter keeps the new place and Esc puts it back (Enter and
+// Esc end a drag as well). While it moves the window takes every key and its help context is
+// hcDragging. It never leaves its title row outside its owner: the row stays on the owner's
+// rows and at least titleKept columns of it (fewer only when the window or the owner is
+// narrower) stay on the owner's columns, so the window can always be taken again.
 #pragma once
 
 #include "framework/group.h"
@@ -36,6 +45,21 @@ class TWindow : public TGroup {
     void close();
     void handleEvent(TEvent& event) override;
     void setState(ushort aState, Boolean enable) override;
+    ushort getHelpCtx() override;
+
+    // Moving. The frame starts a drag when its title bar is pressed at `where` (screen
+    // coordinates); Ctrl+F5 starts a move by keys. Neither does anything without wfMove or an
+    // owner.
+    void beginDrag(TPoint where);
+    void beginKeyMove();
+    Boolean moving() const { return moveMode != MoveMode::none; }
+    // The nearest origin to `wanted` (owner coordinates) that keeps the title row reachable; the
+    // origin itself when the window has no owner.
+    TPoint reachableOrigin(TPoint wanted) const;
+    // After the owner was resized: back to the place the user gave the window, as near to it as
+    // the owner's new size allows.
+    void keepReachable();
+    static constexpr int titleKept = 8;
     ColorScheme colorScheme() const override { return scheme; }
     TPalette getPalette() const override;
 
@@ -46,7 +70,23 @@ class TWindow : public TGroup {
     short number;
     TFrame* frame = nullptr;
     ColorScheme scheme = ColorScheme::normal;
+    // Set once the user has moved the window; the desktop then no longer centres it on a resize.
+    Boolean moved = False;
 
   protected:
     static TFrame* initFrame(TRect r);
+
+  private:
+    enum class MoveMode : uchar { none, keys, mouse };
+    // Takes the events of a move in progress; false for those that go on as usual.
+    Boolean handleMove(TEvent& event);
+    void placeAt(TPoint to);  // at the reachable origin nearest `to`, marking the window moved
+    void endMove(Boolean keep);
+
+    MoveMode moveMode = MoveMode::none;
+    TPoint place;        // where the user last put the window
+    TPoint grab;         // the pointer's place in the window during a drag
+    TPoint startOrigin;  // where the move began, for Esc
+    TPoint startPlace;
+    Boolean startMoved = False;
 };

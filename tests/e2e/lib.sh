@@ -1,5 +1,5 @@
-# Shared helpers for the end-to-end scripts: the program in a detached tmux session of 80x25 on a
-# private server, driven with send-keys and read with capture-pane.
+# Shared helpers for the end-to-end scripts: the program in a detached tmux session of 80x25 (or
+# E2E_COLS x E2E_ROWS) on a private server, driven with send-keys and read with capture-pane.
 #
 #   . "$(dirname "$0")/lib.sh"
 #   e2e_init "$1"              # skips (77) without tmux; cleans up on every exit
@@ -15,6 +15,8 @@
 # open so that its final state (alternate screen, cursor) can be inspected.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}  # seconds any single wait may take
+E2E_COLS=${E2E_COLS:-80}        # size of the program's session
+E2E_ROWS=${E2E_ROWS:-25}
 
 e2e_fail() {
     echo "FAIL: $*" >&2
@@ -89,7 +91,7 @@ e2e_start() {
         echo 'mv "$1/status.tmp" "$1/status"'
         echo 'exec sleep 3600'
     } > "$E2E_DIR/run.sh"
-    e2e_tmux new-session -d -s e2e -x 80 -y 25 "sh $E2E_DIR/run.sh $E2E_DIR" ||
+    e2e_tmux new-session -d -s e2e -x "$E2E_COLS" -y "$E2E_ROWS" "sh $E2E_DIR/run.sh $E2E_DIR" ||
         e2e_fail "tmux could not start a session"
 }
 
@@ -109,6 +111,16 @@ e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
 e2e_click() {
     local seq hex=() i
     seq=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $(($1 + 1)) $(($2 + 1)) $(($1 + 1)) $(($2 + 1)))
+    for ((i = 0; i < ${#seq}; i++)); do hex+=("$(printf '%02x' "'${seq:i:1}")"); done
+    e2e_bytes "${hex[@]}"
+}
+
+# e2e_drag X0 Y0 X1 Y1: the left button pressed at (X0, Y0), moved to (X1, Y1) with it held and
+# released there, as SGR mouse reports (0-based screen columns and rows).
+e2e_drag() {
+    local seq hex=() i
+    seq=$(printf '\033[<0;%d;%dM\033[<32;%d;%dM\033[<0;%d;%dm' $(($1 + 1)) $(($2 + 1)) \
+        $(($3 + 1)) $(($4 + 1)) $(($3 + 1)) $(($4 + 1)))
     for ((i = 0; i < ${#seq}; i++)); do hex+=("$(printf '%02x' "'${seq:i:1}")"); done
     e2e_bytes "${hex[@]}"
 }
@@ -190,7 +202,7 @@ e2e_terminal_restored() {
 e2e_start_app() {
     e2e_start "$@"
     e2e_wait_row 0 "Validator Examples" || e2e_fail "no menu bar"
-    e2e_wait_row 24 "Alt-X Exit" || e2e_fail "no status line"
+    e2e_wait_row $((E2E_ROWS - 1)) "Alt-X Exit" || e2e_fail "no status line"
 }
 
 # e2e_expect_clean_exit: waits for the program to end, then checks exit status 0 and the terminal.

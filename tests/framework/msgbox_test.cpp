@@ -160,6 +160,26 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"ClickCancel", [](ui::Session& s) { s.click(56, by + 6); }, cmCancel}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A message box is a dialog like any other: Ctrl+F5 and the arrows move it, so does dragging its
+// title bar, and it still answers where it is.
+TEST(MessageBox, MovesByKeysAndByItsTitleBar) {
+    testapp::Config cfg;
+    cfg.message = [] { return messageBox("Movable", mfError | mfOKButton); };
+    ui::Session s;
+    s.command(testapp::cmRunMessage).key(kbF5, kbCtrlShift).keys({kbLeft, kbLeft, kbLeft, kbEnter});
+    s.then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(bx - 3, by, 3), "╔═[") << scr.screenText();
+        EXPECT_EQ(scr.find("Movable").x, bx - 3 + 3 + (34 - 7) / 2);
+    });
+    s.drag(bx + 10, by, bx + 30, by - 5).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(bx + 17, by - 5, 3), "╔═[") << scr.screenText();
+        EXPECT_EQ(scr.find("Movable").y, by - 5 + 3);
+    });
+    s.alt('k').then(
+        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.results, std::vector<ushort>{cmOK}); });
+    s.run<testapp::App>(cfg);
+}
+
 TEST(MessageBox, LongTextIsWrappedInsideTheBox) {
     testapp::Config cfg;
     cfg.message = [] {

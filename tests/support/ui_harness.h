@@ -65,6 +65,10 @@ class Session {
     Session& mouseUp(int x, int y) {
         return add([=](TMemoryScreen& s) { s.queueMouseUp(x, y); });
     }
+    // Left button pressed at (x0, y0), moved to (x1, y1) with it held, released there.
+    Session& drag(int x0, int y0, int x1, int y1) {
+        return mouseDown(x0, y0).mouseMove(x1, y1, mbLeftButton).mouseUp(x1, y1);
+    }
     Session& resize(int width, int height) {
         return add([=](TMemoryScreen& s) { s.queueResize(width, height); });
     }

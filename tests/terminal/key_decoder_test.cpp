@@ -129,6 +129,9 @@ TEST(KeyDecoder, Modifiers) {
         {"shift insert rxvt", "\x1b[2$", {"K:5200/2"}},
         {"ctrl delete rxvt", "\x1b[3^", {"K:5300/4"}},
         {"shift F1 xterm", "\x1b[1;2P", {"K:3B00/2"}},
+        // Ctrl+F5 moves a dialog: xterm, st and tmux send the first form, rxvt the second.
+        {"ctrl F5 xterm", "\x1b[15;5~", {"K:3F00/4"}},
+        {"ctrl F5 rxvt", "\x1b[15^", {"K:3F00/4"}},
         {"ctrl up SS3 with modifier", "\x1bO5A", {"K:4800/4"}},
         {"keypad enter", "\x1bOM", {"K:1C0D"}},
         {"keypad digit", "\x1bOp", {"K:0B30"}},
