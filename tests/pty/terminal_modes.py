@@ -114,6 +114,9 @@ class TerminalModes(unittest.TestCase):
         cases = [
             ("xterm-256color", "C", (b"\x1b(0", b"\x1b(B")),
             ("vt100", "C", (b"\x0e", b"\x0f")),
+            # screen claims a block for the close box, which shows only where the terminal it
+            # runs in has one too: the ASCII look-alike is used there.
+            ("screen", "C", (b"\x0e", b"\x0f")),
             ("xterm-256color", "C.UTF-8", None),
         ]
         for term, locale, switch in cases:
@@ -134,7 +137,7 @@ class TerminalModes(unittest.TestCase):
                     self.assertNotIn(b"\x0e", bytes(p.out))
                     continue
                 # The desktop's shade is the checker board; the active dialog's double frame
-                # has single corners and lines (neither terminal has double ones), its close
+                # has single corners and lines (no terminal here has double ones), its close
                 # box the ASCII look-alike of a square.
                 self.assertIn("▒" * 40, shown(desktop, *switch))
                 frame = shown(dialog, *switch)

@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <exception>
 #include <new>
+#include <string_view>
 
 #include "framework/commands.h"
 #include "framework/terminal/cp437.h"
@@ -313,6 +314,22 @@ TTermCaps terminfoCaps(int& colours) {
     return c;
 }
 
+// screen and tmux describe the PC additions to the graphics set (arrows, solid block, board of
+// squares) but can show them only where the terminal they run in has them too; else they print
+// the name ('0' for the block). That cannot be known from inside.
+bool multiplexer(const char* term) {
+    return std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0;
+}
+
+// The pairs of an acsc string whose name is in the VT100's own graphics set.
+std::string vt100Graphics(std::string_view acsc) {
+    constexpr std::string_view kVt100 = "`afgjklmnopqrstuvwxyz{|}~";
+    std::string out;
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+        if (kVt100.find(acsc[i]) != std::string_view::npos) out += acsc.substr(i, 2);
+    return out;
+}
+
 // Keys the terminal description names, added to the decoder's own table.
 struct TerminfoKey {
     const char* name;
@@ -418,8 +435,8 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
     renderer_.setup(terminfoCaps(colours_), colours_);
     if (!utf8_) {
         // Without UTF-8, lines, corners and shades come from the terminal's own graphics set.
-        const char* acsc = capability("acsc");
-        if (acsc != nullptr) renderer_.setAlternateGlyphs(acsc);
+        if (const char* acsc = capability("acsc"))
+            renderer_.setAlternateGlyphs(multiplexer(term) ? vt100Graphics(acsc) : acsc);
     } else {
         // Characters the locale shows one cell wide go as UTF-8; the others keep their ASCII
         // look-alikes.
