@@ -232,13 +232,15 @@ void TProgram::redraw() {
     ctx.cells = nullptr;
     TPoint where;
     bool visible = false;
-    focusedCursor(where, visible);
-    d->flush(buffer.data(), s, where, visible);
+    TCursorShape shape = TCursorShape::insert;
+    focusedCursor(where, visible, shape);
+    d->flush(buffer.data(), s, where, visible, shape);
 }
 
-void TProgram::focusedCursor(TPoint& where, bool& visible) {
+void TProgram::focusedCursor(TPoint& where, bool& visible, TCursorShape& shape) {
     visible = false;
     where = TPoint(0, 0);
+    shape = TCursorShape::insert;
     TView* v = this;
     for (;;) {
         TGroup* g = dynamic_cast<TGroup*>(v);
@@ -246,6 +248,7 @@ void TProgram::focusedCursor(TPoint& where, bool& visible) {
         v = g->current;
     }
     if ((v->state & (sfCursorVis | sfFocused)) != (sfCursorVis | sfFocused)) return;
+    if ((v->state & sfCursorIns) != 0) shape = TCursorShape::overwrite;
     if (!v->getExtent().contains(v->cursor)) return;
     where = v->makeGlobal(v->cursor);
     for (const TView* p = v; p != nullptr; p = p->owner) {

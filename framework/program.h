@@ -84,6 +84,6 @@ class TProgram : public TGroup, public virtual TProgInit {
     TPoint bufferSize;
 
   private:
-    void focusedCursor(TPoint& where, bool& visible);
+    void focusedCursor(TPoint& where, bool& visible, TCursorShape& shape);
     std::vector<TEvent> pending;
 };

@@ -78,7 +78,36 @@ constexpr char kAsciiHigh[129] =
     "=+><||/~o..vn2# ";  // F0-FF
 static_assert(sizeof(kAsciiLow) == 33 && sizeof(kAsciiHigh) == 129);
 
+// Alternate character set names for the CP437 bytes that have one.
+struct AcsEntry {
+    uchar ch;
+    const char* names;
+};
+constexpr AcsEntry kAcs[] = {
+    {0x04, "`"},                                            // diamond
+    {0x10, "+"},  {0x11, ","},  {0x18, "-"},  {0x19, "."},  // triangles and arrows
+    {0x1A, "+"},  {0x1B, ","},  {0x1E, "-"},  {0x1F, "."},  //
+    {0x9C, "}"},                                            // pound sign
+    {0xB0, "ah"}, {0xB1, "ah"}, {0xB2, "ah"},               // shades
+    {0xB3, "x"},  {0xB4, "u"},  {0xB5, "u"},  {0xB6, "u"},  {0xB7, "k"},  {0xB8, "k"},
+    {0xB9, "Gu"}, {0xBA, "Yx"}, {0xBB, "Bk"}, {0xBC, "Aj"}, {0xBD, "j"},  {0xBE, "j"},
+    {0xBF, "k"},  {0xC0, "m"},  {0xC1, "v"},  {0xC2, "w"},  {0xC3, "t"},  {0xC4, "q"},
+    {0xC5, "n"},  {0xC6, "t"},  {0xC7, "t"},  {0xC8, "Dm"}, {0xC9, "Cl"}, {0xCA, "Hv"},
+    {0xCB, "Iw"}, {0xCC, "Ft"}, {0xCD, "Rq"}, {0xCE, "En"}, {0xCF, "v"},  {0xD0, "v"},
+    {0xD1, "w"},  {0xD2, "w"},  {0xD3, "m"},  {0xD4, "m"},  {0xD5, "l"},  {0xD6, "l"},
+    {0xD7, "n"},  {0xD8, "n"},  {0xD9, "j"},  {0xDA, "l"},  {0xDB, "0"},  // full block
+    {0xE3, "{"},                                                          // pi
+    {0xF1, "g"},  {0xF2, "z"},  {0xF3, "y"},  {0xF8, "f"},  // plus-minus, >=, <=, degree
+    {0xF9, "~"},  {0xFA, "~"},  {0xFE, "0"},                // bullets, small square
+};
+
 }  // namespace
+
+const char* cp437ToAcs(uchar ch) {
+    for (const AcsEntry& e : kAcs)
+        if (e.ch == ch) return e.names;
+    return "";
+}
 
 char32_t cp437ToUnicode(uchar ch) {
     if (ch < 0x20) return kLow[ch];

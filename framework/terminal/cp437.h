@@ -20,6 +20,12 @@ int unicodeToCp437(char32_t ch);
 // shading ':', arrows '<' '>' '^' 'v', accented letters their base letter. Always 0x20-0x7E.
 char cp437ToAscii(uchar ch);
 
+// The characters of the VT100 alternate character set that can stand for the CP437 byte, best
+// first, by their names in terminfo's acsc ('q' horizontal line, 'l' upper-left corner, 'a'
+// checker board, ncurses' 'A'-'Y' for double lines...): a double line's own character, then the
+// single line. "" when the set has nothing like it.
+const char* cp437ToAcs(uchar ch);
+
 // Appends the UTF-8 form of `ch` (U+FFFD for a surrogate or a value past U+10FFFF).
 void appendUtf8(std::string& out, char32_t ch);
 

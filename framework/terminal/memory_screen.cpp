@@ -23,8 +23,8 @@ TEvent mouseEvent(ushort what, int x, int y, uchar buttons, ushort flags) {
 TMemoryScreen::TMemoryScreen(int width, int height)
     : size_(std::max(width, 0), std::max(height, 0)) {}
 
-void TMemoryScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor,
-                          bool cursorVisible) {
+void TMemoryScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
+                          TCursorShape shape) {
     ++flushes_;
     frameSize_ = TPoint(std::max(size.x, 0), std::max(size.y, 0));
     const std::size_t n = static_cast<std::size_t>(frameSize_.x) * frameSize_.y;
@@ -34,6 +34,7 @@ void TMemoryScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor,
         frame_.assign(n, TScreenCell{});
     cursor_ = cursor;
     cursorVisible_ = cursorVisible;
+    cursorShape_ = shape;
 }
 
 bool TMemoryScreen::waitEvent(TEvent& event) {

@@ -23,7 +23,8 @@ class TMemoryScreen : public TScreenDriver {
     // TScreenDriver.
     TPoint size() const override { return size_; }
     bool monochrome() const override { return monochrome_; }
-    void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible) override;
+    void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
+               TCursorShape shape) override;
     bool waitEvent(TEvent& event) override;
 
     void setMonochrome(bool on) { monochrome_ = on; }
@@ -75,6 +76,7 @@ class TMemoryScreen : public TScreenDriver {
     const std::vector<TScreenCell>& cells() const { return frame_; }
     TPoint cursor() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }
+    TCursorShape cursorShape() const { return cursorShape_; }
 
   private:
     struct Item {
@@ -99,4 +101,5 @@ class TMemoryScreen : public TScreenDriver {
     std::vector<TScreenCell> frame_;
     TPoint cursor_;
     bool cursorVisible_ = false;
+    TCursorShape cursorShape_ = TCursorShape::insert;
 };

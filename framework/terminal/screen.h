@@ -16,6 +16,10 @@ struct TScreenCell {
     friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
 };
 
+// The shape of a visible cursor: the focused input line inserts what is typed (a bar where the
+// terminal can change the shape) or overwrites the character under the cursor (a block).
+enum class TCursorShape : uchar { insert, overwrite };
+
 class TScreenDriver {
 public:
     virtual ~TScreenDriver() = default;
@@ -25,8 +29,10 @@ public:
     // True when attributes are to be chosen from the monochrome set (NO_COLOR, or no colours).
     virtual bool monochrome() const = 0;
     // Shows a whole frame: `cells` holds size.x * size.y cells, row by row; the cursor is shown at
-    // `cursor` when cursorVisible. Only what changed since the last flush is sent to the terminal.
-    virtual void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible) = 0;
+    // `cursor`, in the given shape, when cursorVisible. Only what changed since the last flush is
+    // sent to the terminal.
+    virtual void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
+                       TCursorShape shape) = 0;
     // Blocks until the next event: a key (evKeyDown), a mouse event, or an evBroadcast with
     // cmScreenChanged when the screen was resized or must be drawn again in full (after a resume).
     // Returns false when input has ended for good (terminal gone, or a test script finished); the

@@ -494,4 +494,44 @@ TEST(InputLineDrawing, ScrollArrowsAndSelection) {
     s.run<testapp::App>(cfg);
 }
 
+TEST(InputLineDrawing, TheCursorShapeShowsTheFocusedLinesMode) {
+    testapp::Config cfg;
+    cfg.makeDialog = [&] {
+        auto* d = new TDialog(TRect(0, 0, 30, 9), "S");
+        d->options |= ofCentered;
+        d->insert(new TInputLine(TRect(2, 2, 20, 3), 10));
+        d->insert(new TInputLine(TRect(2, 4, 20, 5), 10));
+        d->insert(new TButton(TRect(2, 6, 12, 8), "O~K~", cmOK, bfDefault));
+        d->selectNext(False);
+        return d;
+    };
+    struct Step {
+        ushort key;
+        const char* what;
+        bool visible;
+        TCursorShape shape;
+    };
+    using enum TCursorShape;
+    // Each line keeps its own mode; the button shows no cursor at all.
+    const Step steps[] = {
+        {kbF3, "first line, as it starts", true, insert},
+        {kbIns, "first line overwrites", true, overwrite},
+        {kbTab, "second line still inserts", true, insert},
+        {kbTab, "the button", false, insert},
+        {kbTab, "back to the first line", true, overwrite},
+        {kbIns, "inserting again", true, insert},
+    };
+    ui::Session s;
+    for (const Step& step : steps) {
+        s.key(step.key).then([step](const TMemoryScreen& scr) {
+            SCOPED_TRACE(step.what);
+            EXPECT_EQ(scr.cursorVisible(), step.visible);
+            if (step.visible) {
+                EXPECT_EQ(scr.cursorShape(), step.shape);
+            }
+        });
+    }
+    s.run<testapp::App>(cfg);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 """Every way out of the program, through a real pseudo-terminal: Alt-X, the ending signals, a
 fatal signal, and a stop (SIGTSTP or Ctrl+Z) followed by SIGCONT. After each the terminal
 settings equal those from before the start, the bytes written leave the alternate screen with the
-cursor shown, mouse reporting off and attributes reset, and the process ended the way it should.
+cursor shown in its default shape, mouse reporting off, attributes reset and xterm's
+metaSendsEscape restored, and the process ended the way it should.
 
     python3 tests/pty/exit_paths.py build/<dir>/shell/valdemo
 """
@@ -44,6 +45,8 @@ class ExitPaths(unittest.TestCase):
         # Guard against a vacuous pass: the program did take the screen and the mouse.
         self.assertIn(1049, modes, "%s: the alternate screen was never used" % what)
         self.assertIn(1000, modes, "%s: mouse reporting was never asked for" % what)
+        self.assertIn("h", h.meta_escape_events(bytes(p.out)),
+                      "%s: Esc-prefixed Alt keys were never asked for" % what)
 
     def test_alt_x_and_signals_give_the_terminal_back(self):
         # (name, action, expected: 0 for exit status 0, else the signal it must die of)
@@ -60,8 +63,11 @@ class ExitPaths(unittest.TestCase):
             with self.subTest(name):
                 p = self.start()
                 if expected != 0:
-                    # A signal must restore from inside a dialog too, with text typed.
+                    # A signal must restore from inside a dialog too, with text typed and the
+                    # cursor's shape set for the line.
                     self.open_filter_dialog(p)
+                    self.assertNotEqual(h.cursor_shapes(bytes(p.out)), [],
+                                        "%s: no cursor shape for the input line" % name)
                 action(p)
                 status = p.wait_exit()
                 self.assertIsNotNone(status, "%s: the program did not end" % name)
@@ -100,6 +106,8 @@ class ExitPaths(unittest.TestCase):
                                 "%s: status line not drawn again" % name)
                 self.assertEqual(h.private_modes(bytes(p.out[since:])).get(1049), "h",
                                  "%s: alternate screen not taken again" % name)
+                self.assertEqual(h.meta_escape_events(bytes(p.out[since:]))[:2], ["s", "h"],
+                                 "%s: metaSendsEscape not saved and set again" % name)
                 self.assertNotEqual(p.termios_now(), p.before,
                                     "%s: terminal not back in the program's mode" % name)
                 self.open_filter_dialog(p)

@@ -15,6 +15,7 @@ import resource
 import select
 import signal
 import struct
+import subprocess
 import termios
 import time
 
@@ -29,6 +30,9 @@ _ESC_OTHER = re.compile(rb"\x1b[()*+][0-9A-Za-z]|\x1b[=>78DEHMc]")
 _PRIVATE_MODE = re.compile(rb"\x1b\[\?([0-9;]+)([hl])")
 _SGR = re.compile(rb"\x1b\[([0-9;:]*)m")
 _CHARSET_G0 = re.compile(rb"\x1b\(([0-9A-Za-z])")
+_SHIFT = re.compile(rb"[\x0e\x0f]")  # SO, SI: the G1 or the G0 character set
+_META_ESCAPE = re.compile(rb"\x1b\[\?1036([shlr])")  # xterm's metaSendsEscape: save, set, reset, restore
+_CURSOR_SHAPE = re.compile(rb"\x1b\[[0-9]* q")  # DECSCUSR
 
 
 def visible_text(data):
@@ -92,10 +96,27 @@ def sgr_state(data):
     return state
 
 
-def terminal_left_problems(data):
+def capability(term, name):
+    """A terminfo string capability of `term` as bytes (b"" when it has none), from tput."""
+    r = subprocess.run(["tput", "-T", term, name], capture_output=True, timeout=TIMEOUT)
+    return r.stdout if r.returncode == 0 else b""
+
+
+def meta_escape_events(data):
+    """The metaSendsEscape sequences in `data` in order: "s" save, "h" set, "r" restore..."""
+    return [m.group(1).decode() for m in _META_ESCAPE.finditer(data)]
+
+
+def cursor_shapes(data):
+    """Every cursor shape sequence (DECSCUSR) in `data`, in order."""
+    return _CURSOR_SHAPE.findall(data)
+
+
+def terminal_left_problems(data, term="xterm-256color"):
     """What is wrong with the terminal state that `data` leaves behind, as a list of texts (empty
     when all is well): the alternate screen must be left, the cursor shown, mouse reporting off,
-    attributes reset and the standard character set selected."""
+    attributes reset, the standard character set selected, metaSendsEscape saved before it was
+    set and restored, and a changed cursor shape reset to the terminal's default (its Se)."""
     problems = []
     modes = private_modes(data)
     for mode in ALT_SCREEN:
@@ -112,6 +133,17 @@ def terminal_left_problems(data):
     charsets = _CHARSET_G0.findall(data)
     if charsets and charsets[-1] != b"B":
         problems.append("character set %r left selected" % charsets[-1])
+    shifts = _SHIFT.findall(data)
+    if shifts and shifts[-1] == b"\x0e":
+        problems.append("the G1 character set left shifted in")
+    meta = meta_escape_events(data)
+    if "h" in meta and "s" not in meta[:meta.index("h")]:
+        problems.append("metaSendsEscape set without saving the user's value")
+    if meta and meta[-1] != "r":
+        problems.append("metaSendsEscape not restored")
+    shapes = cursor_shapes(data)
+    if shapes and shapes[-1] != capability(term, "Se"):
+        problems.append("cursor shape %r left set" % shapes[-1])
     return problems
 
 

@@ -55,9 +55,9 @@ struct Frame {
 };
 
 std::string render(TTermRenderer& r, const Frame& f, TPoint cursor, bool visible = true,
-                   TPoint screen = TPoint(-1, -1)) {
+                   TPoint screen = TPoint(-1, -1), TCursorShape shape = TCursorShape::insert) {
     std::string out;
-    r.render(f.cells.data(), f.size, screen.x < 0 ? f.size : screen, cursor, visible, out);
+    r.render(f.cells.data(), f.size, screen.x < 0 ? f.size : screen, cursor, visible, shape, out);
     return out;
 }
 
@@ -78,9 +78,8 @@ TEST(TermRenderer, FullFrameAfterInvalidationThenNothingUntilSomethingChanges) {
     r.invalidate();
     EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
 
-    std::string out;
-    r.leave(out);
-    EXPECT_EQ(out, "{0}{show}");
+    EXPECT_EQ(r.resetSequence(), "{0}{show}");
+    r.invalidate();
     EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
 
     // Another screen size is a full repaint of what fits; the cursor outside it is hidden.
@@ -255,4 +254,184 @@ TEST(TermRenderer, GlyphsAndMissingCapabilities) {
     mono.setup(caps, 0);
     Frame g(2, 1, 0x0F);
     EXPECT_EQ(render(mono, g, TPoint(0, 0), false), "{0}{0,0} {am-} {am+}{hide}");
+}
+
+namespace {
+
+// xterm's acsc: no double lines, no block, no arrows.
+constexpr char kXtermAcsc[] = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+TTermCaps acsCaps() {
+    TTermCaps c = fakeCaps();
+    c.altCharsetOn = "{acs}";
+    c.altCharsetOff = "{asc}";
+    return c;
+}
+
+}  // namespace
+
+TEST(TermRenderer, AlternateCharacterSetGlyphByGlyph) {
+    struct Case {
+        const char* name;
+        const char* acsc;
+        const char* cp437;     // one row of cells
+        std::string expected;  // the row as sent after "{0}{clear}"
+    };
+    const Case cases[] = {
+        // Double lines become single ones; the close box's square and the shadows' blocks keep
+        // their ASCII look-alikes, as do the triangles.
+        {"xterm: a double frame", kXtermAcsc, "\xC9\xCD[\xFE]\xBB", "{acs}lq{asc}[#]{acs}k"},
+        {"xterm: shade, lines, blocks", kXtermAcsc, "\xB0\xB0\xC4\xB3\xDC\xDB\x10",
+         "{acs}aaqx{asc}##>"},
+        {"xterm: degree, plus-minus, pi", kXtermAcsc, "\xF8\xF1\xE3x", "{acs}fg{{asc}x"},
+        // A set with double lines, a block and arrows: each comes from it.
+        {"double lines and a block mapped", "lLqQCDRE0#+>", "\xC9\xCD\xDA\xC4\xFE\x10",
+         "{acs}DELQ#>"},
+        // The set's byte is sent, not the name; a control byte in acsc is ignored.
+        {"mapped to other bytes, one a control", "qZx\x1bk\x9b", "\xC4\xB3\xBF", "{acs}Z{asc}|+"},
+        {"no acsc", "", "\xC4\xB0", "-:"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TTermRenderer r;
+        TTermCaps caps = acsCaps();
+        caps.autoMargins = false;
+        r.setup(caps, 0);
+        r.setAlternateGlyphs(k.acsc);
+        const std::string row = k.cp437;
+        Frame f(static_cast<int>(row.size()), 1, 0x07);
+        f.put(0, 0, row, 0x07);
+        // The normal rendition may leave either set selected: the first glyph names its set
+        // unless no glyph uses the alternate one.
+        std::string expected = k.expected;
+        if (expected.rfind("{acs}", 0) != 0 && std::string(k.acsc).size() > 0)
+            expected = "{asc}" + expected;
+        EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0}{clear}" + expected + "{hide}");
+    }
+}
+
+TEST(TermRenderer, AlternateCharacterSetSwitchesOnlyWhereNeeded) {
+    TTermCaps caps = acsCaps();
+    caps.altCharsetEnable = "{enacs}";
+    caps.normal = "{0}{asc}";  // like sgr0 that ends with rmacs: the set is known afterwards
+    TTermRenderer r;
+    r.setup(caps, 0);
+    r.setAlternateGlyphs(kXtermAcsc);
+    Frame f(12, 2, 0x07);
+    f.put(0, 0,
+          "ab\xC4\xC4"
+          "cd",
+          0x07);
+    f.put(0, 1, "\xB3", 0x07);
+    EXPECT_EQ(render(r, f, TPoint(0, 0), false),
+              "{enacs}{0}{asc}{clear}ab{acs}qq{asc}cd      {1,0}{acs}x{asc}          "
+              "{am-} {am+}{hide}");
+
+    struct Step {
+        const char* name;
+        int x, y;
+        const char* text;
+        std::uint8_t attr;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {"a line after blanks", 6, 0, "\xC4", 0x07, "{0,6}{acs}q"},
+        {"still in the set: no switch", 7, 0, "\xC4", 0x07, "q"},
+        {"a letter next to it", 8, 0, "e", 0x07, "{asc}e"},
+        {"a letter at the start", 1, 0, "B", 0x07, "{8<}B"},
+        // The cells between the cursor and the change are in the other set: rewriting them
+        // would need two switches, so the cursor moves over them.
+        {"past the lines", 4, 0, "C", 0x07, "{2>}C"},
+        {"bold line", 2, 1, "\xC4", 0x0F, "{1,2}{b}{acs}q"},
+        // Only the normal rendition turns bold off, and it also selects the normal set.
+        {"the normal rendition ends the set", 3, 1, "\xC4", 0x07, "{0}{asc}{acs}q"},
+        {"an invisible cell is a blank in the normal set", 4, 1, "\xC4", 0x00, "{asc} "},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        f.put(s.x, s.y, s.text, s.attr);
+        EXPECT_EQ(render(r, f, TPoint(0, 0), false), s.expected);
+    }
+    EXPECT_EQ(r.resetSequence(), "{0}{asc}{asc}{show}");
+
+    // Without alternate glyphs nothing of the set is ever sent.
+    TTermRenderer plain;
+    plain.setup(caps, 0);
+    Frame g(2, 1, 0x07);
+    g.put(0, 0, "\xC4", 0x07);
+    EXPECT_EQ(render(plain, g, TPoint(0, 0), false), "{0}{asc}{clear}-{am-} {am+}{hide}");
+    EXPECT_EQ(plain.resetSequence(), "{0}{asc}{show}");
+}
+
+TEST(TermRenderer, CursorShapeFollowsTheInputMode) {
+    using enum TCursorShape;
+    struct Step {
+        bool visible;
+        TCursorShape shape;
+        std::string expected;
+    };
+    struct Case {
+        const char* name;
+        const char* shapeCap;     // Ss
+        const char* shapeReset;   // Se
+        const char* veryVisible;  // cvvis
+        std::vector<Step> steps;  // the cursor at (0,0) throughout
+        std::string reset;
+        std::string repaint;  // the cursor's part of a full frame in the last step's shape
+    };
+    const Case cases[] = {
+        {"Ss and Se: a bar, a block",
+         "{shape%p1%d}",
+         "{Se}",
+         "{vvis}",
+         {{true, insert, "{0,0}{shape6}{show}"},
+          {true, insert, ""},
+          {true, overwrite, "{shape2}"},
+          {false, overwrite, "{hide}"},
+          {true, overwrite, "{show}"},
+          {true, insert, "{shape6}"}},
+         "{0}{show}{Se}",
+         "{0,0}{shape6}{show}"},
+        {"cvvis for the block, cnorm for the rest",
+         "",
+         "",
+         "{vvis}",
+         {{true, overwrite, "{0,0}{show}{vvis}"},
+          {true, overwrite, ""},
+          {true, insert, "{show}"},
+          {true, overwrite, "{vvis}"},
+          {false, insert, "{hide}"},
+          {true, insert, "{show}"}},
+         "{0}{show}",
+         "{0,0}{show}"},
+        // A shape the terminal cannot reset is never set.
+        {"Ss without Se, no cvvis",
+         "{shape%p1%d}",
+         "",
+         "",
+         {{true, overwrite, "{0,0}{show}"}, {true, insert, ""}},
+         "{0}{show}",
+         "{0,0}{show}"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TTermCaps caps = fakeCaps();
+        caps.cursorShape = k.shapeCap;
+        caps.cursorShapeReset = k.shapeReset;
+        caps.veryVisibleCursor = k.veryVisible;
+        TTermRenderer r;
+        r.setup(caps, 16);
+        Frame f(4, 2, 0x07);
+        const std::string hidden = render(r, f, TPoint(0, 0), false);
+        ASSERT_EQ(hidden.substr(hidden.size() - 6), "{hide}");
+        for (const Step& s : k.steps)
+            EXPECT_EQ(render(r, f, TPoint(0, 0), s.visible, TPoint(-1, -1), s.shape), s.expected)
+                << int(s.shape) << " " << s.visible;
+        EXPECT_EQ(r.resetSequence(), k.reset);
+        // After a repaint the shape is sent again: the terminal may have been someone else's.
+        r.invalidate();
+        const std::string full =
+            render(r, f, TPoint(0, 0), true, TPoint(-1, -1), k.steps.back().shape);
+        EXPECT_EQ(full.substr(hidden.size() - 6), k.repaint);
+    }
 }

@@ -75,7 +75,7 @@ void demoRun() {
         putText(cells, s, 0, 5 + events % 18, last + ".");
         putText(cells, s, 0, 2, info);
         putText(cells, s, 0, 3, "\xC9\xB0|");
-        d->flush(cells.data(), s, TPoint(0, 4), true);
+        d->flush(cells.data(), s, TPoint(0, 4), true, TCursorShape::insert);
         if (busy) {
             usleep(500000);
             busy = false;
@@ -497,7 +497,9 @@ TEST(TerminalPty, ColoursAndCharacterSet) {
         {with(kXterm, "TERM", "xterm"), "COLOURS 8 MONO 0"},
         {with(kXterm, "TERM", "xterm-mono"), "COLOURS 0 MONO 1"},
         {with(kXterm, "NO_COLOR", ""), "COLOURS 0 MONO 1"},
-        {with(kXterm, "LC_ALL", "C"), "+:|"},  // ASCII look-alikes outside UTF-8
+        // Outside UTF-8 the double corner and the shade come from xterm's alternate character
+        // set as its single corner and checker board.
+        {with(kXterm, "LC_ALL", "C"), "\x1b(0la\x1b(B|"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.shown);

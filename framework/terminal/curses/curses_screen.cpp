@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <exception>
 #include <new>
+#include <string_view>
 
 #include "framework/commands.h"
 #include "framework/terminal/cp437.h"
@@ -39,6 +40,11 @@ constexpr ushort kCtrlZ = 0x2C1A;
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// xterm's metaSendsEscape: Alt+key arrives as Esc and the key rather than as the key with the
+// eighth bit set (which is how accented letters arrive in an 8-bit locale). The user's own
+// setting is saved first and put back on the way out. Terminals without the mode ignore these.
+constexpr char kMetaEscapeOn[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kMetaEscapeRestore[] = "\x1b[?1036r";
 
 // --- State shared with the signal handlers and the exit hooks --------------------------------
 
@@ -52,10 +58,12 @@ int gWakeRead = -1;
 int gWakeWrite = -1;
 struct termios gSavedTermios;
 
-// What a fatal-signal handler writes: mouse reporting off, attributes off, cursor visible,
-// alternate screen left. Built while the terminal is set up, never changed in a handler.
-char gReset[512];
-std::size_t gResetLength = 0;
+// What a fatal-signal handler writes: every terminal mode's reset (see TCursesScreen::modes_).
+// Two buffers: a new string is built in the one not in use and then published by its index, so
+// that a handler never sees half of one.
+char gReset[2][512];
+std::size_t gResetLength[2] = {0, 0};
+volatile sig_atomic_t gResetIndex = 0;
 
 constexpr int kNotifySignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -107,7 +115,8 @@ void onFatal(int sig) {
     // Installed with SA_RESETHAND | SA_NODEFER: the disposition is the default one again, and
     // raise() below ends the process at once.
     if (gTerminalTaken) {
-        writeAll(kOutFd, gReset, gResetLength);
+        const int i = gResetIndex;
+        writeAll(kOutFd, gReset[i], gResetLength[i]);
         tcsetattr(kInFd, TCSANOW, &gSavedTermios);
         gTerminalTaken = 0;
     }
@@ -204,30 +213,6 @@ const char* capability(const char* name) {
     return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
 }
 
-// Appends a capability to the reset string without its "$<n>" padding marks.
-void appendReset(const char* s) {
-    if (s == nullptr) return;
-    for (std::size_t i = 0; s[i] != '\0'; ++i) {
-        if (s[i] == '$' && s[i + 1] == '<') {
-            const char* end = std::strchr(s + i, '>');
-            if (end != nullptr) {
-                i = static_cast<std::size_t>(end - s);
-                continue;
-            }
-        }
-        if (gResetLength + 1 >= sizeof gReset) return;
-        gReset[gResetLength++] = s[i];
-    }
-}
-
-void buildResetString() {
-    gResetLength = 0;
-    appendReset(kMouseOff);
-    appendReset(capability("sgr0"));
-    appendReset(capability("cnorm"));
-    appendReset(capability("rmcup"));
-}
-
 // The TERM name for a message: printable ASCII only, and short.
 std::string printableName(const char* term) {
     std::string out;
@@ -255,10 +240,9 @@ int parseEscDelay() {
     return static_cast<int>(std::min<long>(v, kMaxEscDelayMs));
 }
 
-// A capability as a string without its "$<n>" padding marks ("" when missing).
-std::string capabilityText(const char* name) {
+// A terminfo string without its "$<n>" padding marks ("" for null).
+std::string withoutPadding(const char* s) {
     std::string out;
-    const char* s = capability(name);
     for (std::size_t i = 0; s != nullptr && s[i] != '\0'; ++i) {
         if (s[i] == '$' && s[i + 1] == '<') {
             if (const char* end = std::strchr(s + i, '>')) {
@@ -269,6 +253,11 @@ std::string capabilityText(const char* name) {
         out += s[i];
     }
     return out;
+}
+
+// A capability as a string without its padding marks ("" when missing).
+std::string capabilityText(const char* name) {
+    return withoutPadding(capability(name));
 }
 
 // The renderer's capability table from the terminal description. `colours` (16, 8 or 0) becomes
@@ -282,6 +271,12 @@ TTermCaps terminfoCaps(int& colours) {
     c.underline = capabilityText("smul");
     c.hideCursor = capabilityText("civis");
     c.showCursor = capabilityText("cnorm");
+    c.veryVisibleCursor = capabilityText("cvvis");
+    c.cursorShape = capabilityText("Ss");  // DECSCUSR, an extended capability
+    c.cursorShapeReset = capabilityText("Se");
+    c.altCharsetOn = capabilityText("smacs");
+    c.altCharsetOff = capabilityText("rmacs");
+    c.altCharsetEnable = capabilityText("enacs");
     c.carriageReturn = capabilityText("cr");
     c.left1 = capabilityText("cub1");
     c.right1 = capabilityText("cuf1");
@@ -317,6 +312,22 @@ TTermCaps terminfoCaps(int& colours) {
         }
     }
     return c;
+}
+
+// screen and tmux describe the PC additions to the graphics set (arrows, solid block, board of
+// squares) but can show them only where the terminal they run in has them too; else they print
+// the name ('0' for the block). That cannot be known from inside.
+bool multiplexer(const char* term) {
+    return std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0;
+}
+
+// The pairs of an acsc string whose name is in the VT100's own graphics set.
+std::string vt100Graphics(std::string_view acsc) {
+    constexpr std::string_view kVt100 = "`afgjklmnopqrstuvwxyz{|}~";
+    std::string out;
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+        if (kVt100.find(acsc[i]) != std::string_view::npos) out += acsc.substr(i, 2);
+    return out;
 }
 
 // Keys the terminal description names, added to the decoder's own table.
@@ -422,7 +433,11 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
             colours_ = 8;
     }
     renderer_.setup(terminfoCaps(colours_), colours_);
-    if (utf8_) {
+    if (!utf8_) {
+        // Without UTF-8, lines, corners and shades come from the terminal's own graphics set.
+        if (const char* acsc = capability("acsc"))
+            renderer_.setAlternateGlyphs(multiplexer(term) ? vt100Graphics(acsc) : acsc);
+    } else {
         // Characters the locale shows one cell wide go as UTF-8; the others keep their ASCII
         // look-alikes.
         for (int b = 0; b < 256; ++b) {
@@ -434,8 +449,8 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
         }
     }
     enterScreen_ = capabilityText("smcup");
+    leaveScreen_ = capabilityText("rmcup");
     out_.reserve(16384);
-    buildResetString();
 
     if (!gHooksRegistered) {
         std::atexit(restoreAtExit);
@@ -443,8 +458,8 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
         gHooksRegistered = true;
     }
     active_ = true;
+    updateSize();  // also builds the modes and the reset string
     takeTerminal(true);
-    updateSize();
     return true;
 }
 
@@ -472,10 +487,9 @@ void TCursesScreen::takeTerminal(bool first) {
         clearok(curscr, TRUE);
         wnoutrefresh(stdscr);
         doupdate();
-    } else {
-        out_ += enterScreen_;
     }
-    out_ += kMouseOn;
+    for (const TerminalMode& m : modes_)
+        if (!(first && m.byCurses)) out_ += m.set;
     writeAll(kOutFd, out_.data(), out_.size());
     gTerminalTaken = 1;
     renderer_.invalidate();
@@ -483,11 +497,41 @@ void TCursesScreen::takeTerminal(bool first) {
 
 void TCursesScreen::releaseTerminal() {
     gTerminalTaken = 0;
-    out_.assign(kMouseOff);
-    renderer_.leave(out_);  // normal rendition, cursor shown
+    out_.clear();
+    for (auto m = std::rbegin(modes_); m != std::rend(modes_); ++m)
+        if (!m->byCurses) out_ += m->reset;
     writeAll(kOutFd, out_.data(), out_.size());
+    renderer_.invalidate();
     endwin();  // cursor to the last line, alternate screen left, shell termios back
     tcsetattr(kInFd, TCSANOW, &gSavedTermios);
+}
+
+void TCursesScreen::buildModes() {
+    // In the order they are set; undone in reverse.
+    std::string clearAway;
+    if (leaveScreen_.empty()) {
+        // Without an alternate screen the interface would stay under the shell's prompt: the
+        // screen is cleared and the cursor left at the bottom-left, where endwin leaves it.
+        clearAway = capabilityText("clear");
+        if (const char* cup = capability("cup"))
+            clearAway += withoutPadding(tiparm(cup, std::max(size_.y - 1, 0), 0));
+    }
+    modes_[0] = {enterScreen_, leaveScreen_, true};
+    modes_[1] = {"", clearAway, false};
+    modes_[2] = {kMetaEscapeOn, kMetaEscapeRestore, false};
+    modes_[3] = {kMouseOn, kMouseOff, false};
+    // The renderer sets its own modes (attributes, character set, cursor) as it draws.
+    modes_[4] = {"", renderer_.resetSequence(), false};
+
+    const int next = 1 - gResetIndex;
+    std::size_t length = 0;
+    for (auto m = std::rbegin(modes_); m != std::rend(modes_); ++m) {
+        const std::size_t n = std::min(m->reset.size(), sizeof gReset[next] - length);
+        std::memcpy(gReset[next] + length, m->reset.data(), n);
+        length += n;
+    }
+    gResetLength[next] = length;
+    gResetIndex = next;
 }
 
 void TCursesScreen::restore() {
@@ -515,13 +559,14 @@ void TCursesScreen::updateSize() {
     if (rows != getmaxy(stdscr) || cols != getmaxx(stdscr)) resize_term(rows, cols);
     size_ = TPoint(cols, rows);
     renderer_.invalidate();
+    buildModes();  // the way out may depend on the size
 }
 
-void TCursesScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor,
-                          bool cursorVisible) {
+void TCursesScreen::flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
+                          TCursorShape shape) {
     if (!active_) return;
     out_.clear();
-    renderer_.render(cells, size, size_, cursor, cursorVisible, out_);
+    renderer_.render(cells, size, size_, cursor, cursorVisible, shape, out_);
     if (!out_.empty()) writeAll(kOutFd, out_.data(), out_.size());
 }
 

@@ -35,7 +35,8 @@ class TCursesScreen : public TScreenDriver {
 
     TPoint size() const override { return size_; }
     bool monochrome() const override { return colours_ == 0; }
-    void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible) override;
+    void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
+               TCursorShape shape) override;
     bool waitEvent(TEvent& event) override;
 
     // Gives the terminal back (idempotent); flush and waitEvent do nothing afterwards.
@@ -54,7 +55,18 @@ class TCursesScreen : public TScreenDriver {
     void suspend();
     void resumed();
     void updateSize();
+    void buildModes();
     bool signalEvent(TEvent& event);
+
+    // A change the program makes to the terminal and what undoes it. Taking the terminal sends
+    // every `set` in order; every way out (exit, suspend, ending and fatal signals) sends the
+    // resets in reverse order. ncurses sets `byCurses` modes when it first takes the terminal
+    // and resets them in endwin, so only a fatal signal's reset string and a resume send those.
+    struct TerminalMode {
+        std::string set;
+        std::string reset;
+        bool byCurses = false;
+    };
 
     bool active_ = false;
     bool hungUp_ = false;
@@ -66,6 +78,8 @@ class TCursesScreen : public TScreenDriver {
 
     void* screen_ = nullptr;   // the curses SCREEN
     std::string enterScreen_;  // smcup: the alternate screen, taken again after a stop
+    std::string leaveScreen_;  // rmcup
+    TerminalMode modes_[5];
     TTermRenderer renderer_;
     std::string out_;  // the bytes of one frame
     TKeyDecoder decoder_;

@@ -77,6 +77,7 @@ TTermRenderer::TTermRenderer() {
     for (int b = 0; b < 256; ++b) {
         glyphs_[b].bytes[0] = cp437ToAscii(static_cast<std::uint8_t>(b));
         glyphs_[b].length = 1;
+        glyphs_[b].alternate = false;
     }
     setup(TTermCaps(), 0);
 }
@@ -113,8 +114,10 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
     caps_ = caps;
     for (std::string* s :
          {&caps_.clearScreen, &caps_.normal, &caps_.bold, &caps_.reverse, &caps_.underline,
-          &caps_.hideCursor, &caps_.showCursor, &caps_.carriageReturn, &caps_.left1, &caps_.right1,
-          &caps_.up1, &caps_.down1, &caps_.marginsOff, &caps_.marginsOn})
+          &caps_.hideCursor, &caps_.showCursor, &caps_.veryVisibleCursor, &caps_.cursorShapeReset,
+          &caps_.altCharsetOn, &caps_.altCharsetOff, &caps_.altCharsetEnable, &caps_.carriageReturn,
+          &caps_.left1, &caps_.right1, &caps_.up1, &caps_.down1, &caps_.marginsOff,
+          &caps_.marginsOn})
         stripPadding(*s);
     for (int c = 0; c < 16; ++c) {
         stripPadding(caps_.foreground[c]);
@@ -123,6 +126,25 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
     // A line feed as the one-row move down might come out as a new line (output translation).
     if (caps_.down1 == "\n") caps_.down1.clear();
     colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    // A shape the terminal cannot put back is not set; cvvis is the only other way to a block,
+    // and cnorm undoes it.
+    if (!caps_.cursorShape.empty() && !caps_.cursorShapeReset.empty())
+        shapeMode_ = ShapeMode::shapes;
+    else if (!caps_.veryVisibleCursor.empty() && !caps_.showCursor.empty() &&
+             caps_.veryVisibleCursor != caps_.showCursor)
+        shapeMode_ = ShapeMode::veryVisible;
+    else
+        shapeMode_ = ShapeMode::none;
+    normalEndsAlternate_ =
+        !caps_.altCharsetOff.empty() && caps_.normal.find(caps_.altCharsetOff) != std::string::npos;
+    // Glyphs of an earlier terminal's alternate set mean nothing now.
+    for (int b = 0; b < 256; ++b) {
+        if (!glyphs_[b].alternate) continue;
+        glyphs_[b].bytes[0] = cp437ToAscii(static_cast<std::uint8_t>(b));
+        glyphs_[b].length = 1;
+        glyphs_[b].alternate = false;
+    }
+    alternateUsed_ = false;
     // What the terminal cannot show is left out, so that the tracked rendition is the shown
     // one; attributes that only the normal rendition turns off need that capability.
     const bool canReset = !caps_.normal.empty();
@@ -145,6 +167,31 @@ void TTermRenderer::setGlyph(std::uint8_t ch, std::string_view bytes) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return;
     std::memcpy(glyphs_[ch].bytes, bytes.data(), bytes.size());
     glyphs_[ch].length = static_cast<std::uint8_t>(bytes.size());
+    glyphs_[ch].alternate = false;
+}
+
+void TTermRenderer::setAlternateGlyphs(std::string_view acsc) {
+    if (caps_.altCharsetOn.empty() || caps_.altCharsetOff.empty()) return;
+    // The byte that shows each graphics name in the alternate set; 0 where acsc has none.
+    // Control characters (C0 and C1) would act instead of showing.
+    unsigned char shown[128] = {};
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto name = static_cast<unsigned char>(acsc[i]);
+        const auto byte = static_cast<unsigned char>(acsc[i + 1]);
+        if (name < 0x80 && ((byte >= 0x20 && byte < 0x7F) || byte >= 0xA0)) shown[name] = byte;
+    }
+    for (int b = 0; b < 256; ++b) {
+        for (const char* n = cp437ToAcs(static_cast<std::uint8_t>(b)); *n != '\0'; ++n) {
+            const unsigned char byte = shown[static_cast<unsigned char>(*n)];
+            if (byte == 0) continue;
+            glyphs_[b].bytes[0] = static_cast<char>(byte);
+            glyphs_[b].length = 1;
+            glyphs_[b].alternate = true;
+            alternateUsed_ = true;
+            break;
+        }
+    }
+    invalidate();
 }
 
 void TTermRenderer::invalidate() {
@@ -152,12 +199,55 @@ void TTermRenderer::invalidate() {
     cursorKnown_ = false;
     styleKnown_ = false;
     cursorShown_ = -1;
+    shape_ = -1;
+    alternate_ = -1;
 }
 
-void TTermRenderer::leave(std::string& out) {
-    out += caps_.normal;
-    out += caps_.showCursor;
-    invalidate();
+std::string TTermRenderer::resetSequence() const {
+    std::string s = caps_.normal;
+    if (alternateUsed_) s += caps_.altCharsetOff;
+    s += caps_.showCursor;
+    if (shapeMode_ == ShapeMode::shapes) s += caps_.cursorShapeReset;
+    return s;
+}
+
+bool TTermRenderer::inAlternateSet(TScreenCell cell) const {
+    return glyphs_[cell.ch].alternate && !styles_[cell.attr].blank;
+}
+
+void TTermRenderer::setCharset(bool alternate, std::string& out) {
+    if (!alternateUsed_) return;
+    const int want = alternate ? 1 : 0;
+    if (alternate_ == want) return;
+    out += alternate ? caps_.altCharsetOn : caps_.altCharsetOff;
+    alternate_ = want;
+}
+
+void TTermRenderer::showCursor(TCursorShape shape, std::string& out) {
+    const bool block = shape == TCursorShape::overwrite;
+    switch (shapeMode_) {
+        case ShapeMode::shapes:
+            if (shape_ != static_cast<int>(shape)) {
+                out += expand(caps_.cursorShape, block ? 2 : 6);
+                shape_ = static_cast<int>(shape);
+            }
+            break;
+        case ShapeMode::veryVisible:
+            // cvvis does not always show a hidden cursor (screen's only changes the shape), and
+            // cnorm turns it off again.
+            if (block) {
+                if (cursorShown_ == 2) return;
+                if (cursorShown_ != 1) out += caps_.showCursor;
+                out += caps_.veryVisibleCursor;
+                cursorShown_ = 2;
+                return;
+            }
+            break;
+        case ShapeMode::none:
+            break;
+    }
+    if (cursorShown_ != 1) out += caps_.showCursor;
+    cursorShown_ = 1;
 }
 
 int TTermRenderer::glyphLength(TScreenCell cell) const {
@@ -176,10 +266,12 @@ void TTermRenderer::setStyle(const TTermStyle& s, std::string& out) {
     if (!styleKnown_ || (style_.bold && !s.bold) || (style_.reverse && !s.reverse) ||
         (style_.underline && !s.underline) || (style_.fg >= 0 && s.fg < 0) ||
         (style_.bg >= 0 && s.bg < 0)) {
-        // Only the normal rendition turns attributes off; it also drops the colours.
+        // Only the normal rendition turns attributes off; it also drops the colours, and perhaps
+        // the alternate character set.
         out += caps_.normal;
         style_ = TTermStyle();
         styleKnown_ = true;
+        alternate_ = normalEndsAlternate_ ? 0 : -1;
     }
     if (s.bold && !style_.bold) out += caps_.bold;
     if (s.reverse && !style_.reverse) out += caps_.reverse;
@@ -255,6 +347,7 @@ void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) 
         if (!switchMargins && !caps_.eatNewline) return;
         moveCursor(x, y, out);
         setStyle(style, out);
+        setCharset(inAlternateSet(cell), out);
         if (switchMargins) out += caps_.marginsOff;
         appendGlyph(cell, out);
         if (switchMargins) out += caps_.marginsOn;
@@ -263,6 +356,7 @@ void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) 
     }
     moveCursor(x, y, out);
     setStyle(style, out);
+    setCharset(inAlternateSet(cell), out);
     appendGlyph(cell, out);
     // After the last column the cursor is at the margin, wrapped or waiting to wrap, depending
     // on the terminal: the next move is an absolute one.
@@ -273,7 +367,7 @@ void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) 
 }
 
 void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen, TPoint cursor,
-                           bool cursorVisible, std::string& out) {
+                           bool cursorVisible, TCursorShape shape, std::string& out) {
     if (cells == nullptr || frame.x <= 0 || frame.y <= 0 || screen.x <= 0 || screen.y <= 0) return;
     const std::size_t width = static_cast<std::size_t>(frame.x);
     const bool full = full_ || frame != lastFrame_ || screen != lastScreen_;
@@ -283,9 +377,12 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
         lastFrame_ = frame;
         lastScreen_ = screen;
         full_ = false;
+        // enacs first: it may choose the sets that the normal rendition then shifts between.
+        if (alternateUsed_) out += caps_.altCharsetEnable;
         out += caps_.normal;
         style_ = TTermStyle();
         styleKnown_ = true;
+        alternate_ = normalEndsAlternate_ ? 0 : -1;
         out += caps_.clearScreen;
         cursorKnown_ = !caps_.clearScreen.empty();
         cursorX_ = cursorY_ = 0;
@@ -302,15 +399,16 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
             continue;
         for (int x = 0; x < cols; ++x) {
             if (!full && row[x] == old[x]) continue;
-            // A short run of unchanged cells in the current rendition just before this one:
-            // sending them again may be cheaper than moving over them. They are left of this
-            // cell, so never in the last column.
-            if (cursorKnown_ && styleKnown_ && cursorY_ == y && cursorX_ < x &&
-                x - cursorX_ <= kMaxRepeat) {
+            // A short run of unchanged cells in the current rendition and character set just
+            // before this one: sending them again may be cheaper than moving over them. They
+            // are left of this cell, so never in the last column.
+            if (cursorKnown_ && styleKnown_ && (!alternateUsed_ || alternate_ >= 0) &&
+                cursorY_ == y && cursorX_ < x && x - cursorX_ <= kMaxRepeat) {
                 int bytes = 0;
                 bool same = true;
                 for (int g = cursorX_; g < x && same; ++g) {
-                    same = sameLook(styles_[row[g].attr], style_);
+                    same = sameLook(styles_[row[g].attr], style_) &&
+                           (!alternateUsed_ || inAlternateSet(row[g]) == (alternate_ == 1));
                     bytes += glyphLength(row[g]);
                 }
                 std::string move;
@@ -328,8 +426,7 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
         cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;
     if (show) {
         moveCursor(cursor.x, cursor.y, out);
-        if (cursorShown_ != 1) out += caps_.showCursor;
-        cursorShown_ = 1;
+        showCursor(shape, out);
     } else {
         if (cursorShown_ != 0) out += caps_.hideCursor;
         cursorShown_ = 0;

@@ -3,8 +3,11 @@
 // shows (the cells of the last frame, the cursor position, the current attributes, the cursor's
 // visibility) and sends only what changed: changed cells, cursor moves only where the cursor is
 // not already in place (the cheapest of absolute, relative and rewriting the cells in between),
-// attribute sequences only where the attributes change. A frame never ends in a reset of the
-// attributes; leave() resets them before the terminal is given back.
+// attribute sequences only where the attributes change. Line drawing may come from the terminal's
+// alternate character set, switched on and off like an attribute, only where the next glyph needs
+// the other set. The cursor's shape follows the input mode where the terminal can change it. A
+// frame never ends in a reset of the attributes; resetSequence() resets them, the character set
+// and the cursor before the terminal is given back.
 //
 // The renderer knows nothing of the terminal device: the driver builds the capability table from
 // terminfo and writes the bytes. Parameterised capabilities are expanded with tiparm.
@@ -21,19 +24,24 @@
 struct TTermCaps {
     // Strings without parameters, as terminfo gives them (padding marks are dropped); empty when
     // the terminal lacks one.
-    std::string clearScreen;                // clear: also homes the cursor
-    std::string normal;                     // sgr0
-    std::string bold;                       // bold
-    std::string reverse;                    // rev
-    std::string underline;                  // smul
-    std::string hideCursor;                 // civis
-    std::string showCursor;                 // cnorm
-    std::string carriageReturn;             // cr
-    std::string left1, right1, up1, down1;  // cub1, cuf1, cuu1, cud1
-    std::string marginsOff, marginsOn;      // rmam, smam
+    std::string clearScreen;                  // clear: also homes the cursor
+    std::string normal;                       // sgr0
+    std::string bold;                         // bold
+    std::string reverse;                      // rev
+    std::string underline;                    // smul
+    std::string hideCursor;                   // civis
+    std::string showCursor;                   // cnorm: also the normal shape
+    std::string veryVisibleCursor;            // cvvis: the block when there is no cursorShape
+    std::string cursorShapeReset;             // Se: the terminal's default shape
+    std::string altCharsetOn, altCharsetOff;  // smacs, rmacs
+    std::string altCharsetEnable;             // enacs: sent before every full frame
+    std::string carriageReturn;               // cr
+    std::string left1, right1, up1, down1;    // cub1, cuf1, cuu1, cud1
+    std::string marginsOff, marginsOn;        // rmam, smam
     // Strings with parameters, in terminfo syntax: cup (row, column), hpa, vpa, cub, cuf, cuu,
-    // cud.
+    // cud, and Ss (a DECSCUSR shape number: 2 steady block, 6 steady bar).
     std::string moveTo, toColumn, toRow, left, right, up, down;
+    std::string cursorShape;
     // The sequences for the foreground and background colours 0-15 (curses numbering: 1 red,
     // 4 blue), expanded; empty for a colour the terminal cannot set.
     std::string foreground[16], background[16];
@@ -66,6 +74,11 @@ class TTermRenderer {
     // The bytes sent for a CP437 character: at most 4 bytes of one character cell's width. An
     // empty or longer text keeps the ASCII look-alike set by default.
     void setGlyph(std::uint8_t ch, std::string_view bytes);
+    // Takes from the alternate character set every CP437 character that `acsc` (terminfo's pairs
+    // of a VT100 graphics name and the byte that shows it in that set) has a form of; a double
+    // line the set lacks becomes the single one. Needs the set's on and off strings from setup;
+    // characters the set lacks keep their glyphs.
+    void setAlternateGlyphs(std::string_view acsc);
 
     // Forgets what the terminal shows: the next frame starts with the normal rendition and a
     // cleared screen, and sends every cell.
@@ -73,20 +86,24 @@ class TTermRenderer {
 
     // Appends to `out` what takes a terminal of `screen` columns and rows from the last frame to
     // `cells` (frame.x * frame.y cells, row by row; the part outside the screen is not sent), then
-    // the cursor: moved to `cursor` and shown when cursorVisible and on the frame, else hidden.
-    // A frame or screen of another size than the last one is sent in full.
+    // the cursor: moved to `cursor` and shown in `shape` when cursorVisible and on the frame,
+    // else hidden. A frame or screen of another size than the last one is sent in full.
     void render(const TScreenCell* cells, TPoint frame, TPoint screen, TPoint cursor,
-                bool cursorVisible, std::string& out);
+                bool cursorVisible, TCursorShape shape, std::string& out);
 
-    // Appends the normal rendition and a visible cursor, for giving the terminal back, and
-    // forgets the terminal's state.
-    void leave(std::string& out);
+    // What gives the terminal back whatever the renderer did: the normal rendition, the normal
+    // character set (when the alternate one is in use), a visible cursor in the default shape.
+    // Fixed once the capabilities and glyphs are set.
+    std::string resetSequence() const;
 
   private:
     struct Glyph {
         char bytes[4];
         std::uint8_t length;
+        bool alternate;  // in the alternate character set
     };
+    // How the terminal can show the cursor's shape.
+    enum class ShapeMode { none, shapes, veryVisible };
 
     void writeCell(int x, int y, TScreenCell cell, std::string& out);
     void setStyle(const TTermStyle& style, std::string& out);
@@ -96,9 +113,15 @@ class TTermRenderer {
     bool verticalMove(int from, int to, std::string& move) const;
     void appendGlyph(TScreenCell cell, std::string& out) const;
     int glyphLength(TScreenCell cell) const;
+    bool inAlternateSet(TScreenCell cell) const;
+    void setCharset(bool alternate, std::string& out);
+    void showCursor(TCursorShape shape, std::string& out);
 
     TTermCaps caps_;
     int colours_ = 0;
+    ShapeMode shapeMode_ = ShapeMode::none;
+    bool normalEndsAlternate_ = false;  // sgr0 holds rmacs
+    bool alternateUsed_ = false;        // some glyph comes from the alternate set
     Glyph glyphs_[256];
     TTermStyle styles_[256];
 
@@ -112,5 +135,7 @@ class TTermRenderer {
     int cursorY_ = 0;
     bool styleKnown_ = false;
     TTermStyle style_;
-    int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
+    int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown, 2 very visible
+    int shape_ = -1;        // -1 unknown, else the TCursorShape last set
+    int alternate_ = -1;    // -1 unknown, 0 normal set, 1 alternate set
 };
