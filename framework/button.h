@@ -3,7 +3,9 @@
 // that Enter sends. Pressing puts an evCommand with the button's command into the event queue
 // (or broadcasts it with bfBroadcast).
 //
-// Palette: 1 normal, 2 default, 3 focused, 4 disabled, 5 hot letter, 6 shadow.
+// Palette: 1 normal, 2 default, 3 focused, 4 disabled, 5 hot letter, 6 shadow, 7 hot letter while
+// focused. Without colours the shadow is a shade pattern beside the reversed face, and the
+// focused button carries markers at both ends of its face.
 #pragma once
 
 #include "framework/view.h"

@@ -9,11 +9,19 @@
 // One character cell: a character in code page 437 and a PC colour attribute
 // (background in the high nibble, foreground in the low nibble, bit 3 = bright foreground).
 // In monochrome mode attributes follow the monochrome display adapter: 0x07 normal, 0x0F bold,
-// 0x70 reverse, 0x01 underline (0x09 bold underline), 0x00 invisible.
+// 0x70 reverse, 0x01 underline (0x09 bold underline), 0x00 invisible; here reverse and underline
+// also combine (0x71 reverse underline, 0x79 with bold, 0x78 bold reverse).
 struct TScreenCell {
     uchar ch = ' ';
     uchar attr = 0x07;
     friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+};
+
+// How a driver shows the attributes, which decides the set views choose them from.
+enum class ColourMode : uchar {
+    monochrome,  // the monochrome set: bold, underline, reverse, invisible
+    eight,       // 8 colours: a bright foreground shows in bold, a background loses its bright bit
+    sixteen,     // every colour its own: the terminal's 16, or fixed RGB where it has more
 };
 
 class TScreenDriver {
@@ -22,8 +30,9 @@ public:
 
     // Columns (x) and rows (y) of the screen now.
     virtual TPoint size() const = 0;
-    // True when attributes are to be chosen from the monochrome set (NO_COLOR, or no colours).
-    virtual bool monochrome() const = 0;
+    // The attribute set in use (monochrome under NO_COLOR or without colours).
+    virtual ColourMode colourMode() const = 0;
+    bool monochrome() const { return colourMode() == ColourMode::monochrome; }
     // Shows a whole frame: `cells` holds size.x * size.y cells, row by row; the cursor is shown at
     // `cursor` when cursorVisible. Only what changed since the last flush is sent to the terminal.
     virtual void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible) = 0;
