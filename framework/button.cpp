@@ -10,6 +10,11 @@ namespace {
 constexpr uchar kShadowTop = 0xDC;     // lower half block
 constexpr uchar kShadowMiddle = 0xDB;  // full block
 constexpr uchar kShadowBottom = 0xDF;  // upper half block
+// Without colours a block in the normal rendition would look like the reversed face, so the
+// shadow is a shade there.
+constexpr uchar kMonoShadow = 0xB0;  // light shade
+constexpr uchar kFocusLeft = 0x10;   // right-pointing triangle
+constexpr uchar kFocusRight = 0x11;  // left-pointing triangle
 
 }  // namespace
 
@@ -24,10 +29,11 @@ TButton::~TButton() {
 }
 
 TPalette TButton::getPalette() const {
-    static constexpr ColorRole roles[] = {ColorRole::buttonNormal,  ColorRole::buttonDefault,
-                                          ColorRole::buttonFocused, ColorRole::buttonDisabled,
-                                          ColorRole::buttonHot,     ColorRole::buttonShadow};
-    return TPalette{roles, 6};
+    static constexpr ColorRole roles[] = {ColorRole::buttonNormal,    ColorRole::buttonDefault,
+                                          ColorRole::buttonFocused,   ColorRole::buttonDisabled,
+                                          ColorRole::buttonHot,       ColorRole::buttonShadow,
+                                          ColorRole::buttonFocusedHot};
+    return TPalette{roles, 7};
 }
 
 void TButton::draw() {
@@ -38,14 +44,21 @@ void TButton::draw() {
         index = 3;
     else if ((flags & bfDefault) != 0)
         index = 2;
+    const bool focused = index == 3;
     const uchar face = static_cast<uchar>(getColor(index));
-    const uchar hot = (state & sfDisabled) != 0 ? face : static_cast<uchar>(getColor(5));
+    const uchar hot =
+        (state & sfDisabled) != 0 ? face : static_cast<uchar>(getColor(focused ? 7 : 5));
     const uchar shadow = static_cast<uchar>(getColor(6));
+    const bool mono = colourMode() == ColourMode::monochrome;
     const int w = std::min(size.x, TDrawBuffer::maxWidth);
     if (w <= 0 || size.y <= 0) return;
     const int faceW = size.y > 1 ? w - 1 : w;
     const int faceRows = size.y > 1 ? size.y - 1 : 1;
     const int titleRow = (faceRows - 1) / 2;
+    const int titleLen = title != nullptr ? cstrlen(title) : 0;
+    const int titleX = (flags & bfLeftJust) != 0 ? 1 : std::max((faceW - titleLen) / 2, 0);
+    // The focus markers go where they leave the title whole.
+    const bool markers = mono && focused && titleX >= 1 && titleX + titleLen <= faceW - 1;
     // Pushed in, the face covers its shadow: one column to the right, nothing below it.
     const bool pushed = down_ && size.y > 1;
     const int left = pushed ? 1 : 0;
@@ -53,19 +66,25 @@ void TButton::draw() {
         TDrawBuffer b;
         if (pushed) b.moveChar(0, ' ', shadow, 1);
         b.moveChar(left, ' ', face, faceW);
-        if (y == titleRow && title != nullptr) {
-            const int l = cstrlen(title);
-            const int x = (flags & bfLeftJust) != 0 ? 1 : std::max((faceW - l) / 2, 0);
-            b.moveCStr(left + x, title, static_cast<ushort>(face | (hot << 8)), faceW - x);
+        if (y == titleRow && title != nullptr)
+            b.moveCStr(left + titleX, title, static_cast<ushort>(face | (hot << 8)),
+                       faceW - titleX);
+        if (y == titleRow && markers) {
+            b.moveChar(left, kFocusLeft, face, 1);
+            b.moveChar(left + faceW - 1, kFocusRight, face, 1);
         }
-        if (size.y > 1 && !pushed)
-            b.moveChar(faceW, y == 0 ? kShadowTop : kShadowMiddle, shadow, 1);
+        if (size.y > 1 && !pushed) {
+            uchar side = y == 0 ? kShadowTop : kShadowMiddle;
+            // Without colours the shade starts a row down, as the half blocks do.
+            if (mono) side = y == 0 ? ' ' : kMonoShadow;
+            b.moveChar(faceW, side, shadow, 1);
+        }
         writeBuf(0, y, w, 1, b);
     }
     if (size.y > 1) {
         TDrawBuffer b;
         b.moveChar(0, ' ', shadow, w);
-        if (!pushed) b.moveChar(1, kShadowBottom, shadow, w - 1);
+        if (!pushed) b.moveChar(1, mono ? kMonoShadow : kShadowBottom, shadow, w - 1);
         writeBuf(0, size.y - 1, w, 1, b);
     }
 }

@@ -7,7 +7,9 @@
 // face looks pushed in (moved one column right, onto its shadow) as long as the pointer is on
 // it; sliding off and releasing elsewhere, or a key that arrives first, presses nothing.
 //
-// Palette: 1 normal, 2 default, 3 focused, 4 disabled, 5 hot letter, 6 shadow.
+// Palette: 1 normal, 2 default, 3 focused, 4 disabled, 5 hot letter, 6 shadow, 7 hot letter while
+// focused. Without colours the shadow is a shade pattern beside the reversed face, and the
+// focused button carries markers at both ends of its face.
 #pragma once
 
 #include "framework/view.h"

@@ -14,7 +14,7 @@ TLabel::~TLabel() {
 
 TPalette TLabel::getPalette() const {
     static constexpr ColorRole roles[] = {ColorRole::label, ColorRole::labelHighlighted,
-                                          ColorRole::labelHot, ColorRole::labelHot};
+                                          ColorRole::labelHot, ColorRole::labelHighlightedHot};
     return TPalette{roles, 4};
 }
 

@@ -1,117 +1,116 @@
 #include "framework/palette.h"
 
-#include "framework/terminal/screen.h"
-
 namespace {
 
 constexpr int kRoles = static_cast<int>(ColorRole::count);
 
-// 16-colour set: background in the high nibble, foreground in the low one.
-constexpr uchar kColor[kRoles] = {
-    0x13,  // desktop: cyan shade on blue
-    0x70,  // menuNormal
-    0x20,  // menuSelected
-    0x74,  // menuHot
-    0x2E,  // menuSelectedHot
-    0x78,  // menuDisabled
-    0x70,  // menuFrame
-    0x70,  // statusNormal
-    0x74,  // statusHot
-    0x7F,  // frameActive
-    0x78,  // framePassive
-    0x7A,  // frameIcon
-    0x7F,  // dialogTitle
-    0x70,  // dialogInterior
-    0x70,  // label
-    0x7F,  // labelHighlighted
-    0x7E,  // labelHot
-    0x1F,  // inputLine
-    0x30,  // inputLineFocused
-    0x2F,  // inputLineSelected
-    0x1A,  // inputLineArrows
-    0x20,  // buttonNormal
-    0x2B,  // buttonDefault
-    0x2F,  // buttonFocused
-    0x2E,  // buttonHot
-    0x78,  // buttonDisabled
-    0x70,  // buttonShadow
-    0x70,  // staticText
-    0x08,  // shadow
-    0xCF,  // errorColor
+// One role's attribute in each colour mode and scheme: background in the high nibble,
+// foreground in the low one.
+//
+// Only black, blue, green, cyan and grey backgrounds carry text: on the others (red, magenta,
+// brown) no foreground reaches 4.5:1 under both the xterm and the VGA palette once a bright
+// foreground is shown as the dark colour in bold. Grey, green and cyan take black text (and
+// blue on grey and cyan); blue takes grey, white, cyan and yellow. So the 8-colour set differs
+// from the 16-colour one only where a bright foreground would turn dark (yellow becomes brown)
+// and in the alert scheme, whose red surface needs the bright white of 16 colours.
+struct Entry {
+    uchar normal;   // 16 colours
+    uchar alert;    // 16 colours, error and warning boxes
+    uchar normal8;  // 8 colours
+    uchar alert8;   // 8 colours, error and warning boxes
+    uchar mono;     // monochrome: 0x07 normal, 0x0F bold, 0x70 reverse, 0x01 underline, 0x00 blank
 };
 
-// The alert scheme changes the dialog's own surfaces; controls keep their colours.
-uchar alert(ColorRole role, uchar normal) {
-    switch (role) {
-        case ColorRole::frameActive:
-            return 0x4F;
-        case ColorRole::framePassive:
-            return 0x47;
-        case ColorRole::frameIcon:
-            return 0x4A;
-        case ColorRole::dialogTitle:
-            return 0x4F;
-        case ColorRole::dialogInterior:
-            return 0x4F;
-        case ColorRole::label:
-            return 0x4F;
-        case ColorRole::labelHighlighted:
-            return 0x4E;
-        case ColorRole::labelHot:
-            return 0x4E;
-        case ColorRole::staticText:
-            return 0x4F;
-        case ColorRole::buttonShadow:
-            return 0x40;
-        default:
-            return normal;
-    }
-}
-
-// Monochrome set: 0x07 normal, 0x0F bold, 0x70 reverse, 0x01 underline, 0x09 bold underline.
-constexpr uchar kMono[kRoles] = {
-    0x07,  // desktop
-    0x70,  // menuNormal
-    0x07,  // menuSelected
-    0x0F,  // menuHot: bold out of the reversed bar and box, as the status line's hot part
-    0x0F,  // menuSelectedHot
-    0x70,  // menuDisabled
-    0x70,  // menuFrame
-    0x70,  // statusNormal
-    0x0F,  // statusHot
-    0x0F,  // frameActive
-    0x07,  // framePassive
-    0x0F,  // frameIcon
-    0x0F,  // dialogTitle
-    0x07,  // dialogInterior
-    0x07,  // label
-    0x0F,  // labelHighlighted
-    0x09,  // labelHot
-    0x01,  // inputLine
-    0x70,  // inputLineFocused
-    0x0F,  // inputLineSelected
-    0x07,  // inputLineArrows
-    0x70,  // buttonNormal
-    0x70,  // buttonDefault
-    0x0F,  // buttonFocused
-    0x09,  // buttonHot
-    0x07,  // buttonDisabled
-    0x07,  // buttonShadow
-    0x07,  // staticText
-    0x07,  // shadow
-    0x70,  // errorColor
+constexpr Entry kEntries[kRoles] = {
+    // desktop: the pattern; blank under shadows without colour, so that they show
+    {0x13, 0x13, 0x13, 0x13, 0x07},
+    // menuNormal: menu bar and boxes, black on grey
+    {0x70, 0x70, 0x70, 0x70, 0x70},
+    // menuSelected: a white on blue bar; without colour the normal rendition in the reversed box
+    {0x1F, 0x1F, 0x1F, 0x1F, 0x07},
+    // menuHot: blue; without colour underlined, still reversed so it cannot pass for a cursor
+    {0x71, 0x71, 0x71, 0x71, 0x79},
+    // menuSelectedHot: yellow on the blue bar, light cyan where yellow would be brown
+    {0x1E, 0x1E, 0x1B, 0x1B, 0x09},
+    // menuDisabled: the text colour, without a hot letter
+    {0x70, 0x70, 0x70, 0x70, 0x70},
+    // menuFrame
+    {0x70, 0x70, 0x70, 0x70, 0x70},
+    // statusNormal
+    {0x70, 0x70, 0x70, 0x70, 0x70},
+    // statusHot
+    {0x71, 0x71, 0x71, 0x71, 0x79},
+    // frameActive: blue double lines on grey, white on the alert surface
+    {0x71, 0x4F, 0x71, 0x0F, 0x0F},
+    // framePassive: black single lines, also the passive window's title
+    {0x70, 0x4B, 0x70, 0x07, 0x07},
+    // frameIcon: the close mark
+    {0x70, 0x4E, 0x70, 0x0A, 0x0F},
+    // dialogTitle: a white on blue title bar; reversed without colour
+    {0x1F, 0x4F, 0x1F, 0x0F, 0x70},
+    // dialogInterior
+    {0x70, 0x4F, 0x70, 0x07, 0x07},
+    // label
+    {0x70, 0x4F, 0x70, 0x07, 0x07},
+    // labelHighlighted: the focused field's label in the focused field's black on cyan
+    {0x30, 0x30, 0x30, 0x30, 0x70},
+    // labelHot
+    {0x71, 0x4E, 0x71, 0x0B, 0x09},
+    // labelHighlightedHot
+    {0x31, 0x31, 0x31, 0x31, 0x71},
+    // inputLine: white on blue; underlined without colour
+    {0x1F, 0x1F, 0x1F, 0x1F, 0x01},
+    // inputLineFocused: black on cyan; reversed without colour
+    {0x30, 0x30, 0x30, 0x30, 0x70},
+    // inputLineSelected: black on green; underlined in the reversed line without colour
+    {0x20, 0x20, 0x20, 0x20, 0x71},
+    // inputLineArrows
+    {0x1B, 0x1B, 0x1B, 0x1B, 0x09},
+    // buttonNormal: grey on blue; reversed without colour
+    {0x17, 0x17, 0x17, 0x17, 0x70},
+    // buttonDefault: white on blue
+    {0x1F, 0x1F, 0x1F, 0x1F, 0x70},
+    // buttonFocused: the focus colour, black on cyan; without colour bold reversed, and the
+    // button adds markers
+    {0x30, 0x30, 0x30, 0x30, 0x78},
+    // buttonHot: on the faces of normal and default buttons
+    {0x1E, 0x1E, 0x1B, 0x1B, 0x79},
+    // buttonFocusedHot
+    {0x31, 0x31, 0x31, 0x31, 0x79},
+    // buttonDisabled
+    {0x13, 0x13, 0x13, 0x13, 0x07},
+    // buttonShadow: the shadow glyphs on the dialog's surface
+    {0x70, 0x40, 0x70, 0x08, 0x07},
+    // staticText
+    {0x70, 0x4F, 0x70, 0x0F, 0x07},
+    // shadow: what lies under a shadow, dimmed; hidden without colour
+    {0x08, 0x08, 0x08, 0x08, 0x00},
+    // errorColor: a palette index out of range
+    {0x4F, 0x4F, 0x0F, 0x0F, 0x70},
 };
 
 }  // namespace
 
-uchar colorOf(ColorRole role, ColorScheme scheme, bool monochrome) {
+ColourMode colourMode() {
+    const TScreenDriver* d = screenDriver();
+    return d != nullptr ? d->colourMode() : ColourMode::sixteen;
+}
+
+uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode) {
     const int i = static_cast<int>(role);
-    if (i < 0 || i >= kRoles) return monochrome ? 0x70 : 0xCF;
-    if (monochrome) return kMono[i];
-    return scheme == ColorScheme::alert ? alert(role, kColor[i]) : kColor[i];
+    const Entry& e = kEntries[i >= 0 && i < kRoles ? i : static_cast<int>(ColorRole::errorColor)];
+    const bool alert = scheme == ColorScheme::alert;
+    switch (mode) {
+        case ColourMode::monochrome:
+            return e.mono;
+        case ColourMode::eight:
+            return alert ? e.alert8 : e.normal8;
+        case ColourMode::sixteen:
+            break;
+    }
+    return alert ? e.alert : e.normal;
 }
 
 uchar colorOf(ColorRole role, ColorScheme scheme) {
-    const TScreenDriver* d = screenDriver();
-    return colorOf(role, scheme, d != nullptr && d->monochrome());
+    return colorOf(role, scheme, colourMode());
 }

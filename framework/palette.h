@@ -1,7 +1,13 @@
 // Colour roles and their PC attributes. Views name the role they draw in; the attribute comes
-// from the colour set or, when the screen driver asks for it, from the monochrome set.
+// from the set of the screen driver's colour mode: 16 colours, 8 colours or monochrome.
+//
+// Every text role's pair of colours keeps a WCAG contrast ratio of at least 4.5:1 (frame lines
+// 3:1) under the common terminal palettes (xterm's and the VGA one), also in 8 colours where a
+// bright foreground shows as bold and a bright background as the dark one. The shadows and the
+// desktop pattern are decoration.
 #pragma once
 
+#include "framework/terminal/screen.h"
 #include "framework/types.h"
 
 enum class ColorRole : uchar {
@@ -22,6 +28,7 @@ enum class ColorRole : uchar {
     label,
     labelHighlighted,
     labelHot,
+    labelHighlightedHot,  // the hot letter of the focused field's label
     inputLine,
     inputLineFocused,
     inputLineSelected,
@@ -30,6 +37,7 @@ enum class ColorRole : uchar {
     buttonDefault,
     buttonFocused,
     buttonHot,
+    buttonFocusedHot,
     buttonDisabled,
     buttonShadow,
     staticText,
@@ -41,10 +49,13 @@ enum class ColorRole : uchar {
 // Colour schemes a dialog can ask for; the alert scheme is used by error and warning boxes.
 enum class ColorScheme : uchar { normal, alert };
 
-// The attribute of a role in a scheme (the monochrome set when screenDriver()->monochrome()).
+// The colour mode of the screen driver; sixteen colours when there is none.
+ColourMode colourMode();
+
+// The attribute of a role in a scheme, in the screen driver's colour mode.
 uchar colorOf(ColorRole role, ColorScheme scheme = ColorScheme::normal);
-// The same with the monochrome choice made by the caller.
-uchar colorOf(ColorRole role, ColorScheme scheme, bool monochrome);
+// The same in a given colour mode.
+uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode);
 
 // A view's palette: entry n (1-based) names the role of the view's colour index n.
 struct TPalette {

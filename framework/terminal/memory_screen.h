@@ -22,12 +22,14 @@ class TMemoryScreen : public TScreenDriver {
 
     // TScreenDriver.
     TPoint size() const override { return size_; }
-    bool monochrome() const override { return monochrome_; }
+    ColourMode colourMode() const override { return colourMode_; }
     void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
                TCursorShape shape) override;
     bool waitEvent(TEvent& event) override;
 
-    void setMonochrome(bool on) { monochrome_ = on; }
+    // Sixteen colours unless told otherwise.
+    void setColourMode(ColourMode mode) { colourMode_ = mode; }
+    void setMonochrome(bool on) { colourMode_ = on ? ColourMode::monochrome : ColourMode::sixteen; }
 
     // Queueing input. Keys by code; text as characters (keyCodeForChar); Alt plus a letter;
     // mouse events at screen coordinates; a resize, which changes size() when it is delivered
@@ -86,7 +88,7 @@ class TMemoryScreen : public TScreenDriver {
     };
 
     TPoint size_;
-    bool monochrome_ = false;
+    ColourMode colourMode_ = ColourMode::sixteen;
     std::deque<Item> queue_;
     Callback callback_;
     bool finished_ = false;

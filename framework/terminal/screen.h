@@ -9,7 +9,8 @@
 // One character cell: a character in code page 437 and a PC colour attribute
 // (background in the high nibble, foreground in the low nibble, bit 3 = bright foreground).
 // In monochrome mode attributes follow the monochrome display adapter: 0x07 normal, 0x0F bold,
-// 0x70 reverse, 0x01 underline (0x09 bold underline), 0x00 invisible.
+// 0x70 reverse, 0x01 underline (0x09 bold underline), 0x00 invisible; here reverse and underline
+// also combine (0x71 reverse underline, 0x79 with bold, 0x78 bold reverse).
 struct TScreenCell {
     uchar ch = ' ';
     uchar attr = 0x07;
@@ -20,14 +21,22 @@ struct TScreenCell {
 // terminal can change the shape) or overwrites the character under the cursor (a block).
 enum class TCursorShape : uchar { insert, overwrite };
 
+// How a driver shows the attributes, which decides the set views choose them from.
+enum class ColourMode : uchar {
+    monochrome,  // the monochrome set: bold, underline, reverse, invisible
+    eight,       // 8 colours: a bright foreground shows in bold, a background loses its bright bit
+    sixteen,     // every colour its own: the terminal's 16, or fixed RGB where it has more
+};
+
 class TScreenDriver {
 public:
     virtual ~TScreenDriver() = default;
 
     // Columns (x) and rows (y) of the screen now.
     virtual TPoint size() const = 0;
-    // True when attributes are to be chosen from the monochrome set (NO_COLOR, or no colours).
-    virtual bool monochrome() const = 0;
+    // The attribute set in use (monochrome under NO_COLOR or without colours).
+    virtual ColourMode colourMode() const = 0;
+    bool monochrome() const { return colourMode() == ColourMode::monochrome; }
     // Shows a whole frame: `cells` holds size.x * size.y cells, row by row; the cursor is shown at
     // `cursor`, in the given shape, when cursorVisible. Only what changed since the last flush is
     // sent to the terminal.

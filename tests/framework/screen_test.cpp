@@ -82,7 +82,7 @@ TEST(Drawing, MonochromeUsesItsOwnAttributes) {
         s.run<testapp::App>(cfg);
     }
     ASSERT_EQ(colour.size(), mono.size());
-    const uchar allowed[] = {0x00, 0x01, 0x07, 0x09, 0x0F, 0x70};
+    const uchar allowed[] = {0x00, 0x01, 0x07, 0x09, 0x0F, 0x70, 0x71, 0x78, 0x79};
     for (const TScreenCell& c : mono)
         EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), c.attr), std::end(allowed))
             << std::hex << int(c.attr);

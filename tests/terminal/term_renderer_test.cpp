@@ -175,6 +175,9 @@ TEST(TermRenderer, StylesOfTheColourModes) {
         {0x7F, 0, {.bold = true, .reverse = true}},
         {0x01, 0, {.underline = true}},
         {0x09, 0, {.bold = true, .underline = true}},
+        {0x71, 0, {.reverse = true, .underline = true}},
+        {0x79, 0, {.bold = true, .reverse = true, .underline = true}},
+        {0x78, 0, {.bold = true, .reverse = true}},
         {0x00, 0, {.blank = true}},
         {0x1F, 16, {.fg = 15, .bg = 4}},
         {0xCE, 16, {.fg = 11, .bg = 9}},
@@ -434,4 +437,45 @@ TEST(TermRenderer, CursorShapeFollowsTheInputMode) {
             render(r, f, TPoint(0, 0), true, TPoint(-1, -1), k.steps.back().shape);
         EXPECT_EQ(full.substr(hidden.size() - 6), k.repaint);
     }
+}
+
+TEST(TermRenderer, RicherTerminalsAreSentFixedColours) {
+    // White on blue (0x1F): colour numbers 15 and 4.
+    struct Case {
+        const char* name;
+        int colours;
+        bool directRgb;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"16 colours: the terminal's own", 16, false, "{f15}{g4}"},
+        {"256 colours: entries of the standard cube", 256, false, "{F231}{G19}"},
+        {"direct colour through terminfo", kDirectColours, true, "{F16777215}{G170}"},
+        {"direct colour announced by COLORTERM only", kDirectColours, false,
+         "\x1b[38;2;255;255;255m\x1b[48;2;0;0;170m"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TTermCaps caps = fakeCaps();
+        caps.setForeground = "{F%p1%d}";
+        caps.setBackground = "{G%p1%d}";
+        caps.directRgb = k.directRgb;
+        TTermRenderer r;
+        r.setup(caps, k.colours);
+        Frame f(2, 1, 0x1F);
+        EXPECT_EQ(render(r, f, TPoint(0, 0), false),
+                  "{0}{clear}" + k.expected + " {am-} {am+}{hide}");
+    }
+
+    // Black is 0, which a direct-colour terminfo entry takes for palette colour 0: it goes in the
+    // literal form.
+    TTermCaps caps = fakeCaps();
+    caps.setForeground = "{F%p1%d}";
+    caps.setBackground = "{G%p1%d}";
+    caps.directRgb = true;
+    TTermRenderer r;
+    r.setup(caps, kDirectColours);
+    Frame f(2, 1, 0x07);
+    EXPECT_EQ(render(r, f, TPoint(0, 0), false),
+              "{0}{clear}{F11184810}\x1b[48;2;0;0;0m {am-} {am+}{hide}");
 }

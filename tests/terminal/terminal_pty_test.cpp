@@ -273,6 +273,7 @@ class PtyChild {
 const Env kXterm = {{"TERM", "xterm-256color"},
                     {"LC_ALL", "C.UTF-8"},
                     {"NO_COLOR", nullptr},
+                    {"COLORTERM", nullptr},
                     {"ESCDELAY", nullptr}};
 
 Env with(Env env, const std::string& name, const char* value) {
@@ -303,7 +304,7 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
     ASSERT_TRUE(c.waitFor("READY")) << c.output();
     EXPECT_NE(c.output().find("\x1b[?1000h\x1b[?1002h\x1b[?1006h"), std::string::npos);
     EXPECT_TRUE(c.waitFor("\xE2\x95\x94\xE2\x96\x91|"));  // CP437 C9 B0 as UTF-8
-    EXPECT_TRUE(c.waitFor("SIZE 80x25 COLOURS 16 MONO 0 NUM 1.5"));
+    EXPECT_TRUE(c.waitFor("SIZE 80x25 COLOURS 256 MONO 0 NUM 1.5"));
     EXPECT_TRUE(c.waitFor(kShowCursor));  // the end of the first frame
     EXPECT_FALSE(c.termiosRestored());    // raw mode while running
     const std::size_t afterFirstFrame = c.output().size();
@@ -444,7 +445,7 @@ TEST(TerminalPty, ResizeAndSuspendRedrawTheScreen) {
     ASSERT_TRUE(c.waitFor("READY"));
     std::size_t from = c.output().size();
     c.resize(30, 100);
-    EXPECT_TRUE(c.waitFor("SIZE 100x30 COLOURS 16 MONO 0 NUM 1.5 CHANGED 1", from));
+    EXPECT_TRUE(c.waitFor("SIZE 100x30 COLOURS 256 MONO 0 NUM 1.5 CHANGED 1", from));
 
     // Ctrl+Z: the terminal is given back, then taken again (a process group without a shell
     // around it is not stopped), and the whole screen is drawn anew.
@@ -493,8 +494,15 @@ TEST(TerminalPty, ColoursAndCharacterSet) {
         Env env;
         std::string shown;
     };
+    // The demo's text is white on blue (0x1F): with more than 16 colours it goes as the VGA
+    // colours, #FFFFFF on #0000AA.
     const Case cases[] = {
+        {kXterm, "\x1b[38;5;231m\x1b[48;5;19mREADY"},
+        {with(kXterm, "COLORTERM", "truecolor"), "COLOURS 16777216 MONO 0"},
+        {with(kXterm, "COLORTERM", "24bit"), "\x1b[38;2;255;255;255m\x1b[48;2;0;0;170mREADY"},
         {with(kXterm, "TERM", "xterm"), "COLOURS 8 MONO 0"},
+        {with(with(kXterm, "TERM", "xterm"), "COLORTERM", "truecolor"), "COLOURS 16777216 MONO 0"},
+        {with(with(kXterm, "NO_COLOR", ""), "COLORTERM", "truecolor"), "COLOURS 0 MONO 1"},
         {with(kXterm, "TERM", "xterm-mono"), "COLOURS 0 MONO 1"},
         {with(kXterm, "NO_COLOR", ""), "COLOURS 0 MONO 1"},
         // Outside UTF-8 the double corner and the shade come from xterm's alternate character

@@ -1,6 +1,7 @@
-// The program's screen roles keep apart from each other in colour and in the attribute-only mode:
-// hot letters stand out from the text around them (menu bar, menu box, status line), the
-// selected menu item from the others, the focused field from the other fields and the dialog.
+// The program's screen roles keep apart from each other in 16 and 8 colours and in the
+// attribute-only mode: hot letters stand out from the text around them (menu bar, menu box,
+// status line, buttons), the selected menu item from the others, the focused field and its label
+// from the other fields and labels and the dialog, the focused button from the default one.
 #include <map>
 #include <string>
 
@@ -19,10 +20,10 @@ uchar at(const TMemoryScreen& scr, const std::string& text, int offset) {
     return p.x < 0 ? 0 : scr.attrAt(p.x + offset, p.y);
 }
 
-Attrs readAttrs(bool monochrome) {
+Attrs readAttrs(ColourMode mode) {
     Attrs a;
     ui::Session s;
-    s.screen().setMonochrome(monochrome);
+    s.screen().setColourMode(mode);
     s.then([&](const TMemoryScreen& scr) {
         a["desktop"] = scr.attrAt(1, 12);
         a["bar hot"] = at(scr, "Validator Examples", 0);
@@ -45,8 +46,17 @@ Attrs readAttrs(bool monochrome) {
         const TPoint other = screenOrigin(line(2));
         a["focused field"] = scr.attrAt(focused.x + 3, focused.y);
         a["field"] = scr.attrAt(other.x + 3, other.y);
+        a["focused label"] = scr.attrAt(focused.x - 3, focused.y);
+        a["label"] = scr.attrAt(other.x - 3, other.y);
         const TPoint d = screenOrigin(topDialog());
         a["dialog"] = scr.attrAt(d.x + 2, d.y + 1);
+        a["default button"] = at(scr, "OK", 0);
+        a["default button hot"] = at(scr, "OK", 1);
+    });
+    s.key(kbShiftTab).then([&](const TMemoryScreen& scr) {
+        ASSERT_EQ(focusedLine(), 0);
+        a["focused button"] = at(scr, "OK", 0);
+        a["focused button hot"] = at(scr, "OK", 1);
     });
     s.key(kbEsc);
     s.run<TMyApp>();
@@ -68,6 +78,10 @@ const Apart kApart[] = {
     {"focused field", "field", true},
     {"focused field", "dialog", true},
     {"field", "dialog", true},
+    {"focused label", "label", true},
+    {"focused button", "default button", true},
+    {"default button hot", "default button", true},
+    {"focused button hot", "focused button", true},
     // The colour scheme keeps every surface apart from the others.
     {"desktop", "dialog", false},
     {"desktop", "focused field", false},
@@ -79,9 +93,10 @@ const Apart kApart[] = {
 };
 
 TEST(ScreenRoles, StayApartInColourAndWithoutColour) {
-    for (bool mono : {false, true}) {
-        SCOPED_TRACE(mono ? "monochrome" : "colour");
-        const Attrs a = readAttrs(mono);
+    for (ColourMode mode : {ColourMode::sixteen, ColourMode::eight, ColourMode::monochrome}) {
+        const bool mono = mode == ColourMode::monochrome;
+        SCOPED_TRACE(mono ? "monochrome" : mode == ColourMode::eight ? "8 colours" : "16 colours");
+        const Attrs a = readAttrs(mode);
         for (const Apart& p : kApart) {
             if (mono && !p.inMonochrome) continue;
             ASSERT_TRUE(a.count(p.a) == 1 && a.count(p.b) == 1) << p.a << " / " << p.b;

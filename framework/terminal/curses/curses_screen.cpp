@@ -22,6 +22,7 @@
 
 #include "framework/commands.h"
 #include "framework/terminal/cp437.h"
+#include "framework/terminal/curses/colour_support.h"
 
 // curses last: its headers define many short macro names.
 #define NCURSES_NOMACROS 1
@@ -260,8 +261,13 @@ std::string capabilityText(const char* name) {
     return withoutPadding(capability(name));
 }
 
-// The renderer's capability table from the terminal description. `colours` (16, 8 or 0) becomes
-// 0 when the terminal has no way to set both colours.
+// The RGB flag of direct-colour terminal descriptions, or tmux's Tc.
+bool rgbColours() {
+    return tigetflag(const_cast<char*>("RGB")) > 0 || tigetflag(const_cast<char*>("Tc")) > 0;
+}
+
+// The renderer's capability table from the terminal description. `colours` (as decideColours
+// gives it) becomes 0 when the terminal has no way to set both colours.
 TTermCaps terminfoCaps(int& colours) {
     TTermCaps c;
     c.clearScreen = capabilityText("clear");
@@ -304,7 +310,12 @@ TTermCaps terminfoCaps(int& colours) {
         if (fg == nullptr || bg == nullptr) {
             colours = 0;
         } else {
-            for (int n = 0; n < colours; ++n) {
+            if (ansi) {
+                c.setForeground = ansiFg;
+                c.setBackground = ansiBg;
+                c.directRgb = rgbColours();
+            }
+            for (int n = 0; n < std::min(colours, 16); ++n) {
                 const int code = ansi ? n : (n & ~5) | ((n & 1) << 2) | ((n & 4) >> 2);
                 if (const char* f = tiparm(fg, code)) c.foreground[n] = f;
                 if (const char* b = tiparm(bg, code)) c.background[n] = b;
@@ -424,14 +435,13 @@ bool TCursesScreen::start(const char* term, std::string& reason) {
         if (const char* s = capability(k.name))
             decoder_.addSequence(s, k.keyCode, k.controlKeyState);
 
-    colours_ = 0;
-    if (std::getenv("NO_COLOR") == nullptr && has_colors()) {
-        const int n = tigetnum(const_cast<char*>("colors"));
-        if (n >= 16)
-            colours_ = 16;
-        else if (n >= 8)
-            colours_ = 8;
-    }
+    TColourFacts facts;
+    facts.noColor = std::getenv("NO_COLOR") != nullptr;
+    facts.canSetColours = has_colors();
+    facts.colours = tigetnum(const_cast<char*>("colors"));
+    facts.rgbFlag = rgbColours();
+    facts.colorterm = std::getenv("COLORTERM");
+    colours_ = decideColours(facts);
     renderer_.setup(terminfoCaps(colours_), colours_);
     if (!utf8_) {
         // Without UTF-8, lines, corners and shades come from the terminal's own graphics set.

@@ -34,7 +34,11 @@ class TCursesScreen : public TScreenDriver {
     TCursesScreen& operator=(const TCursesScreen&) = delete;
 
     TPoint size() const override { return size_; }
-    bool monochrome() const override { return colours_ == 0; }
+    ColourMode colourMode() const override {
+        return colours_ == 0   ? ColourMode::monochrome
+               : colours_ == 8 ? ColourMode::eight
+                               : ColourMode::sixteen;
+    }
     void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
                TCursorShape shape) override;
     bool waitEvent(TEvent& event) override;
@@ -43,7 +47,8 @@ class TCursesScreen : public TScreenDriver {
     void restore();
 
     bool utf8() const { return utf8_; }
-    // 16 or 8 when colours are in use; 0 when monochrome (NO_COLOR set, or no colours).
+    // kDirectColours, 256, 16 or 8 when colours are in use; 0 when monochrome (NO_COLOR set, or
+    // no colours).
     int colours() const { return colours_; }
     int escDelayMs() const { return escDelayMs_; }
 

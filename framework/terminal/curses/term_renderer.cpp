@@ -71,6 +71,23 @@ bool sameLook(const TTermStyle& a, const TTermStyle& b) {
 // PC colour number (0-7) to curses colour.
 constexpr std::int8_t kPcToCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The VGA colours in curses numbering, and their nearest entries of the 256-colour palette
+// (cube levels 00 5f 87 af d7 ff, grey ramp 08 to ee in steps of 10).
+constexpr std::uint32_t kVgaRgb[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+constexpr int kVga256[16] = {16,  124, 34, 130, 19, 127, 37, 248,
+                             240, 203, 83, 227, 63, 207, 87, 231};
+
+// The ISO 8613-6 colour sequence, for terminals that announce direct colour only through
+// COLORTERM, and for colours below 8 that a direct-colour terminfo entry takes as palette
+// numbers.
+std::string rgbSequence(int layer, std::uint32_t rgb) {
+    return "\x1b[" + std::to_string(layer) + ";2;" + std::to_string((rgb >> 16) & 0xFF) + ";" +
+           std::to_string((rgb >> 8) & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m";
+}
+
 }  // namespace
 
 TTermRenderer::TTermRenderer() {
@@ -87,15 +104,13 @@ TTermStyle TTermRenderer::styleOf(std::uint8_t attr, int colours) {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x0F;
     if (colours <= 0) {
-        // Monochrome display adapter attributes.
+        // Monochrome display adapter attributes, with reverse and underline combined.
         if (attr == 0x00) {
             s.blank = true;
             return s;
         }
-        if ((bg & 7) != 0)
-            s.reverse = true;
-        else if ((fg & 7) == 1)
-            s.underline = true;
+        s.reverse = (bg & 7) != 0;
+        s.underline = (fg & 7) == 1;
         s.bold = (fg & 8) != 0;
         return s;
     }
@@ -110,8 +125,38 @@ TTermStyle TTermRenderer::styleOf(std::uint8_t attr, int colours) {
     return s;
 }
 
+std::uint32_t TTermRenderer::rgbOf(int n) {
+    return kVgaRgb[n & 15];
+}
+
+int TTermRenderer::index256Of(int n) {
+    return kVga256[n & 15];
+}
+
 void TTermRenderer::setup(const TTermCaps& caps, int colours) {
     caps_ = caps;
+    // With more than 16 colours the 16 colour numbers are sent as fixed colours.
+    for (int c = 0; c < 16; ++c) {
+        std::string fg, bg;
+        if (colours >= kDirectColours) {
+            const std::uint32_t rgb = rgbOf(c);
+            if (caps_.directRgb && rgb >= 8) {
+                fg = expand(caps_.setForeground, static_cast<int>(rgb));
+                bg = expand(caps_.setBackground, static_cast<int>(rgb));
+            }
+            if (fg.empty() || bg.empty()) {
+                fg = rgbSequence(38, rgb);
+                bg = rgbSequence(48, rgb);
+            }
+        } else if (colours >= 256) {
+            fg = expand(caps_.setForeground, index256Of(c));
+            bg = expand(caps_.setBackground, index256Of(c));
+        }
+        if (!fg.empty() && !bg.empty()) {
+            caps_.foreground[c] = fg;
+            caps_.background[c] = bg;
+        }
+    }
     for (std::string* s :
          {&caps_.clearScreen, &caps_.normal, &caps_.bold, &caps_.reverse, &caps_.underline,
           &caps_.hideCursor, &caps_.showCursor, &caps_.veryVisibleCursor, &caps_.cursorShapeReset,

@@ -45,9 +45,16 @@ struct TTermCaps {
     // The sequences for the foreground and background colours 0-15 (curses numbering: 1 red,
     // 4 blue), expanded; empty for a colour the terminal cannot set.
     std::string foreground[16], background[16];
+    // setaf and setab in terminfo syntax, for the colours of 256-colour and direct-colour
+    // terminals; directRgb (the RGB flag) says they take 0xRRGGBB values.
+    std::string setForeground, setBackground;
+    bool directRgb = false;
     bool autoMargins = false;  // am: writing the last column wraps
     bool eatNewline = false;   // xenl: the wrap waits for the next character
 };
+
+// The colour mode of a terminal that takes any RGB colour.
+constexpr int kDirectColours = 1 << 24;
 
 // How a cell attribute is shown: colours in curses numbering (-1: none set) and attributes.
 struct TTermStyle {
@@ -64,12 +71,21 @@ class TTermRenderer {
   public:
     TTermRenderer();
 
-    // The meaning of a PC attribute with 16 or 8 colours, or with the monochrome attributes (0):
-    // 16 colours give bright colours their own numbers (8-15); 8 colours show a bright
-    // foreground in bold and ignore the background's bright bit.
+    // The meaning of a PC attribute with 16 (or more) or 8 colours, or with the monochrome
+    // attributes (0): 16 colours give bright colours their own numbers (8-15); 8 colours show a
+    // bright foreground in bold and ignore the background's bright bit. Without colours a
+    // background (any but black) reverses, foreground 1 underlines, a bright one is bold.
     static TTermStyle styleOf(std::uint8_t attr, int colours);
 
-    // Sets the capabilities and the colour mode, and forgets the terminal's state.
+    // What a terminal with 256 or direct colours is sent for colour n (curses numbering): the
+    // classic VGA colours, so that the look does not depend on the user's palette. Direct colour
+    // takes them as they are, 0xRRGGBB; 256 colours take the nearest entry of the colour cube or
+    // the grey ramp (16-255, which terminals leave at their standard values).
+    static std::uint32_t rgbOf(int n);
+    static int index256Of(int n);
+
+    // Sets the capabilities and the colour mode (0, 8, 16, 256 or kDirectColours), and forgets
+    // the terminal's state.
     void setup(const TTermCaps& caps, int colours);
     // The bytes sent for a CP437 character: at most 4 bytes of one character cell's width. An
     // empty or longer text keeps the ASCII look-alike set by default.
