@@ -300,8 +300,8 @@ void TWindow::keepInSight(TView* p) {
         const Span extra = withEdge.length() <= span ? withEdge : spanOf(labelled, vertical);
         return -firstVisible(-at, span, core, extra);
     };
-    const TPoint o = reachableOrigin(
-        TPoint(shifted(false, origin.x, room.x), shifted(true, origin.y, room.y)));
+    const TPoint o =
+        reachableOrigin(TPoint(shifted(false, origin.x, room.x), shifted(true, origin.y, room.y)));
     // The place the user gave the window stays as it was: after a resize the window goes back
     // to it and shifts again from there as far as the new size needs.
     if (o != origin) moveTo(o.x, o.y);

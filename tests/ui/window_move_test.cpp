@@ -457,10 +457,9 @@ TEST(FollowFocus, TheLineAnErrorBoxFocusesComesIntoSight) {
         expectInSight(line(17), kSw, kSh);
     });
     // Every line but the first complete; OK from the button at the bottom.
-    const char* const complete[] = {"k1a2b3", "123456789", "123-45-6789", "5551234", "5551234",
-                                    "15551234",  "1234",      "930a",        "123199",  "1299",
-                                    "dec",       "3",         "ms.",         "f",       "|b",
-                                    "a"};
+    const char* const complete[] = {
+        "k1a2b3", "123456789", "123-45-6789", "5551234", "5551234", "15551234", "1234", "930a",
+        "123199", "1299",      "dec",         "3",       "ms.",     "f",        "|b",   "a"};
     s.keys({kbTab, kbTab, kbTab});  // to OK, round to line 1, on to line 2
     for (const char* t : complete) s.type(t).key(kbTab);
     s.then([](const TMemoryScreen&) {
@@ -628,7 +627,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Step::down, kBox}, {Step::move, kOff}, {Step::move, kBox}, {Step::up, kBox}},
                   true},
         CloseCase{"ReleasedOnTheBracket",
-                  {{Step::down, kBox}, {Step::move, TPoint(kLx + 4, kLy)},
+                  {{Step::down, kBox},
+                   {Step::move, TPoint(kLx + 4, kLy)},
                    {Step::up, TPoint(kLx + 4, kLy)}},
                   true},
         CloseCase{"KeyWhileHeld", {{Step::down, kBox}, {Step::key, kBox}}, false}),
