@@ -34,5 +34,6 @@ void TDeskTop::recentre() {
             w->keepReachable();
         else
             centreView(p);
+        if (w != nullptr) w->keepInSight(w->current);
     }
 }

@@ -18,7 +18,7 @@ class TDeskTop : public TGroup {
     void centreView(TView* p) override;
     // Lays the subviews out again after a resize: a window the user has moved keeps its place,
     // clamped so that it can still be reached; every other view with ofCenterX / ofCenterY is
-    // placed again by centreView.
+    // placed again by centreView. A window then shifts, if it must, to show its current view.
     void recentre();
 
     static constexpr uchar defaultPattern = 0xB0;  // light shade

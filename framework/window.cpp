@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/label.h"
 #include "framework/strutil.h"
 
 namespace {
@@ -13,6 +14,37 @@ namespace {
 constexpr uchar kDouble[6] = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 constexpr uchar kSingle[6] = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr uchar kCloseMark = 0xFE;  // small square
+
+// A stretch of one axis, b exclusive.
+struct Span {
+    int a;
+    int b;
+    int length() const { return b - a; }
+};
+
+Span spanOf(const TRect& r, bool vertical) {
+    return vertical ? Span{r.a.y, r.b.y} : Span{r.a.x, r.b.x};
+}
+
+// v within [lo, hi]; lo when the range is empty.
+int between(int v, int lo, int hi) {
+    return std::max(lo, std::min(v, hi));
+}
+
+// The first of `room` visible coordinates, nearest to v, that shows all of `core` (from its start
+// as much as fits, when it is longer than room) and as much as possible of `extra`, which
+// contains core.
+int firstVisible(int v, int room, Span core, Span extra) {
+    if (extra.length() <= room) return between(v, extra.b - room, extra.a);
+    if (core.length() <= room)
+        return between(v, std::max(extra.a, core.b - room), std::min(core.a, extra.b - room));
+    return between(v, core.a, core.b - room);
+}
+
+// The attribute with foreground and background exchanged.
+uchar inverted(uchar attr) {
+    return static_cast<uchar>((attr << 4) | (attr >> 4));
+}
 
 }  // namespace
 
@@ -53,10 +85,12 @@ void TFrame::draw() {
         }
     }
     if (active && w != nullptr && (w->flags & wfClose) != 0 && width >= closeBoxX + 5) {
+        // Held down, the box is shown inverted: a release now closes the window.
         const uchar icon = static_cast<uchar>(getColor(3));
-        b.moveChar(closeBoxX, '[', frameAttr, 1);
-        b.moveChar(closeBoxX + 1, kCloseMark, icon, 1);
-        b.moveChar(closeBoxX + 2, ']', frameAttr, 1);
+        const uchar edge = closeDown_ ? inverted(frameAttr) : frameAttr;
+        b.moveChar(closeBoxX, '[', edge, 1);
+        b.moveChar(closeBoxX + 1, kCloseMark, closeDown_ ? inverted(icon) : icon, 1);
+        b.moveChar(closeBoxX + 2, ']', edge, 1);
     }
     writeBuf(0, 0, width, 1, b);
 
@@ -77,18 +111,50 @@ void TFrame::draw() {
     }
 }
 
+bool TFrame::onCloseBox(TPoint where) const {
+    const TWindow* w = dynamic_cast<const TWindow*>(owner);
+    if (w == nullptr || (w->flags & wfClose) == 0 || (w->state & sfFocused) == 0 ||
+        size.x < closeBoxX + 5 || !mouseInView(where))
+        return false;
+    const TPoint p = makeLocal(where);
+    return p.y == 0 && p.x >= closeBoxX && p.x <= closeBoxX + 2;
+}
+
+void TFrame::trackCloseBox(const TEvent& down) {
+    // As a button: held while the pointer stays over the box, acted on at a release over it.
+    TEvent e = down;
+    do {
+        const bool over = onCloseBox(e.mouse.where);
+        if (over != closeDown_) {
+            closeDown_ = over;
+            drawView();
+        }
+    } while (mouseEvent(e, evMouseMove | evMouseAuto));
+    const bool released = e.what == evMouseUp && onCloseBox(e.mouse.where);
+    closeDown_ = false;
+    drawView();
+    if (released) {
+        TEvent c = messageEvent(evCommand, cmClose, owner);
+        putEvent(c);
+    }
+}
+
 void TFrame::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (event.what != evMouseDown) return;
-    const TPoint p = makeLocal(event.mouse.where);
     TWindow* w = dynamic_cast<TWindow*>(owner);
-    if (w == nullptr || p.y != 0) return;
-    if ((w->flags & wfClose) != 0 && (w->state & sfFocused) != 0 && p.x >= closeBoxX &&
-        p.x <= closeBoxX + 2) {
-        TEvent e = messageEvent(evCommand, cmClose, w);
-        putEvent(e);
+    if (w == nullptr) return;
+    if (onCloseBox(event.mouse.where)) {
+        trackCloseBox(event);
         clearEvent(event);
-    } else if ((w->flags & wfMove) != 0 && (event.mouse.buttons & mbLeftButton) != 0) {
+        return;
+    }
+    if ((w->flags & wfMove) == 0 || (event.mouse.buttons & mbLeftButton) == 0) return;
+    const TPoint p = makeLocal(event.mouse.where);
+    // The side frames take a window taller than its owner as well: its title may lie above the
+    // screen, where the pointer cannot go.
+    const bool tall = w->owner != nullptr && w->size.y > w->owner->size.y;
+    if (p.y == 0 || (tall && (p.x == 0 || p.x == size.x - 1))) {
         w->beginDrag(event.mouse.where);
         clearEvent(event);
     }
@@ -142,6 +208,8 @@ void TWindow::handleEvent(TEvent& event) {
         clearEvent(event);
         return;
     }
+    if (event.what == evBroadcast && event.message.command == cmReceivedFocus)
+        keepInSight(static_cast<TView*>(event.message.infoPtr));
     TGroup::handleEvent(event);
     if (event.what == evCommand && event.message.command == cmClose) {
         if ((flags & wfClose) != 0 &&
@@ -179,13 +247,64 @@ TPoint TWindow::reachableOrigin(TPoint wanted) const {
     const int kept = std::min({titleKept, size.x, room.x});
     const int minX = kept - size.x;
     const int maxX = std::max(room.x - kept, minX);
+    // A window larger than its owner may also bring its far edge to the owner's far edge; across
+    // the columns the title's limits already allow that.
+    const int minY = std::min(room.y - size.y, 0);
     const int maxY = std::max(room.y - 1, 0);
-    return TPoint(std::clamp(wanted.x, minX, maxX), std::clamp(wanted.y, 0, maxY));
+    return TPoint(std::clamp(wanted.x, minX, maxX), std::clamp(wanted.y, minY, maxY));
 }
 
 void TWindow::keepReachable() {
     const TPoint o = reachableOrigin(place);
     moveTo(o.x, o.y);
+}
+
+void TWindow::keepInSight(TView* p) {
+    if (p == nullptr || p == frame || owner == nullptr || moving() || indexOf(p) < 0) return;
+    const TPoint room = owner->size;
+    if (size.x <= room.x && size.y <= room.y) return;
+    const TRect ctl = p->getBounds();
+    TRect shown = ctl;
+    shown.move(origin.x, origin.y);
+    if (shown.a.x >= 0 && shown.a.y >= 0 && shown.b.x <= room.x && shown.b.y <= room.y) return;
+
+    // What should be seen with the control: its label and, where no other control lies further
+    // out, the window's edge (so that the first line brings the title along, the last button
+    // the bottom frame).
+    TRect labelled = ctl;
+    for (TView* v : views()) {
+        const TLabel* l = dynamic_cast<const TLabel*>(v);
+        if (l != nullptr && l->link == p) labelled.Union(l->getBounds());
+    }
+    bool left = true, up = true, right = true, down = true;
+    for (TView* v : views()) {
+        if (v == p || (v->options & ofSelectable) == 0 ||
+            (v->state & (sfVisible | sfDisabled)) != sfVisible)
+            continue;
+        const TRect r = v->getBounds();
+        left = left && r.a.x >= ctl.a.x;
+        up = up && r.a.y >= ctl.a.y;
+        right = right && r.b.x <= ctl.b.x;
+        down = down && r.b.y <= ctl.b.y;
+    }
+    TRect edged = labelled;
+    if (left) edged.a.x = std::min(edged.a.x, 0);
+    if (up) edged.a.y = std::min(edged.a.y, 0);
+    if (right) edged.b.x = std::max(edged.b.x, size.x);
+    if (down) edged.b.y = std::max(edged.b.y, size.y);
+
+    // Along each axis: the first window coordinate the owner shows is -origin.
+    auto shifted = [&](bool vertical, int at, int span) {
+        const Span core = spanOf(ctl, vertical);
+        const Span withEdge = spanOf(edged, vertical);
+        const Span extra = withEdge.length() <= span ? withEdge : spanOf(labelled, vertical);
+        return -firstVisible(-at, span, core, extra);
+    };
+    const TPoint o =
+        reachableOrigin(TPoint(shifted(false, origin.x, room.x), shifted(true, origin.y, room.y)));
+    // The place the user gave the window stays as it was: after a resize the window goes back
+    // to it and shifts again from there as far as the new size needs.
+    if (o != origin) moveTo(o.x, o.y);
 }
 
 void TWindow::placeAt(TPoint to) {
@@ -202,6 +321,7 @@ void TWindow::beginDrag(TPoint where) {
         startOrigin = origin;
         startPlace = place;
         startMoved = moved;
+        startRoom = owner->size;
         setState(sfDragging, True);
     }
     moveMode = MoveMode::mouse;
@@ -213,6 +333,7 @@ void TWindow::beginKeyMove() {
     startOrigin = origin;
     startPlace = place;
     startMoved = moved;
+    startRoom = owner->size;
     moveMode = MoveMode::keys;
     setState(sfDragging, True);
 }
@@ -221,16 +342,18 @@ void TWindow::endMove(Boolean keep) {
     moveMode = MoveMode::none;
     setState(sfDragging, False);
     if (keep) return;
-    // Back to where the move began; a window the user had never moved goes back to being
-    // placed by its owner, which may have been resized in the meantime.
+    // Back to where the move began. When the owner was resized in the meantime the window is
+    // laid out as a resize does: at the user's place or, if it had never been moved, placed by
+    // its owner, and then shifted to show its current view.
     moved = startMoved;
     place = startPlace;
     moveTo(startOrigin.x, startOrigin.y);
-    if (owner == nullptr) return;
+    if (owner == nullptr || owner->size == startRoom) return;
     if (moved)
         keepReachable();
     else if ((options & ofCentered) != 0)
         owner->centreView(this);
+    keepInSight(current);
 }
 
 Boolean TWindow::handleMove(TEvent& event) {

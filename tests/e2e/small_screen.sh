@@ -1,21 +1,25 @@
-# At 40x12 the Range dialog (47x11) opens with its top-left corner on the screen and the typing
-# in its first line in sight; Ctrl+F5 and End move it to show its right-hand side, a drag by the
-# title bar moves it again, and at 80x25 it stays where it was put.
+# At 40x12 the Range dialog (47x11) opens shifted to show its first line whole, with the right
+# frame, and the typing there in sight; Ctrl+F5 and Home move it to show its top-left corner, End
+# back, a drag by the title bar moves it again, and at 80x25 it stays where it was put. Back at
+# 40x12, Tab takes the focus down to the last line of More pictures (80x23), which comes into
+# sight with what is typed there.
 E2E_COLS=40 E2E_ROWS=12
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 e2e_start_app LC_ALL=C.UTF-8
 
 e2e_open_dialog "Range" r 1 "Range Validators"
-e2e_row 1 | grep -q "^╔═\[■\]═" || e2e_fail "no top-left corner and close box: '$(e2e_row 1)'"
+# Origin 40 - 47 = -7: the right-hand frame is in the last column.
+e2e_row 1 | grep -q "Range Validators ═*╗$" || e2e_fail "not shifted to show line 1: '$(e2e_row 1)'"
 e2e_wait_cursor_row 3 || e2e_fail "cursor at $(e2e_cursor), not on the row of line 1"
 e2e_text "7"
-e2e_wait_row 3 "32767:  7" || e2e_fail "typing not shown: '$(e2e_row 3)'"
+e2e_wait_row 3 "-32768 to 32767:  7" || e2e_fail "typing not shown: '$(e2e_row 3)'"
 
 e2e_keys C-F5
 e2e_wait_row 11 "Move  Enter Done  Esc Cancel" || e2e_fail "no hint: '$(e2e_row 11)'"
+e2e_keys Home
+e2e_wait_row 1 "╔═[■]═" || e2e_fail "Home did not move it: '$(e2e_row 1)'"
 e2e_keys End
-# Origin 40 - 47 = -7: the right-hand frame is in the last column.
 e2e_wait_row 1 "Validators ══════════════╗" || e2e_fail "End did not move it: '$(e2e_row 1)'"
 e2e_keys Enter
 e2e_wait_row 11 "Alt-X Exit" || e2e_fail "Enter did not end the move"
@@ -34,5 +38,20 @@ e2e_row 5 | grep -q "32767:  7 " || e2e_fail "line 1 lost its text: '$(e2e_row 5
 
 e2e_keys Escape
 e2e_wait_gone "Range Validators" || e2e_fail "Esc did not close the dialog"
+
+e2e_tmux resize-window -t e2e -x 40 -y 12
+e2e_wait_row 11 "Alt-X Exit" || e2e_fail "no status line at 40x12"
+e2e_open_dialog "More pictures" m 1 "More Picture Validators"
+for _ in $(seq 16); do e2e_keys Tab; done
+e2e_text "ab|"
+# The last line, its label's end beside it, on the desktop's last row or above.
+e2e_wait_for "leading | needed:  a|b|" || e2e_fail "the last line is not in sight"
+row=$(e2e_cursor | cut -d' ' -f2)
+[ "$row" -ge 1 ] && [ "$row" -le 10 ] || e2e_fail "cursor at $(e2e_cursor), off the desktop"
+e2e_row "$row" | grep -qF "needed:  a|b|" || e2e_fail "cursor not on the last line: row $row"
+e2e_row 1 | grep -q "More Picture" && e2e_fail "the title did not go up: '$(e2e_row 1)'"
+
+e2e_keys Escape
+e2e_wait_gone "needed:" || e2e_fail "Esc did not close the dialog"
 e2e_keys M-x
 e2e_expect_clean_exit

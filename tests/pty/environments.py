@@ -112,10 +112,10 @@ class Environments(unittest.TestCase):
                                 "nothing in reverse video: menu and dialog indistinguishable")
 
     def test_tiny_and_sizeless_terminals_clip(self):
-        # At 20x5 the dialog, larger than the desktop both ways, keeps its top-left corner on
-        # it: the frame and the close box are what shows.
+        # At 20x5 the dialog, larger than the desktop both ways, is shifted to show its first
+        # line: the end of its label ("Digits 0-9 only:") shows beside it.
         # A pty that reports no size falls back to the terminal description's 80x24.
-        for name, rows, cols, text in [("20x5", 5, 20, "\u2554\u2550[\u25a0]"),
+        for name, rows, cols, text in [("20x5", 5, 20, "9 only:"),
                                        ("no size", 0, 0, "Filter Validators")]:
             with self.subTest(name):
                 self.session(name, text, rows=rows, cols=cols)

@@ -124,9 +124,10 @@ class ResizeStorm(unittest.TestCase):
     def test_storm_while_typing_ends_on_the_screen_of_a_fresh_run(self):
         rng = random.Random(20240611)
         # (final size, texts the typed lines show at that size)
-        # At 60x12 the dialog is larger than the screen and keeps its top-left corner on it,
-        # which leaves the first columns of its lines in sight.
-        for final, typed_texts in [((80, 25), ["1234567", "ABCDEF"]), ((60, 12), ["12345", "ABCDE"])]:
+        # At 60x12 the dialog is larger than the screen and is shifted to show the focused line
+        # whole, so all that was typed is in sight.
+        for final, typed_texts in [((80, 25), ["1234567", "ABCDEF"]),
+                                   ((60, 12), ["1234567", "ABCDEF"])]:
             with self.subTest("final size %dx%d" % final):
                 cols, rows = final
                 fresh = "fresh%dx%d" % final

@@ -1,9 +1,12 @@
 // Dialogs on small screens and moved by the user: placement of a dialog larger than the desktop,
-// dragging by the title bar, moving with Ctrl+F5 and the arrow keys, and what a resize does to
-// a moved and to an unmoved dialog.
+// dragging by the title bar, moving with Ctrl+F5 and the arrow keys, what a resize does to a
+// moved and to an unmoved dialog, a dialog larger than the desktop following the focus, and the
+// close box.
 #include <string>
 #include <vector>
 
+#include "framework/button.h"
+#include "framework/label.h"
 #include "framework/statusline.h"
 #include "ui/ui_support.h"
 
@@ -32,6 +35,25 @@ void expectCornerAndCloseBox(const TMemoryScreen& scr, TPoint at) {
 
 const std::string kHint = "↑↓←→ Move  Enter Done  Esc Cancel";
 
+// The view lies wholly inside the desktop of a screen of the given size (rows 1 to height - 2).
+void expectInSight(const TView* v, int width, int height) {
+    ASSERT_NE(v, nullptr);
+    const TPoint a = screenOrigin(v);
+    EXPECT_GE(a.x, 0);
+    EXPECT_GE(a.y, 1);
+    EXPECT_LE(a.x + v->size.x, width);
+    EXPECT_LE(a.y + v->size.y, height - 1);
+}
+
+// The label of the top dialog linked to v.
+const TLabel* labelOf(const TView* v) {
+    for (const TView* p : topDialog()->views()) {
+        const auto* l = dynamic_cast<const TLabel*>(p);
+        if (l != nullptr && l->link == v) return l;
+    }
+    return nullptr;
+}
+
 struct SmallCase {
     const char* name;
     ushort command;
@@ -41,17 +63,19 @@ struct SmallCase {
 
 class SmallScreen : public testing::TestWithParam<SmallCase> {};
 
-// A dialog wider or taller than the desktop keeps its top-left corner on it along that axis and
-// stays centred along an axis where it fits: frame, close box and first line are in sight, and
-// so is what is typed there.
-TEST_P(SmallScreen, DialogKeepsItsTopLeftCornerOnTheDesktop) {
+// A dialog wider or taller than the desktop opens with its top-left corner on it along that axis
+// and stays centred along an axis where it fits; then it shifts, if it must, by the least amount
+// that shows its first line (with the label, and the right frame when no line reaches further
+// right, as far as they fit). Whatever is typed there is in sight.
+TEST_P(SmallScreen, DialogOpensWithItsFirstLineInSight) {
     const SmallCase& c = GetParam();
     ui::Session s(c.width, c.height);
     s.command(c.command).then([&](const TMemoryScreen& scr) {
         ASSERT_NE(topDialog(), nullptr);
         EXPECT_EQ(deskOrigin(), c.origin);
-        expectCornerAndCloseBox(scr, screenOrigin(topDialog()));
-        EXPECT_TRUE(scr.contains(title().substr(0, 6))) << scr.screenText();
+        EXPECT_FALSE(moved());
+        if (c.origin.x >= 0) expectCornerAndCloseBox(scr, screenOrigin(topDialog()));
+        expectInSight(line(1), c.width, c.height);
         // The cursor is in the first line, on the screen.
         const TPoint at = screenOrigin(line(1));
         EXPECT_TRUE(scr.cursorVisible());
@@ -68,17 +92,25 @@ TEST_P(SmallScreen, DialogKeepsItsTopLeftCornerOnTheDesktop) {
     s.run<TMyApp>();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, SmallScreen,
-                         testing::Values(
-                             // 47 x 11 on a desktop of 40 x 10: too large both ways.
-                             SmallCase{"RangeAt40x12", cmRangeDialog, 40, 12, TPoint(0, 0)},
-                             // 42 x 8: too wide, centred top to bottom ((10 - 8) / 2).
-                             SmallCase{"LookupAt40x12", cmLookupDialog, 40, 12, TPoint(0, 1)},
-                             // 62 x 16: too tall, centred left to right ((70 - 62) / 2).
-                             SmallCase{"DerivedAt70x12", cmDerivedDialog, 70, 12, TPoint(4, 0)},
-                             // 69 x 10 on 60 x 10: too wide, fits exactly in height.
-                             SmallCase{"FilterAt60x12", cmFilterDialog, 60, 12, TPoint(0, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, SmallScreen,
+    testing::Values(
+        // 42 x 8 on a desktop of 40 x 10: too wide, centred top to bottom ((10 - 8) / 2); its
+        // first line (14 to 36) is in sight as it opens.
+        SmallCase{"LookupAt40x12", cmLookupDialog, 40, 12, TPoint(0, 1)},
+        // 62 x 16 on 70 x 10: too tall, centred left to right ((70 - 62) / 2).
+        SmallCase{"DerivedAt70x12", cmDerivedDialog, 70, 12, TPoint(4, 0)},
+        // 47 x 11: line 1 ends at 44, the right frame at 47, so 47 - 40 columns to the left.
+        SmallCase{"RangeAt40x12", cmRangeDialog, 40, 12, TPoint(-7, 0)},
+        // 69 x 10: line 1 ends at 65, the frame at 69.
+        SmallCase{"FilterAt60x12", cmFilterDialog, 60, 12, TPoint(-9, 0)},
+        SmallCase{"FilterAt40x12", cmFilterDialog, 40, 12, TPoint(-29, 0)},
+        // 80 x 18: label and line (8 to 78) are too wide together, the line (46 to 78) is shown
+        // with as much of its label as fits.
+        SmallCase{"PictureAt40x12", cmPictureDialog, 40, 12, TPoint(-38, 0)},
+        // 80 x 23: line 1 ends at 60 and other lines reach further right.
+        SmallCase{"MorePicturesAt40x12", cmMorePicturesDialog, 40, 12, TPoint(-20, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // At 80 x 25 the String Lookup dialog (42 x 8) opens at (19, 7) on the desktop: screen (19, 8),
 // close box at columns 21 to 23 of row 8.
@@ -208,15 +240,20 @@ TEST(KeyMove, ArrowsMoveEnterKeepsEscPutsBack) {
     s.run<TMyApp>();
 }
 
-// Home, End, PgUp and PgDn take the dialog to the desktop's edges: on a small screen End shows the
-// right-hand part of a dialog too wide for it.
+// Home, End, PgUp and PgDn take the dialog to the desktop's edges. On a small screen a dialog too
+// wide for it opens shifted to show its first line, here as far as End takes it; Home shows its
+// left-hand part.
 TEST(KeyMove, EdgeKeysAndTheLimitsOfTheDesktop) {
     ui::Session s(40, 12);
     s.command(cmFilterDialog).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(40 - 69, 0));
+        EXPECT_TRUE(scr.contains("Digits 0-9 only:  ")) << scr.screenText();
+    });
+    s.key(kbF5, kbCtrlShift).key(kbHome).then([](const TMemoryScreen& scr) {
         EXPECT_EQ(deskOrigin(), TPoint(0, 0));
         EXPECT_FALSE(scr.contains("Digits 0-9 only:  "));
     });
-    s.key(kbF5, kbCtrlShift).key(kbEnd).then([](const TMemoryScreen& scr) {
+    s.key(kbEnd).then([](const TMemoryScreen& scr) {
         EXPECT_EQ(deskOrigin(), TPoint(40 - 69, 0));
         EXPECT_EQ(scr.text(39, 1, 1), "╗") << scr.screenText();
         // The first line's visible part, its cursor included.
@@ -264,9 +301,13 @@ TEST(Resize, KeepsAMovedDialogAndCentresAnUnmovedOne) {
         .keys({kbEnd, kbPgDn, kbEnter})
         .then([](const TMemoryScreen&) { EXPECT_EQ(deskOrigin(), TPoint(38, 15)); });
     s.resize(100, 30).then([](const TMemoryScreen&) { EXPECT_EQ(deskOrigin(), TPoint(38, 15)); });
+    // At 40 x 12 the place, pulled in to (32, 9), would leave the focused line off the screen;
+    // the dialog, too wide for the desktop, shifts to show it with its label.
     s.resize(40, 12).then([](const TMemoryScreen& scr) {
-        EXPECT_EQ(deskOrigin(), TPoint(32, 9));
-        EXPECT_EQ(scr.text(32, 10, 5), "╔═[■]") << scr.screenText();
+        EXPECT_EQ(deskOrigin(), TPoint(40 - 36, 10 - 3));
+        EXPECT_EQ(scr.text(4, 8, 5), "╔═[■]") << scr.screenText();
+        expectInSight(line(1), 40, 12);
+        expectInSight(labelOf(line(1)), 40, 12);
     });
     s.resize(80, 25).then([](const TMemoryScreen&) {
         EXPECT_EQ(deskOrigin(), TPoint(38, 15)) << "the place survives a smaller screen";
@@ -310,5 +351,287 @@ TEST(KeyMove, QuitWhileMoving) {
     s.run<TMyApp>();
     EXPECT_TRUE(s.endedByProgram());
 }
+
+// More pictures (80 x 23) on a desktop of 40 x 10, larger than it both ways.
+constexpr int kSw = 40, kSh = 12;
+
+TView* okButton() {
+    for (TView* v : topDialog()->views())
+        if (dynamic_cast<TButton*>(v) != nullptr) return v;
+    return nullptr;
+}
+
+// Tab and Shift+Tab keep the focused line and its label in sight: down to the last line, whose
+// text shows, on to OK with the bottom frame under it, and back up to the first line with the
+// title above it.
+TEST(FollowFocus, TabThroughATallDialogShowsEveryLine) {
+    ui::Session s(kSw, kSh);
+    s.command(cmMorePicturesDialog).then(nullptr);
+    for (int n = 2; n <= 17; ++n) {
+        s.key(kbTab).then([n](const TMemoryScreen& scr) {
+            ASSERT_EQ(focusedLine(), n);
+            expectInSight(line(n), kSw, kSh);
+            const TPoint at = screenOrigin(line(n));
+            EXPECT_EQ(scr.cursor().y, at.y);
+        });
+    }
+    s.type("ab|").then([](const TMemoryScreen& scr) {
+        EXPECT_FALSE(moved()) << "the shifts are no move of the user's";
+        // Lines 8 to 17 are rows 9 to 18: the first ten rows have gone up off the screen.
+        EXPECT_EQ(deskOrigin().y, -9);
+        EXPECT_FALSE(scr.contains("More Picture Validators"));
+        const TPoint at = screenOrigin(line(17));
+        EXPECT_NE(scr.text(at.x, at.y, line(17)->size.x).find("a|b|"), std::string::npos)
+            << scr.screenText();
+        EXPECT_NE(scr.row(at.y).find("needed:"), std::string::npos) << "its label's end";
+    });
+    s.key(kbTab).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin().y, 10 - 23) << "the bottom frame on the desktop's last row";
+        expectInSight(okButton(), kSw, kSh);
+        EXPECT_TRUE(scr.contains("OK"));
+        EXPECT_EQ(scr.text(0, 10, 3), "═══") << scr.screenText();
+    });
+    for (int n = 17; n >= 1; --n) {
+        s.key(kbShiftTab).then([n](const TMemoryScreen&) {
+            ASSERT_EQ(focusedLine(), n);
+            expectInSight(line(n), kSw, kSh);
+        });
+    }
+    s.then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin().y, 0);
+        EXPECT_EQ(scr.find("More Picture Validators").y, 1) << scr.screenText();
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// A click on a label and a resize: the newly focused line is brought into sight, and brought
+// again after the screen changes size.
+TEST(FollowFocus, LabelClickAndResize) {
+    ui::Session s(kSw, kSh);
+    s.command(cmMorePicturesDialog).then(nullptr);
+    // The label of line 6 on screen row 8; its line (48 to 70) reaches past the right edge and
+    // is shown with as much of the label as fits.
+    s.click(10, 8).then([](const TMemoryScreen&) {
+        ASSERT_EQ(focusedLine(), 6);
+        EXPECT_EQ(deskOrigin(), TPoint(40 - 70, 0));
+        expectInSight(line(6), kSw, kSh);
+    });
+    s.keys({kbTab, kbTab, kbTab, kbTab}).then([](const TMemoryScreen&) {
+        ASSERT_EQ(focusedLine(), 10);
+        EXPECT_EQ(deskOrigin().y, 10 - 12);
+        expectInSight(line(10), kSw, kSh);
+    });
+    // Taller: the unmoved dialog is placed again (its corner on the desktop), which shows row 11.
+    s.resize(kSw, 16).then([](const TMemoryScreen&) {
+        EXPECT_EQ(deskOrigin().y, 0);
+        expectInSight(line(10), kSw, 16);
+    });
+    // Lower: row 11 is below a desktop of 7 rows, so the dialog goes up again.
+    s.resize(kSw, 9).then([](const TMemoryScreen&) {
+        EXPECT_LT(deskOrigin().y, 0);
+        expectInSight(line(10), kSw, 9);
+    });
+    // Wide enough for it: centred, whole, no shift.
+    s.resize(80, 25).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(0, 0));
+        EXPECT_EQ(scr.find("More Picture Validators").y, 1);
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// The error box on OK gives the focus to the failing line: below the screen when OK is pressed
+// at the top, above it when OK is pressed at the bottom. Either way the line comes into sight.
+TEST(FollowFocus, TheLineAnErrorBoxFocusesComesIntoSight) {
+    MessageLog log(true);
+    ui::Session s(kSw, kSh);
+    s.command(cmMorePicturesDialog).then(nullptr);
+    s.alt('k').then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(title(), "Error");
+        EXPECT_TRUE(scr.contains("Error in picture format.")) << scr.screenText();
+    });
+    s.key(kbEnter).then([](const TMemoryScreen&) {
+        ASSERT_EQ(title(), "More Picture Validators");
+        ASSERT_EQ(focusedLine(), 17) << "the line inserted last is checked first";
+        expectInSight(line(17), kSw, kSh);
+    });
+    // Every line but the first complete; OK from the button at the bottom.
+    const char* const complete[] = {
+        "k1a2b3", "123456789", "123-45-6789", "5551234", "5551234", "15551234", "1234", "930a",
+        "123199", "1299",      "dec",         "3",       "ms.",     "f",        "|b",   "a"};
+    s.keys({kbTab, kbTab, kbTab});  // to OK, round to line 1, on to line 2
+    for (const char* t : complete) s.type(t).key(kbTab);
+    s.then([](const TMemoryScreen&) {
+        ASSERT_EQ(topDialog()->current, okButton());
+        EXPECT_EQ(deskOrigin().y, 10 - 23);
+    });
+    s.key(' ').then([](const TMemoryScreen&) { EXPECT_EQ(title(), "Error"); });
+    s.key(kbEnter).then([](const TMemoryScreen& scr) {
+        ASSERT_EQ(focusedLine(), 1);
+        expectInSight(line(1), kSw, kSh);
+        EXPECT_EQ(scr.find("More Picture Validators").y, 1) << "the first line brings the title";
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+    EXPECT_EQ(log.texts.size(), 2u);
+}
+
+// A dialog that fits the desktop never shifts to follow the focus, and keeps its title row on
+// the desktop: moved down until only the title shows, Tab leaves it there.
+TEST(FollowFocus, AFittingDialogDoesNotShift) {
+    ui::Session s;
+    s.command(cmLookupDialog).then(nullptr);
+    std::vector<ushort> down(30, kbDown);
+    s.key(kbF5, kbCtrlShift);
+    for (ushort k : down) s.key(k);
+    s.key(kbEnter).then([](const TMemoryScreen&) { EXPECT_EQ(deskOrigin(), TPoint(kLx, 22)); });
+    s.keys({kbTab, kbTab, kbTab}).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(kLx, 22));
+        EXPECT_EQ(focusedLine(), 1);
+        EXPECT_EQ(scr.text(kLx, 23, 5), "╔═[■]");
+    });
+    s.key(kbF5, kbCtrlShift);
+    for (std::size_t i = 0; i < down.size(); ++i) s.key(kbUp);
+    s.keys({kbPgUp, kbUp, kbEnter}).then([](const TMemoryScreen&) {
+        EXPECT_EQ(deskOrigin(), TPoint(kLx, 0)) << "not above the desktop";
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// A dialog taller than the desktop moves by keys until its bottom edge is on the desktop's last
+// row, and no further; its title may then be above the screen.
+TEST(KeyMove, ATallDialogShowsItsBottomFrameAndOkButton) {
+    ui::Session s(kSw, kSh);
+    s.command(cmMorePicturesDialog).then(nullptr);
+    s.key(kbF5, kbCtrlShift).keys({kbPgDn, kbHome}).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(0, 10 - 23));
+        EXPECT_EQ(scr.text(0, 10, 2), "╚═") << scr.screenText();
+        EXPECT_FALSE(scr.contains("More Picture Validators"));
+    });
+    // OK is at columns 35 to 45 of the dialog: ten to the left shows it whole.
+    std::vector<ushort> keys(10, kbLeft);
+    keys.insert(keys.end(), 5, kbUp);
+    for (ushort k : keys) s.key(k);
+    s.key(kbEnter).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(-10, 10 - 23)) << "Up stops at the bottom edge";
+        EXPECT_TRUE(moved());
+        expectInSight(okButton(), kSw, kSh);
+        EXPECT_TRUE(scr.contains("OK"));
+    });
+    s.key(kbF5, kbCtrlShift);
+    for (int i = 0; i < 40; ++i) s.key(kbDown);
+    s.key(kbEnter).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(-10, 9)) << "down until the title row is the last one";
+        EXPECT_EQ(scr.find("More Picture").y, 10) << scr.screenText();
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// With the mouse: a dialog taller than the desktop is dragged by its side frame as well, since
+// its title bar can go no higher than the menu bar.
+TEST(Drag, ATallDialogBySideFrame) {
+    ui::Session s(kSw, kSh);
+    s.command(cmMorePicturesDialog).then(nullptr);
+    // Title held at column 1, dragged to column 21: the left frame comes to column 0.
+    s.drag(1, 1, 21, 1).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(0, 0));
+        EXPECT_EQ(scr.text(0, 10, 1), "║");
+    });
+    s.drag(0, 10, 0, 1).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(0, -9));
+        EXPECT_FALSE(scr.contains("More Picture Validators"));
+    });
+    s.drag(0, 10, 0, 0).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(0, 10 - 23)) << "no further than the bottom edge";
+        EXPECT_EQ(scr.text(0, 10, 2), "╚═") << scr.screenText();
+    });
+    s.drag(0, 1, 0, 10).drag(0, 1, 0, 10).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(deskOrigin(), TPoint(0, 5));
+        EXPECT_EQ(scr.text(0, 6, 5), "╔═[■]") << scr.screenText();
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// The close box acts at the release over it: held there it shows pressed; slid off, it lets go
+// with nothing done; slid back, it is held again. A key ends the hold without closing.
+enum class Step { down, move, up, key };
+struct CloseCase {
+    const char* name;
+    std::vector<std::pair<Step, TPoint>> steps;  // a key step's point is unused (Tab)
+    bool closes;
+};
+
+class CloseBox : public testing::TestWithParam<CloseCase> {};
+
+constexpr TPoint kBox(kLx + 3, kLy);  // the mark of the close box
+constexpr TPoint kOff(kLx + 12, kLy + 4);
+
+TEST_P(CloseBox, ActsOnReleaseOverIt) {
+    const CloseCase& c = GetParam();
+    ui::Session s;
+    uchar normal = 0;
+    s.command(cmLookupDialog).then([&](const TMemoryScreen& scr) {
+        normal = scr.attrAt(kBox.x, kBox.y);
+    });
+    for (const auto& [step, at] : c.steps) {
+        switch (step) {
+            case Step::down:
+                s.mouseDown(at.x, at.y);
+                break;
+            case Step::move:
+                s.mouseMove(at.x, at.y);
+                break;
+            case Step::up:
+                s.mouseUp(at.x, at.y);
+                break;
+            case Step::key:
+                s.key(kbTab);
+                break;
+        }
+        if (step == Step::up || step == Step::key) {
+            s.then(nullptr);
+            continue;
+        }
+        const bool held = at.y == kLy && at.x >= kLx + 2 && at.x <= kLx + 4;
+        s.then([&normal, held](const TMemoryScreen& scr) {
+            ASSERT_NE(topDialog(), nullptr) << "closed before the release";
+            if (held)
+                EXPECT_NE(scr.attrAt(kBox.x, kBox.y), normal) << "shown pressed while held";
+            else
+                EXPECT_EQ(scr.attrAt(kBox.x, kBox.y), normal) << "let go when slid off";
+        });
+    }
+    s.then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(topDialog() == nullptr, c.closes) << scr.screenText();
+        if (!c.closes) {
+            EXPECT_EQ(deskOrigin(), TPoint(kLx, kLy - 1)) << "nor did the hold move it";
+            EXPECT_EQ(scr.attrAt(kBox.x, kBox.y), normal);
+        }
+    });
+    if (!c.closes) s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, CloseBox,
+    testing::Values(
+        CloseCase{"PressAndRelease", {{Step::down, kBox}, {Step::up, kBox}}, true},
+        CloseCase{"SlideOffAndRelease",
+                  {{Step::down, kBox}, {Step::move, kOff}, {Step::up, kOff}},
+                  false},
+        CloseCase{"SlideOffAndBack",
+                  {{Step::down, kBox}, {Step::move, kOff}, {Step::move, kBox}, {Step::up, kBox}},
+                  true},
+        CloseCase{"ReleasedOnTheBracket",
+                  {{Step::down, kBox},
+                   {Step::move, TPoint(kLx + 4, kLy)},
+                   {Step::up, TPoint(kLx + 4, kLy)}},
+                  true},
+        CloseCase{"KeyWhileHeld", {{Step::down, kBox}, {Step::key, kBox}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
