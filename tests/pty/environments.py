@@ -18,7 +18,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
 BINARY = None
-ALT_X, ESC = h.ALT_X, h.ESC
 
 COLOUR_PARAMS = set(range(30, 39)) | set(range(40, 49)) | set(range(90, 98)) | set(range(100, 108))
 
@@ -94,14 +93,7 @@ class Environments(unittest.TestCase):
         h.open_filter_dialog(self, p, menu_shows="Range", dialog_shows=dialog_text)
         p.send(b"7")
         self.assertTrue(p.wait_quiet(0.05))
-        since = len(p.out)
-        p.send(ESC)
-        self.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % name)
-        p.send(ALT_X)
-        status = p.wait_exit()
-        self.assertTrue(status is not None and os.WIFEXITED(status)
-                        and os.WEXITSTATUS(status) == 0,
-                        "%s: %s, stderr %r" % (name, h.describe_status(status), bytes(p.err)))
+        h.close_dialog_and_quit(self, p, name)
         self.assertEqual(p.termios_now(), p.before, "%s: settings changed" % name)
         self.assertEqual(h.terminal_left_problems(bytes(p.out)), [], name)
         return bytes(p.out)

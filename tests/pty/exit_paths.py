@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
 BINARY = None
-ALT_V, ALT_X, CTRL_Z, ESC = h.ALT_V, h.ALT_X, h.CTRL_Z, h.ESC
+ALT_V, ALT_X, CTRL_Z = h.ALT_V, h.ALT_X, h.CTRL_Z
 
 
 class ExitPaths(unittest.TestCase):
@@ -124,14 +124,7 @@ class ExitPaths(unittest.TestCase):
                 self.assertNotEqual(p.termios_now(), p.before,
                                     "%s: terminal not back in the program's mode" % name)
                 self.open_filter_dialog(p)
-                since = len(p.out)
-                p.send(ESC)
-                self.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % name)
-                p.send(ALT_X)
-                status = p.wait_exit()
-                self.assertTrue(status is not None and os.WIFEXITED(status)
-                                and os.WEXITSTATUS(status) == 0,
-                                "%s: after continuing: %s" % (name, h.describe_status(status)))
+                h.close_dialog_and_quit(self, p, name + " after continuing")
                 self.assert_terminal_given_back(p, name + " then Alt-X")
 
 

@@ -439,6 +439,18 @@ def open_filter_dialog(test, p, menu_shows="Derived classes", dialog_shows="Filt
     return since
 
 
+def close_dialog_and_quit(test, p, what):
+    """Esc closes the open dialog, then Alt-X ends the program, which must exit with status 0.
+    `what` names the case in the messages."""
+    since = len(p.out)
+    p.send(ESC)
+    test.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % what)
+    p.send(ALT_X)
+    status = p.wait_exit()
+    test.assertTrue(status is not None and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
+                    "%s: %s, stderr %r" % (what, describe_status(status), bytes(p.err)))
+
+
 # --- tmux as the terminal emulator ---------------------------------------------------------------
 
 class Tmux:

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
 BINARY = None
-ALT_X, CTRL_Z, ESC, INS = h.ALT_X, h.CTRL_Z, h.ESC, b"\x1b[2~"
+ALT_X, CTRL_Z, INS = h.ALT_X, h.CTRL_Z, b"\x1b[2~"
 
 
 # The VT100 graphics characters the tests meet, as what they show.
@@ -119,12 +119,7 @@ class TerminalModes(unittest.TestCase):
                 desktop = bytes(p.out)
                 since = h.open_filter_dialog(self, p)
                 dialog = bytes(p.out[since:])
-                p.send(ESC)
-                self.assertTrue(p.wait_output(len(p.out)), "Esc did not close the dialog")
-                p.send(ALT_X)
-                status = p.wait_exit()
-                self.assertTrue(status is not None and os.WIFEXITED(status)
-                                and os.WEXITSTATUS(status) == 0, h.describe_status(status))
+                h.close_dialog_and_quit(self, p, name)
                 self.assertEqual(p.termios_now(), p.before, "settings changed")
                 self.assertEqual(h.terminal_left_problems(bytes(p.out), term), [])
                 if switch is None:
