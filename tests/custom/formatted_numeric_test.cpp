@@ -71,8 +71,7 @@ TEST(FormattedNumeric, LongDisplayKeepsItsEndAndFullLength) {
     char out[TFormattedNumeric::kDisplaySize];
     int fracLen = -1;
     const std::string full = grouped(digits) + ".00";
-    EXPECT_EQ(line.formatNumber(out, fracLen, true),
-              static_cast<int>(full.size()));
+    EXPECT_EQ(line.formatNumber(out, fracLen, true), static_cast<int>(full.size()));
     EXPECT_EQ(std::string(out), full.substr(full.size() - 63));
     EXPECT_EQ(fracLen, 0);
 }

@@ -98,7 +98,9 @@ TEST_F(SessionTest, EveryDialogTypedRefusedAnsweredAndClosed) {
     s.key(kbF10)
         .keys({kbHome, kbDown, kbDown, kbEnter})
         .then(opened("String Lookup Validators", "Intel386"));
-    s.type("intel386").key(kbTab).then(errorBox(log_, "Input is not in list of valid strings", "OK"));
+    s.type("intel386")
+        .key(kbTab)
+        .then(errorBox(log_, "Input is not in list of valid strings", "OK"));
     s.key(kbEsc).then(shows("intel386"));
     s.key(kbCtrlY).type("Pentium").key(kbTab).then(shows("Quendal C++"));
     s.key(kbEsc).then(closed("String Lookup Validators"));
@@ -120,10 +122,10 @@ TEST_F(SessionTest, EveryDialogTypedRefusedAnsweredAndClosed) {
 
     // Derived: the last line reports first, with its own text in a box with only Cancel.
     s.alt('v').type("d").then(opened("Derived Validators", "0"));
-    s.alt('k').then(
-        errorBox(log_, "You can't press OK until you enter the data correctly.  Here's "
-                 "an example: 123-1234",
-                 "Cancel"));
+    s.alt('k').then(errorBox(log_,
+                             "You can't press OK until you enter the data correctly.  Here's "
+                             "an example: 123-1234",
+                             "Cancel"));
     s.key(kbEnter).then(shows(""));
     s.key(kbEsc).then(closed("Derived Validators"));
 

@@ -105,7 +105,8 @@ TEST_P(PictureExample, TypedKeyByKey) {
             EXPECT_TRUE(log.boxes.empty());
         } else {
             ASSERT_EQ(log.boxes.size(), 1u);
-            EXPECT_EQ(log.boxes[0].text.rfind("Error in picture format.\n ", 0), 0u) << log.boxes[0].text;
+            EXPECT_EQ(log.boxes[0].text.rfind("Error in picture format.\n ", 0), 0u)
+                << log.boxes[0].text;
             EXPECT_EQ(log.boxes[0].options, mfError | mfOKButton);
         }
     });
