@@ -49,18 +49,17 @@ class TFormattedNumeric : public TInputLine {
     const char* streamableName() const override { return "TFormattedNumeric"; }
     static TStreamable* build();
 
+    // The display text of the line's text into out (kDisplaySize bytes): fracLen gets the length
+    // of the typed fraction, point included (0 without a point); grouping inserts the commas.
+    // Answers the length of the display text without its sign.
+    int formatNumber(char* out, int& fracLen, Boolean group) const;
+
     short decimals;
 
   protected:
     explicit TFormattedNumeric(StreamableInit);
 
   private:
-    friend struct FormattedNumericProbe;  // tests
-
-    // The display text of the line's text into out (kDisplaySize bytes): fracLen gets the length
-    // of the typed fraction, point included (0 without a point); grouping inserts the commas.
-    // Answers the length of the display text without its sign.
-    int formatNumber(char* out, int& fracLen, Boolean group) const;
     // An empty text becomes "0" (the value it shows).
     void zeroIfEmpty();
 };

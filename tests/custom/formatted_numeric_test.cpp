@@ -12,15 +12,9 @@
 #include "custom/numeric_validator.h"
 #include "framework/dialog.h"
 #include "framework/inputline.h"
-#include "support/messages.h"
+#include "support/message_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
-
-struct FormattedNumericProbe {
-    static int format(const TFormattedNumeric& line, char* out, int& fracLen, bool group) {
-        return line.formatNumber(out, fracLen, group);
-    }
-};
 
 namespace {
 
@@ -51,7 +45,7 @@ TEST_P(FormatNumberTest, BuildsTheDisplayText) {
     std::strcpy(line.data, f.text);
     char out[TFormattedNumeric::kDisplaySize];
     int fracLen = -1;
-    EXPECT_EQ(FormattedNumericProbe::format(line, out, fracLen, f.group), f.length) << f.text;
+    EXPECT_EQ(line.formatNumber(out, fracLen, f.group), f.length) << f.text;
     EXPECT_STREQ(out, f.display) << f.text;
     EXPECT_EQ(fracLen, f.fracLen) << f.text;
     EXPECT_STREQ(line.data, f.text) << "the stored text stays plain";
@@ -77,8 +71,7 @@ TEST(FormattedNumeric, LongDisplayKeepsItsEndAndFullLength) {
     char out[TFormattedNumeric::kDisplaySize];
     int fracLen = -1;
     const std::string full = grouped(digits) + ".00";
-    EXPECT_EQ(FormattedNumericProbe::format(line, out, fracLen, true),
-              static_cast<int>(full.size()));
+    EXPECT_EQ(line.formatNumber(out, fracLen, true), static_cast<int>(full.size()));
     EXPECT_EQ(std::string(out), full.substr(full.size() - 63));
     EXPECT_EQ(fracLen, 0);
 }
@@ -232,9 +225,9 @@ TEST(FormattedNumeric, EmptiedLineIsZeroWhenItLosesTheFocusOrIsChecked) {
             u.apply(line);
             EXPECT_STREQ(line.data, t.text);
 
-            Messages boxes;
+            MessageLog log;
             EXPECT_EQ(line.valid(cmOK), t.valid ? True : False);
-            EXPECT_EQ(Messages::boxes().empty(), t.valid);
+            EXPECT_EQ(log.boxes.empty(), t.valid);
             if (t.valid) {
                 // The number in the record is the one the line shows.
                 unsigned char rec[8];

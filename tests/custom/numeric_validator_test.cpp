@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
-#include "support/messages.h"
 #include "support/comma_locale.h"
+#include "support/message_log.h"
 
 namespace {
 
@@ -450,7 +450,7 @@ TEST(DoubleValidator, GetDataStoresTheDouble) {
 // ---- messages ---------------------------------------------------------------------------------
 
 TEST(NumericValidator, RangeMessages) {
-    Messages m;
+    MessageLog log;
     TNumericValidator shortLine(-50, 50, ntShort, True);
     TNumericValidator longLine(INT32_MIN, INT32_MAX, ntLong, True);
     TDoubleValidator doubleLine(kLo, kHi, 2, True);
@@ -461,22 +461,22 @@ TEST(NumericValidator, RangeMessages) {
     EXPECT_FALSE(longLine.validate("x"));
     EXPECT_FALSE(doubleLine.validate("20000"));
     EXPECT_FALSE(wholeLine.validate("11"));
-    const std::vector<Box> expected = {
+    const std::vector<MessageLog::Box> expected = {
         {"Value not in the range -50 to 50", mfError | mfOKButton},
         {"Value not in the range -50 to 50", mfError | mfOKButton},
         {"Value not in the range -2147483648 to 2147483647", mfError | mfOKButton},
         {"Value not in the range -19999.99 to 19999.99", mfError | mfOKButton},
         {"Value not in the range 0 to 10", mfError | mfOKButton},
     };
-    EXPECT_EQ(Messages::boxes(), expected);
+    EXPECT_EQ(log.boxes, expected);
 }
 
 TEST(DoubleValidator, LongBoundsGiveABoundedMessage) {
-    Messages m;
+    MessageLog log;
     TDoubleValidator v(-1e300, 1e300, 81, True);
     v.error();
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    const std::string& text = Messages::boxes()[0].text;
+    ASSERT_EQ(log.boxes.size(), 1u);
+    const std::string& text = log.boxes[0].text;
     EXPECT_EQ(text.size(), 255u);
     EXPECT_EQ(text.rfind("Value not in the range -1000000000", 0), 0u) << text;
 }
@@ -486,7 +486,7 @@ TEST(DoubleValidator, LongBoundsGiveABoundedMessage) {
 using CommaLocale = CommaLocaleTest;
 
 TEST_F(CommaLocale, NumbersKeepThePoint) {
-    Messages m;
+    MessageLog log;
     TDoubleValidator v(kLo, kHi, 2, True);
     double value = 1234.5;
     char s[256];
@@ -497,8 +497,8 @@ TEST_F(CommaLocale, NumbersKeepThePoint) {
     v.transfer(s, &value, vtGetData);
     EXPECT_EQ(value, 12.25);
     v.error();
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, "Value not in the range -19999.99 to 19999.99");
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "Value not in the range -19999.99 to 19999.99");
 }
 
 }  // namespace

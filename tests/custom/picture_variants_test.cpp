@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/messages.h"
+#include "support/message_log.h"
 #include "support/string_list.h"
 #include "support/typing.h"
 
@@ -49,20 +49,20 @@ TEST(EmptyPXValidator, BadPictureRefusesEvenTheEmptyField) {
 }
 
 TEST(EmptyPXValidator, TypesAndReportsAsThePicture) {
-    Messages m;
+    MessageLog log;
     TEmptyPXValidator v("###-####", True);
     EXPECT_EQ(typeInto(v, "1234567"), "123-4567");
     EXPECT_FALSE(v.validate("123-45"));
     EXPECT_TRUE(v.validate(""));
-    const std::vector<Box> expected = {
+    const std::vector<MessageLog::Box> expected = {
         {"Error in picture format.\n ###-####", mfError | mfOKButton}};
-    EXPECT_EQ(Messages::boxes(), expected);
+    EXPECT_EQ(log.boxes, expected);
 }
 
 // ---- TPXCustMsgValidator ----------------------------------------------------------------------
 
 TEST(PXCustMsgValidator, ShowsItsOwnTextInACancelBox) {
-    Messages m;
+    MessageLog log;
     const char* message =
         "You can't press OK until you enter the data correctly.  Here's an example: 123-1234";
     std::string owned = message;
@@ -71,28 +71,28 @@ TEST(PXCustMsgValidator, ShowsItsOwnTextInACancelBox) {
     EXPECT_EQ(typeInto(v, "123"), "123-");
     EXPECT_FALSE(v.validate("12"));
     EXPECT_TRUE(v.validate("123-1234"));
-    const std::vector<Box> expected = {{message, mfError | mfCancelButton}};
-    EXPECT_EQ(Messages::boxes(), expected);
+    const std::vector<MessageLog::Box> expected = {{message, mfError | mfCancelButton}};
+    EXPECT_EQ(log.boxes, expected);
 }
 
 TEST(PXCustMsgValidator, TextIsNeverAFormat) {
-    Messages m;
+    MessageLog log;
     TPXCustMsgValidator v("#", False, "100% wrong: %s %d %n");
     v.error();
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, "100% wrong: %s %d %n");
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "100% wrong: %s %d %n");
 }
 
 TEST(PXCustMsgValidator, LongTextIsCutAndNoTextShowsNothing) {
-    Messages m;
+    MessageLog log;
     const std::string longText(400, 'a');
     TPXCustMsgValidator longOne("#", False, longText.c_str());
     TPXCustMsgValidator silent("#", False, nullptr);
     EXPECT_EQ(silent.errorText, nullptr);
     EXPECT_FALSE(silent.validate("x"));
     longOne.error();
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, longText.substr(0, 255));
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, longText.substr(0, 255));
 }
 
 // ---- TICStringLookupValidator -----------------------------------------------------------------
@@ -149,14 +149,14 @@ TEST(ICStringLookupValidator, NoListOrEmptyListRefuses) {
 }
 
 TEST(ICStringLookupValidator, WholeTextMustBeAnEntryExactly) {
-    Messages m;
+    MessageLog log;
     TICStringLookupValidator v(cities());
     EXPECT_FALSE(v.validate("Sea"));
     EXPECT_FALSE(v.validate("seattle"));
     EXPECT_TRUE(v.validate("Seattle"));
-    const std::vector<Box> expected(
-        2, Box{"Input is not in list of valid strings", mfError | mfOKButton});
-    EXPECT_EQ(Messages::boxes(), expected);
+    const std::vector<MessageLog::Box> expected(
+        2, MessageLog::Box{"Input is not in list of valid strings", mfError | mfOKButton});
+    EXPECT_EQ(log.boxes, expected);
 }
 
 }  // namespace

@@ -37,10 +37,7 @@ TEST(CustomStreams, RegisteredInOrderUnderTheirNames) {
                            "TICStringLookupValidator", "TPXCustMsgValidator"};
     std::size_t previous = 0;
     for (std::size_t n = 0; n < std::size(names); ++n) {
-        const TStreamableClass* cls = TStreamableClass::lookup(names[n]);
-        ASSERT_NE(cls, nullptr) << names[n];
-        std::size_t index = 0;
-        while (TStreamableClass::at(index) != cls) ++index;
+        const std::size_t index = registryPosition(names[n]);
         if (n > 0) {
             EXPECT_EQ(index, previous + 1) << names[n] << " follows " << names[n - 1];
         }

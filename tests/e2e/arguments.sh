@@ -1,6 +1,5 @@
-# Arguments and unusable terminals: usage, version, a bad argument, an extra one after --help,
-# standard input that is no terminal, TERM=dumb and an unknown TERM. Each refusal is one line on
-# stderr and leaves the terminal alone.
+# The real program's arguments: usage, its version, a bad argument and an extra one after --help.
+# (The refusals of unusable terminals are checked through a pty in tests/pty/environments.py.)
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 out=$E2E_DIR/out
@@ -22,19 +21,3 @@ grep -qx "valdemo [0-9][0-9.]*" "$out" && [ ! -s "$err" ] || e2e_fail "--version
 [ $? = 2 ] || e2e_fail "--help extra: exit status not 2"
 [ ! -s "$out" ] && grep -q "^valdemo: unexpected argument 'extra'$" "$err" ||
     e2e_fail "--help extra: '$(cat "$out" "$err")'"
-
-# refused NAME [e2e_start arguments]: the program, started in the terminal, refuses at once.
-refused() {
-    local name=$1
-    shift
-    e2e_start "$@"
-    e2e_wait_exit
-    [ "$E2E_STATUS" = 1 ] || e2e_fail "$name: exit status $E2E_STATUS, expected 1"
-    [ "$(e2e_stderr | wc -l)" = 1 ] && e2e_stderr | grep -q "^valdemo: " ||
-        e2e_fail "$name: stderr '$(e2e_stderr)'"
-    e2e_terminal_restored || e2e_fail "$name: terminal changed"
-}
-E2E_STDIN=/dev/null refused "stdin not a terminal"
-refused "TERM=dumb" TERM=dumb
-refused "unknown TERM" TERM=no-such-terminal-e2e
-refused "TERM unset" -u TERM

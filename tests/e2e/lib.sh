@@ -107,14 +107,6 @@ e2e_text() { e2e_tmux send-keys -t e2e -l -- "$1"; }
 # e2e_bytes HEX...: raw bytes into the pane's input (for sequences tmux has no key name for).
 e2e_bytes() { e2e_tmux send-keys -t e2e -H "$@"; }
 
-# e2e_click X Y: a left click at 0-based screen column X and row Y, as an SGR mouse report.
-e2e_click() {
-    local seq hex=() i
-    seq=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $(($1 + 1)) $(($2 + 1)) $(($1 + 1)) $(($2 + 1)))
-    for ((i = 0; i < ${#seq}; i++)); do hex+=("$(printf '%02x' "'${seq:i:1}")"); done
-    e2e_bytes "${hex[@]}"
-}
-
 # e2e_drag X0 Y0 X1 Y1: the left button pressed at (X0, Y0), moved to (X1, Y1) with it held and
 # released there, as SGR mouse reports (0-based screen columns and rows).
 e2e_drag() {

@@ -14,9 +14,10 @@
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "framework/statictext.h"
+#include "framework/validator_contract.h"
+#include "support/message_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
-#include "framework/validator_contract.h"
 
 namespace {
 
@@ -291,14 +292,10 @@ TEST_P(ValidateOnLeave, RefusalKeepsTheFocusAcceptanceMovesIt) {
     // Each message with whether the line still held the focus when it was reported (a move
     // that went ahead and then failed elsewhere would have taken it away first).
     std::vector<std::string> messages;
-    static std::function<void(const char*)> sink;
-    sink = [&](const char* text) {
-        messages.push_back(std::string(text) + (f.first->getState(sfFocused) ? "" : " (moved)"));
+    MessageLog log;
+    log.onBox = [&](const MessageLog::Box& box) {
+        messages.push_back(box.text + (f.first->getState(sfFocused) ? "" : " (moved)"));
     };
-    MessageBoxHook old = setMessageBoxHook([](const char* text, ushort) -> ushort {
-        sink(text);
-        return cmOK;
-    });
     ui::Session s;
     s.key(kbF3).then([&](const TMemoryScreen&) { ASSERT_TRUE(f.first->getState(sfFocused)); });
     GetParam().move(s);
@@ -319,8 +316,6 @@ TEST_P(ValidateOnLeave, RefusalKeepsTheFocusAcceptanceMovesIt) {
         }
     });
     s.run<testapp::App>(cfg);
-    setMessageBoxHook(old);
-    sink = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,32 +9,16 @@
 
 #include "framework/commands.h"
 #include "framework/program.h"
+#include "support/message_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
 
 namespace {
 
-struct Seen {
-    std::string text;
-    ushort options;
-};
-std::vector<Seen> seen;
-ushort hookAnswer = 0;
-
-ushort recordingHook(const char* text, ushort options) {
-    seen.push_back({text, options});
-    return hookAnswer;
-}
-
+// Every box is recorded and, unless a test answers for it, shown as usual.
 class HookedMessages : public ::testing::Test {
   protected:
-    void SetUp() override {
-        seen.clear();
-        hookAnswer = 0;
-        old = setMessageBoxHook(&recordingHook);
-    }
-    void TearDown() override { setMessageBoxHook(old); }
-    MessageBoxHook old = nullptr;
+    MessageLog log{MessageLog::kShow};
 };
 
 TEST_F(HookedMessages, WithoutApplicationShowsNothingAndCancels) {
@@ -42,28 +26,28 @@ TEST_F(HookedMessages, WithoutApplicationShowsNothingAndCancels) {
     EXPECT_EQ(messageBox("plain", mfError | mfOKButton), cmCancel);
     EXPECT_EQ(messageBox(mfError | mfOKButton, "Value not in the range %ld to %ld", -5L, 5L),
               cmCancel);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].text, "plain");
-    EXPECT_EQ(seen[0].options, mfError | mfOKButton);
-    EXPECT_EQ(seen[1].text, "Value not in the range -5 to 5");
+    ASSERT_EQ(log.boxes.size(), 2u);
+    EXPECT_EQ(log.boxes[0].text, "plain");
+    EXPECT_EQ(log.boxes[0].options, mfError | mfOKButton);
+    EXPECT_EQ(log.boxes[1].text, "Value not in the range -5 to 5");
 }
 
 TEST_F(HookedMessages, HookAnswerIsReturned) {
-    hookAnswer = cmYes;
+    log.answer = cmYes;
     EXPECT_EQ(messageBox("q", mfConfirmation | mfYesNoCancel), cmYes);
 }
 
 TEST_F(HookedMessages, LiteralTextIsNeverAFormat) {
     messageBox("100% %s %n %d", mfWarning);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "100% %s %n %d");
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "100% %s %n %d");
 }
 
 TEST_F(HookedMessages, FormattedTextIsBoundedTo255Characters) {
     const std::string longText(1000, 'x');
     messageBox(mfError, "%s!", longText.c_str());
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, std::string(255, 'x'));
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, std::string(255, 'x'));
 }
 
 // In the application: the box is 40 x 9, centred on the desktop (rows 1 to 23 of 80 x 25), so

@@ -10,6 +10,7 @@
 #include "framework/label.h"
 #include "framework/program.h"
 #include "framework/terminal/memory_screen.h"
+#include "support/screen_driver.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
 
@@ -17,14 +18,11 @@ namespace {
 
 // Runs the test application on scr, whose own callback is the only script.
 void runTestApp(TMemoryScreen& scr) {
-    setScreenDriver(&scr);
+    ScopedScreenDriver driver(&scr);
     testapp::Config cfg;
-    {
-        testapp::App app(cfg);
-        app.run();
-        app.shutDown();
-    }
-    setScreenDriver(nullptr);
+    testapp::App app(cfg);
+    app.run();
+    app.shutDown();
 }
 
 TEST(MemoryScreen, ScriptThatQueuesNothingEndsTheRunAndIsReported) {

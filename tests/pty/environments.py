@@ -1,13 +1,15 @@
 """Hostile environments, through a real pseudo-terminal. Either the program refuses at once with
-one printable line on stderr, exit status 1 and not a single byte to the terminal, or it works in
-its fallback (ASCII line drawing outside UTF-8, attributes instead of colours under NO_COLOR, a
-clipped screen on a tiny or sizeless terminal). Either way the terminal settings afterwards equal
-those from before.
+one printable line on stderr that says why, exit status 1 and not a single byte to the terminal,
+or it works in its fallback (attributes instead of colours under NO_COLOR, a clipped screen on a
+tiny or sizeless terminal). Either way the terminal settings afterwards equal those from before.
+Line drawing outside UTF-8 is checked in terminal_modes.py.
 
     python3 tests/pty/environments.py build/<dir>/shell/valdemo
 """
 
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -16,7 +18,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
 BINARY = None
-ALT_V, ALT_X, ESC = b"\x1bv", b"\x1bx", b"\x1b"
 
 COLOUR_PARAMS = set(range(30, 39)) | set(range(40, 49)) | set(range(90, 98)) | set(range(100, 108))
 
@@ -25,27 +26,45 @@ def colour_sequences(data):
     return [p for p in h.sgr_sequences(data) if COLOUR_PARAMS & set(p)]
 
 
-def high_bytes(data):
-    return sorted({b for b in data if b >= 0x80})
-
-
 class Environments(unittest.TestCase):
+    def terminfo_without_cursor_addressing(self):
+        """A directory for TERMINFO that holds "nocup", a terminal that cannot move the cursor."""
+        d = tempfile.mkdtemp(prefix="valdemo-terminfo-")
+        self.addCleanup(shutil.rmtree, d, True)
+        src = os.path.join(d, "nocup.src")
+        with open(src, "w") as f:
+            f.write("nocup|terminal without cursor addressing,\n"
+                    "\tcols#80, lines#24, bel=^G, cr=\\r,\n")
+        r = subprocess.run(["tic", "-o", d, src], capture_output=True, timeout=h.TIMEOUT)
+        self.assertEqual(r.returncode, 0, "tic could not build the test terminal description: %r"
+                         % r.stderr)
+        return d
+
     def test_unusable_terminals_are_refused_without_touching_them(self):
         out_file = tempfile.NamedTemporaryFile(prefix="valdemo-stdout-", delete=False)
         out_file.close()
         self.addCleanup(os.unlink, out_file.name)
+        nocup = self.terminfo_without_cursor_addressing()
+        # (what, Program's arguments, the line on stderr: None where only its form is checked)
         cases = [
-            ("stdin not a terminal", dict(stdin_tty=False)),
-            ("stdout not a terminal", dict(stdout_path=out_file.name)),
-            ("TERM unset", dict(env=h.default_env(TERM=None))),
-            ("TERM empty", dict(env=h.default_env(TERM=""))),
-            ("TERM=dumb", dict(env=h.default_env(TERM="dumb"))),
-            ("TERM without terminfo entry", dict(env=h.default_env(TERM="no-such-term-pty"))),
+            ("stdin not a terminal", dict(stdin_tty=False),
+             b"valdemo: standard input is not a terminal"),
+            ("stdout not a terminal", dict(stdout_path=out_file.name),
+             b"valdemo: standard output is not a terminal"),
+            ("TERM unset", dict(env=h.default_env(TERM=None)), b"valdemo: TERM is not set"),
+            ("TERM empty", dict(env=h.default_env(TERM="")), b"valdemo: TERM is not set"),
+            ("TERM=dumb", dict(env=h.default_env(TERM="dumb")),
+             b"valdemo: the terminal type 'dumb' cannot position the cursor"),
+            ("TERM without terminfo entry", dict(env=h.default_env(TERM="no-such-term-pty")),
+             b"valdemo: unknown terminal type 'no-such-term-pty'"),
+            ("TERM without cursor addressing",
+             dict(env=h.default_env(TERM="nocup", TERMINFO=nocup)),
+             b"valdemo: the terminal type 'nocup' cannot position the cursor"),
             # The name comes back in the message: it must not carry the escape into it.
             ("TERM with control characters",
-             dict(env=h.default_env(TERM="x\x1b]2;owned\x07\x1b[2J"))),
+             dict(env=h.default_env(TERM="x\x1b]2;owned\x07\x1b[2J")), None),
         ]
-        for name, kw in cases:
+        for name, kw, message in cases:
             with self.subTest(name):
                 with h.Program(BINARY, **kw) as p:
                     status = p.wait_exit()
@@ -60,6 +79,8 @@ class Environments(unittest.TestCase):
                     self.assertTrue(lines[0].startswith(b"valdemo: "), "%s: %r" % (name, err))
                     self.assertTrue(all(0x20 <= b < 0x7F for b in lines[0]),
                                     "%s: unprintable message %r" % (name, err))
+                    if message is not None:
+                        self.assertEqual(lines[0], message, name)
                     self.assertEqual(bytes(p.out), b"", "%s: wrote to the terminal" % name)
                     self.assertEqual(p.termios_now(), p.before, "%s: settings changed" % name)
                     if "stdout_path" in kw:
@@ -67,38 +88,15 @@ class Environments(unittest.TestCase):
 
     def session(self, name, dialog_text, **kw):
         """Menu, Filter dialog, a digit, Esc, Alt-X; returns everything written."""
-        with h.Program(BINARY, **kw) as p:
-            self.assertTrue(p.wait_for("Alt-X Exit"), "%s: no status line: %r"
-                            % (name, p.text()[-300:]))
-            since = len(p.out)
-            p.send(ALT_V)
-            self.assertTrue(p.wait_for("Range", since), "%s: menu did not open" % name)
-            since = len(p.out)
-            p.send(b"f")
-            self.assertTrue(p.wait_for(dialog_text, since), "%s: no Filter dialog" % name)
-            p.send(b"7")
-            self.assertTrue(p.wait_quiet(0.05))
-            since = len(p.out)
-            p.send(ESC)
-            self.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % name)
-            p.send(ALT_X)
-            status = p.wait_exit()
-            self.assertTrue(status is not None and os.WIFEXITED(status)
-                            and os.WEXITSTATUS(status) == 0,
-                            "%s: %s, stderr %r" % (name, h.describe_status(status), bytes(p.err)))
-            self.assertEqual(p.termios_now(), p.before, "%s: settings changed" % name)
-            self.assertEqual(h.terminal_left_problems(bytes(p.out)), [], name)
-            return bytes(p.out)
-
-    def test_ascii_line_drawing_outside_a_utf8_locale(self):
-        utf8 = self.session("C.UTF-8", "Filter Validators")
-        self.assertNotEqual(high_bytes(utf8), [], "the UTF-8 session drew no line characters")
-        for name, env in [("LC_ALL=C", h.default_env(LC_ALL="C", LANG="C")),
-                          ("LANG=C", h.default_env(LC_ALL=None, LANG="C")),
-                          ("no locale variables", h.default_env(LC_ALL=None, LANG=None))]:
-            with self.subTest(name):
-                out = self.session(name, "Filter Validators", env=env)
-                self.assertEqual(high_bytes(out), [], "%s: bytes >= 0x80 written" % name)
+        p = h.start(self, BINARY, **kw)
+        # "Range": at 20x5 the menu box shows only its first items.
+        h.open_filter_dialog(self, p, menu_shows="Range", dialog_shows=dialog_text)
+        p.send(b"7")
+        self.assertTrue(p.wait_quiet(0.05))
+        h.close_dialog_and_quit(self, p, name)
+        self.assertEqual(p.termios_now(), p.before, "%s: settings changed" % name)
+        self.assertEqual(h.terminal_left_problems(bytes(p.out)), [], name)
+        return bytes(p.out)
 
     def test_no_color_uses_attributes_only(self):
         coloured = self.session("colours", "Filter Validators")

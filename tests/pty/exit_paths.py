@@ -1,8 +1,9 @@
-"""Every way out of the program, through a real pseudo-terminal: Alt-X, the ending signals, a
-fatal signal, and a stop (SIGTSTP or Ctrl+Z) followed by SIGCONT. After each the terminal
-settings equal those from before the start, the bytes written leave the alternate screen with the
-cursor shown in its default shape, mouse reporting off, attributes reset and xterm's
-metaSendsEscape restored, and the process ended the way it should.
+"""Every way out of the program, through a real pseudo-terminal: Alt-X, the Exit menu item, a
+click on the status item, the ending signals, the fatal signals, and a stop (SIGTSTP or Ctrl+Z)
+followed by SIGCONT. After each the terminal settings equal those from before the start, the bytes
+written leave the alternate screen (drawing nothing after it) with the cursor shown in its default
+shape, mouse reporting off, attributes reset and xterm's metaSendsEscape restored, and the process
+ended the way it should.
 
     python3 tests/pty/exit_paths.py build/<dir>/shell/valdemo
 """
@@ -16,55 +17,67 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
 BINARY = None
-ALT_V, ALT_X, CTRL_Z, ESC = b"\x1bv", b"\x1bx", b"\x1a", b"\x1b"
+ALT_V, ALT_X, CTRL_Z = h.ALT_V, h.ALT_X, h.CTRL_Z
 
 
 class ExitPaths(unittest.TestCase):
     def start(self, **kw):
-        p = h.Program(BINARY, **kw)
-        self.addCleanup(p.close)
-        self.assertTrue(p.wait_for("Alt-X Exit"), "no status line: %r" % p.text()[-300:])
+        p = h.start(self, BINARY, **kw)
         self.assertTrue(p.wait_for("Validator Examples"), "no menu bar")
         return p
 
     def open_filter_dialog(self, p):
-        since = len(p.out)
-        p.send(ALT_V)
-        self.assertTrue(p.wait_for("Derived classes", since), "menu did not open")
-        since = len(p.out)
-        p.send(b"f")
-        self.assertTrue(p.wait_for("Filter Validators", since), "no Filter dialog")
+        """The Filter dialog with 42 typed into its first line."""
+        h.open_filter_dialog(self, p)
         since = len(p.out)
         p.send(b"42")
         self.assertTrue(p.wait_for("42", since), "typing into line 1 showed nothing")
 
+    def exit_from_the_menu(self, p):
+        since = len(p.out)
+        p.send(ALT_V)
+        self.assertTrue(p.wait_for("Exit", since), "menu did not open")
+        p.send(b"x")
+
     def assert_terminal_given_back(self, p, what):
         self.assertEqual(p.termios_now(), p.before, "%s: terminal settings changed" % what)
-        self.assertEqual(h.terminal_left_problems(bytes(p.out)), [], what)
-        modes = h.private_modes(bytes(p.out))
+        out = bytes(p.out)
+        self.assertEqual(h.terminal_left_problems(out), [], what)
+        modes = h.private_modes(out)
         # Guard against a vacuous pass: the program did take the screen and the mouse.
         self.assertIn(1049, modes, "%s: the alternate screen was never used" % what)
+        left = out.rfind(b"\x1b[?1049l")
+        self.assertEqual(h.visible_text(out[left:]).strip(), "",
+                         "%s: drawn after the alternate screen was left" % what)
         self.assertIn(1000, modes, "%s: mouse reporting was never asked for" % what)
-        self.assertIn("h", h.meta_escape_events(bytes(p.out)),
+        self.assertIn("h", h.meta_escape_events(out),
                       "%s: Esc-prefixed Alt keys were never asked for" % what)
 
-    def test_alt_x_and_signals_give_the_terminal_back(self):
-        # (name, action, expected: 0 for exit status 0, else the signal it must die of)
+    def test_quitting_and_signals_give_the_terminal_back(self):
+        # (name, whether it happens inside a dialog, action, expected: 0 for exit status 0, else
+        # the signal it must die of). A signal must restore from inside a dialog too, with text
+        # typed and the cursor's shape set for the line.
+        def signal_(sig):
+            return lambda p: p.kill(sig)
         cases = [
-            ("Alt-X", lambda p: p.send(ALT_X), 0),
-            ("SIGTERM", lambda p: p.kill(signal.SIGTERM), signal.SIGTERM),
-            ("SIGHUP", lambda p: p.kill(signal.SIGHUP), signal.SIGHUP),
-            ("SIGINT", lambda p: p.kill(signal.SIGINT), signal.SIGINT),
-            ("SIGQUIT", lambda p: p.kill(signal.SIGQUIT), signal.SIGQUIT),
-            ("SIGSEGV from outside", lambda p: p.kill(signal.SIGSEGV), signal.SIGSEGV),
-            ("SIGABRT from outside", lambda p: p.kill(signal.SIGABRT), signal.SIGABRT),
+            ("Alt-X", False, lambda p: p.send(ALT_X), 0),
+            ("Exit menu item", False, self.exit_from_the_menu, 0),
+            # A left click on "Alt-X Exit", as an SGR mouse report: pressed and released.
+            ("status item click", False, lambda p: p.send(b"\x1b[<0;4;25M\x1b[<0;4;25m"), 0),
+            ("SIGTERM at the desktop", False, signal_(signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP at the desktop", False, signal_(signal.SIGHUP), signal.SIGHUP),
+            ("SIGTERM", True, signal_(signal.SIGTERM), signal.SIGTERM),
+            ("SIGHUP", True, signal_(signal.SIGHUP), signal.SIGHUP),
+            ("SIGINT", True, signal_(signal.SIGINT), signal.SIGINT),
+            ("SIGQUIT", True, signal_(signal.SIGQUIT), signal.SIGQUIT),
+            ("SIGSEGV from outside", True, signal_(signal.SIGSEGV), signal.SIGSEGV),
+            ("SIGABRT from outside", True, signal_(signal.SIGABRT), signal.SIGABRT),
+            ("SIGFPE from outside", True, signal_(signal.SIGFPE), signal.SIGFPE),
         ]
-        for name, action, expected in cases:
+        for name, in_dialog, action, expected in cases:
             with self.subTest(name):
                 p = self.start()
-                if expected != 0:
-                    # A signal must restore from inside a dialog too, with text typed and the
-                    # cursor's shape set for the line.
+                if in_dialog:
                     self.open_filter_dialog(p)
                     self.assertNotEqual(h.cursor_shapes(bytes(p.out)), [],
                                         "%s: no cursor shape for the input line" % name)
@@ -111,14 +124,7 @@ class ExitPaths(unittest.TestCase):
                 self.assertNotEqual(p.termios_now(), p.before,
                                     "%s: terminal not back in the program's mode" % name)
                 self.open_filter_dialog(p)
-                since = len(p.out)
-                p.send(ESC)
-                self.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % name)
-                p.send(ALT_X)
-                status = p.wait_exit()
-                self.assertTrue(status is not None and os.WIFEXITED(status)
-                                and os.WEXITSTATUS(status) == 0,
-                                "%s: after continuing: %s" % (name, h.describe_status(status)))
+                h.close_dialog_and_quit(self, p, name + " after continuing")
                 self.assert_terminal_given_back(p, name + " then Alt-X")
 
 

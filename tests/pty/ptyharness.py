@@ -1,4 +1,4 @@
-"""The program in a pseudo-terminal, for the exit-path and environment tests.
+"""The program in a pseudo-terminal, for the pty tests, and in tmux where they compare screens.
 
 The program runs under a small job-control parent: that parent leads a new session whose
 controlling terminal is the pty, and the program is the foreground process group of it, as under a
@@ -6,6 +6,10 @@ shell. So a stop (SIGTSTP) really stops the program, and the parent reports ever
 and the final wait status. The test holds both ends of the pty, reads everything the program
 writes with deadlines, and reads the terminal settings (tcgetattr) before the start and after the
 end.
+
+    p = start(self, BINARY)           # running, its status line drawn, closed when the test ends
+    open_filter_dialog(self, p)       # Alt-V, F: the Filter dialog
+    p.send(ALT_X); status = p.wait_exit()
 """
 
 import fcntl
@@ -13,6 +17,7 @@ import os
 import re
 import resource
 import select
+import shlex
 import signal
 import struct
 import subprocess
@@ -20,6 +25,8 @@ import termios
 import time
 
 TIMEOUT = float(os.environ.get("PTY_TIMEOUT", "10"))  # seconds any single wait may take
+
+ALT_V, ALT_X, CTRL_Z, ESC = b"\x1bv", b"\x1bx", b"\x1a", b"\x1b"
 
 ALT_SCREEN = (1049, 1047, 47)
 MOUSE_MODES = (1000, 1002, 1003, 1005, 1006, 1015)
@@ -395,3 +402,112 @@ def binary_from_argv(argv):
     if len(argv) < 2 or not os.access(argv[1], os.X_OK):
         raise SystemExit("usage: %s PROGRAM [unittest options]" % argv[0])
     return os.path.abspath(argv[1]), [argv[0]] + argv[2:]
+
+
+def poll(condition, timeout=TIMEOUT, interval=0.05):
+    """Calls `condition` every `interval` seconds until it is true (True) or `timeout` passes."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(interval)
+    return True
+
+
+# --- the preamble of a session -------------------------------------------------------------------
+
+def start(test, binary, **kw):
+    """The program in a pty (Program's arguments in kw), closed when `test` ends, once its status
+    line shows."""
+    p = Program(binary, **kw)
+    test.addCleanup(p.close)
+    test.assertTrue(p.wait_for("Alt-X Exit"), "no status line: %r" % p.text()[-300:])
+    return p
+
+
+def open_filter_dialog(test, p, menu_shows="Derived classes", dialog_shows="Filter Validators"):
+    """Alt-V opens the menu (until `menu_shows` is drawn), F the Filter dialog (until
+    `dialog_shows` is drawn), then the program falls quiet. Returns the offset in p.out from
+    before the dialog was drawn."""
+    since = len(p.out)
+    p.send(ALT_V)
+    test.assertTrue(p.wait_for(menu_shows, since), "menu did not open")
+    since = len(p.out)
+    p.send(b"f")
+    test.assertTrue(p.wait_for(dialog_shows, since), "no Filter dialog")
+    test.assertTrue(p.wait_quiet(0.05))
+    return since
+
+
+def close_dialog_and_quit(test, p, what):
+    """Esc closes the open dialog, then Alt-X ends the program, which must exit with status 0.
+    `what` names the case in the messages."""
+    since = len(p.out)
+    p.send(ESC)
+    test.assertTrue(p.wait_output(since), "%s: Esc did not close the dialog" % what)
+    p.send(ALT_X)
+    status = p.wait_exit()
+    test.assertTrue(status is not None and os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0,
+                    "%s: %s, stderr %r" % (what, describe_status(status), bytes(p.err)))
+
+
+# --- tmux as the terminal emulator ---------------------------------------------------------------
+
+class Tmux:
+    """A private tmux server (socket named after `tag` and this process) whose sessions each run
+    the program; `scratch` is a directory for the files the sessions leave."""
+
+    def __init__(self, tag, scratch):
+        self.socket = "valdemo-%s-%d-%s" % (tag, os.getpid(), os.path.basename(scratch))
+        self.scratch = scratch
+
+    def __call__(self, *args, check=True):
+        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                           capture_output=True, text=True, timeout=TIMEOUT)
+        if check and r.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(args[:2]), r.stderr.strip()))
+        return r.stdout
+
+    def start(self, name, binary, cols=80, rows=25, env=(), preface=None):
+        """`binary` in a new session `name` of cols x rows under LC_ALL=C.UTF-8 and the NAME=VALUE
+        assignments in `env`, after printing the line `preface` (if any). Returns the path of the
+        file that receives its exit status, written whole once it has ended; the pane stays open
+        after it."""
+        status = os.path.join(self.scratch, name + ".status")
+        words = ["env", "LC_ALL=C.UTF-8"] + list(env) + [binary]
+        script = "%s; echo $? > %s.tmp; mv %s.tmp %s; exec sleep 3600" % (
+            " ".join(shlex.quote(w) for w in words), status, status, status)
+        if preface is not None:
+            script = "printf '%%s\\n' %s; %s" % (shlex.quote(preface), script)
+        self("new-session", "-d", "-s", name, "-x", str(cols), "-y", str(rows),
+             "sh -c " + shlex.quote(script))
+        return status
+
+    def text(self, name):
+        return self("capture-pane", "-p", "-t", name)
+
+    def screen(self, name):
+        """Size, cursor and the pane with its renditions (capture-pane -e), as one text."""
+        text = self("capture-pane", "-p", "-e", "-t", name)
+        cursor = self("display-message", "-p", "-t", name,
+                      "#{window_width}x#{window_height} #{cursor_x},#{cursor_y} #{cursor_flag}")
+        return cursor.strip() + "\n" + text
+
+    def cursor(self, name):
+        x, y = self("display-message", "-p", "-t", name, "#{cursor_x} #{cursor_y}").split()
+        return int(x), int(y)
+
+    def open_filter_dialog(self, test, name):
+        """Once the program in session `name` has started: Alt-V, F, until the Filter dialog
+        shows."""
+        test.assertTrue(poll(lambda: "Alt-X Exit" in self.text(name)),
+                        "%s: the program did not start" % name)
+        self("send-keys", "-t", name, "M-v")
+        test.assertTrue(poll(lambda: "Derived classes" in self.text(name)),
+                        "%s: menu did not open" % name)
+        self("send-keys", "-t", name, "f")
+        test.assertTrue(poll(lambda: "Filter Validators" in self.text(name)),
+                        "%s: no Filter dialog" % name)
+
+    def kill(self):
+        self("kill-server", check=False)

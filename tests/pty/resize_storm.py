@@ -9,9 +9,7 @@ private server, capture-pane -e for the screen.
 
 import os
 import random
-import shlex
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -20,7 +18,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
-TIMEOUT = float(os.environ.get("PTY_TIMEOUT", "10"))
 BINARY = None
 
 # Keys while the storm blows, as tmux send-keys arguments: line 1 of the Filter dialog takes
@@ -31,68 +28,12 @@ FIXED_SIZES = [(20, 5), (10, 3), (1, 1), (80, 25), (200, 60), (69, 10), (68, 9),
                (150, 2), (20, 5), (10, 3)]
 
 
-class Tmux:
-    def __init__(self, scratch):
-        self.socket = "valdemo-pty-%d-%s" % (os.getpid(), os.path.basename(scratch))
-        self.scratch = scratch
-
-    def __call__(self, *args, check=True):
-        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
-                           capture_output=True, text=True, timeout=TIMEOUT)
-        if check and r.returncode != 0:
-            raise RuntimeError("tmux %s: %s" % (" ".join(args[:2]), r.stderr.strip()))
-        return r.stdout
-
-    def start(self, name, cols, rows):
-        """The program in a new session of cols x rows; the pane keeps its exit status."""
-        d = os.path.join(self.scratch, name)
-        os.makedirs(d)
-        run = os.path.join(d, "run.sh")
-        with open(run, "w") as f:
-            f.write("sh -c 'echo $$ > %s/pid; exec env LC_ALL=C.UTF-8 %s'\n"
-                    % (d, shlex.quote(BINARY)))
-            f.write("echo $? > %s/status.tmp; mv %s/status.tmp %s/status\n" % (d, d, d))
-            f.write("exec sleep 3600\n")
-        self("new-session", "-d", "-s", name, "-x", str(cols), "-y", str(rows), "sh " + run)
-        return d
-
-    def screen(self, name):
-        text = self("capture-pane", "-p", "-e", "-t", name)
-        cursor = self("display-message", "-p", "-t", name,
-                      "#{window_width}x#{window_height} #{cursor_x},#{cursor_y} #{cursor_flag}")
-        return cursor.strip() + "\n" + text
-
-    def kill(self):
-        self("kill-server", check=False)
-
-
-def poll(condition, timeout=TIMEOUT, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        if condition():
-            return True
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(interval)
-
-
 class ResizeStorm(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.mkdtemp(prefix="valdemo-storm-")
-        self.tmux = Tmux(self.scratch)
+        self.tmux = h.Tmux("storm", self.scratch)
         self.addCleanup(shutil.rmtree, self.scratch, True)
         self.addCleanup(self.tmux.kill)
-
-    def open_filter_dialog(self, name):
-        t = self.tmux
-        self.assertTrue(poll(lambda: "Alt-X Exit" in t("capture-pane", "-p", "-t", name)),
-                        "%s: the program did not start" % name)
-        t("send-keys", "-t", name, "M-v")
-        self.assertTrue(poll(lambda: "Derived classes" in t("capture-pane", "-p", "-t", name)),
-                        "%s: menu did not open" % name)
-        t("send-keys", "-t", name, "f")
-        self.assertTrue(poll(lambda: "Filter Validators" in t("capture-pane", "-p", "-t", name)),
-                        "%s: no Filter dialog" % name)
 
     def settled(self, name):
         """The screen once it has not changed for 0.3 s."""
@@ -103,21 +44,18 @@ class ResizeStorm(unittest.TestCase):
             if s != last[0]:
                 last[0], last[1] = s, time.monotonic()
             return time.monotonic() - last[1] >= 0.3
-        self.assertTrue(poll(still), "%s: the screen never settled" % name)
+        self.assertTrue(h.poll(still), "%s: the screen never settled" % name)
         return last[0]
 
-    def quit_cleanly(self, name, d):
+    def quit_cleanly(self, name, status):
         t = self.tmux
-        self.assertFalse(os.path.exists(os.path.join(d, "status")),
-                         "%s: the program ended early with status %s"
-                         % (name, open(os.path.join(d, "status")).read().strip()
-                            if os.path.exists(os.path.join(d, "status")) else "?"))
+        self.assertFalse(os.path.exists(status), "%s: the program ended early with status %s"
+                         % (name, open(status).read().strip() if os.path.exists(status) else "?"))
         t("send-keys", "-t", name, "Escape")
-        self.assertTrue(poll(lambda: "Filter Validators" not in
-                             t("capture-pane", "-p", "-t", name)), "%s: Esc ignored" % name)
+        self.assertTrue(h.poll(lambda: "Filter Validators" not in t.text(name)),
+                        "%s: Esc ignored" % name)
         t("send-keys", "-t", name, "M-x")
-        status = os.path.join(d, "status")
-        self.assertTrue(poll(lambda: os.path.exists(status)), "%s: did not end" % name)
+        self.assertTrue(h.poll(lambda: os.path.exists(status)), "%s: did not end" % name)
         with open(status) as f:
             self.assertEqual(f.read().strip(), "0", "%s: exit status" % name)
 
@@ -132,8 +70,8 @@ class ResizeStorm(unittest.TestCase):
                 cols, rows = final
                 fresh = "fresh%dx%d" % final
                 storm = "storm%dx%d" % final
-                dfresh = self.tmux.start(fresh, cols, rows)
-                self.open_filter_dialog(fresh)
+                fresh_status = self.tmux.start(fresh, BINARY, cols, rows)
+                self.tmux.open_filter_dialog(self, fresh)
                 for k in KEYS:
                     self.tmux("send-keys", "-t", fresh, *k)
                 expected = self.settled(fresh)
@@ -142,8 +80,8 @@ class ResizeStorm(unittest.TestCase):
 
                 # Started at another size, so that a program that missed the resizes could not
                 # end on the right screen by chance.
-                dstorm = self.tmux.start(storm, 120, 40)
-                self.open_filter_dialog(storm)
+                storm_status = self.tmux.start(storm, BINARY, 120, 40)
+                self.tmux.open_filter_dialog(self, storm)
                 resizes = 0
                 for i, k in enumerate(KEYS):
                     # One tmux call per key: a burst of resizes, then the key.
@@ -163,12 +101,12 @@ class ResizeStorm(unittest.TestCase):
                 def same():
                     got[0] = self.tmux.screen(storm)
                     return got[0] == expected
-                if not poll(same):
+                if not h.poll(same):
                     self.fail("after %d resizes the screen differs from a fresh run:\n"
                               "--- fresh ---\n%s\n--- after the storm ---\n%s"
                               % (resizes, expected, got[0]))
-                self.quit_cleanly(storm, dstorm)
-                self.quit_cleanly(fresh, dfresh)
+                self.quit_cleanly(storm, storm_status)
+                self.quit_cleanly(fresh, fresh_status)
 
 
 class PtyResizeStorm(unittest.TestCase):
@@ -176,41 +114,36 @@ class PtyResizeStorm(unittest.TestCase):
         # Straight on the pty, far faster than any emulator resizes: the signals pile up while
         # the program draws. Afterwards it still answers keys and gives the terminal back.
         rng = random.Random(7)
-        with h.Program(BINARY) as p:
-            self.assertTrue(p.wait_for("Alt-X Exit"))
-            since = len(p.out)
-            p.send(b"\x1bvf")
-            self.assertTrue(p.wait_for("Filter Validators", since))
-            sizes = [(0, 0), (1, 1), (3, 10), (5, 20), (25, 80), (60, 200)]
-            for i in range(2000):
-                rows, cols = sizes[i % len(sizes)] if i % 2 else (rng.randint(0, 70),
-                                                                   rng.randint(0, 250))
-                p.resize(rows, cols)
-                if i % 100 == 0:
-                    p.send(b"%d" % (i // 100 % 10))
-                    p._pump(0)
-            p.resize(25, 80)
-            self.assertTrue(p.wait_quiet(0.2))
-            self.assertIsNone(p.status, h.describe_status(p.status))
-            since = len(p.out)
-            p.send(b"\x1b")
-            self.assertTrue(p.wait_output(since), "Esc did not close the dialog")
-            since = len(p.out)
-            p.send(b"\x1bv")
-            self.assertTrue(p.wait_for("Derived classes", since), "menu did not open")
-            p.send(b"x")
-            status = p.wait_exit()
-            self.assertTrue(status is not None and os.WIFEXITED(status)
-                            and os.WEXITSTATUS(status) == 0, h.describe_status(status))
-            self.assertEqual(p.termios_now(), p.before)
-            self.assertEqual(h.terminal_left_problems(bytes(p.out)), [])
+        p = h.start(self, BINARY)
+        h.open_filter_dialog(self, p)
+        sizes = [(0, 0), (1, 1), (3, 10), (5, 20), (25, 80), (60, 200)]
+        for i in range(2000):
+            rows, cols = sizes[i % len(sizes)] if i % 2 else (rng.randint(0, 70),
+                                                               rng.randint(0, 250))
+            p.resize(rows, cols)
+            if i % 100 == 0:
+                p.send(b"%d" % (i // 100 % 10))
+                p._pump(0)
+        p.resize(25, 80)
+        self.assertTrue(p.wait_quiet(0.2))
+        self.assertIsNone(p.status, h.describe_status(p.status))
+        since = len(p.out)
+        p.send(b"\x1b")
+        self.assertTrue(p.wait_output(since), "Esc did not close the dialog")
+        since = len(p.out)
+        p.send(b"\x1bv")
+        self.assertTrue(p.wait_for("Derived classes", since), "menu did not open")
+        p.send(b"x")
+        status = p.wait_exit()
+        self.assertTrue(status is not None and os.WIFEXITED(status)
+                        and os.WEXITSTATUS(status) == 0, h.describe_status(status))
+        self.assertEqual(p.termios_now(), p.before)
+        self.assertEqual(h.terminal_left_problems(bytes(p.out)), [])
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
-        raise SystemExit("usage: %s PROGRAM [unittest options]" % sys.argv[0])
+    BINARY, argv = h.binary_from_argv(sys.argv)
     if shutil.which("tmux") is None:
         print("tmux not found: skipped")
         sys.exit(77)
-    BINARY = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:])
+    unittest.main(argv=argv)

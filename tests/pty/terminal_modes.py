@@ -1,7 +1,8 @@
 """Terminal modes the program sets while it runs and gives back on the way out, through a real
 pseudo-terminal (and tmux as the emulator where the user's view is compared): the cursor's shape
-for insert and overwrite, line drawing from the terminal's alternate character set outside UTF-8,
-and, on terminals without an alternate screen, the interface cleared away at the end. That
+for insert and overwrite, line drawing from the terminal's alternate character set outside UTF-8
+(where not one byte >= 0x80 is written, whichever variable sets the locale), and, on terminals
+without an alternate screen, the interface cleared away at the end. That
 metaSendsEscape is saved, set and restored on every way out is checked in exit_paths.py.
 
     python3 tests/pty/terminal_modes.py build/<dir>/shell/valdemo
@@ -9,24 +10,25 @@ metaSendsEscape is saved, set and restored on every way out is checked in exit_p
 
 import os
 import re
-import shlex
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ptyharness as h  # noqa: E402
 
 BINARY = None
-ALT_V, ALT_X, CTRL_Z, ESC, INS = b"\x1bv", b"\x1bx", b"\x1a", b"\x1b", b"\x1b[2~"
+ALT_X, CTRL_Z, INS = h.ALT_X, h.CTRL_Z, b"\x1b[2~"
 
 
 # The VT100 graphics characters the tests meet, as what they show.
 VT100_GRAPHICS = {"a": "▒", "j": "┘", "k": "┐", "l": "┌", "m": "└", "q": "─", "x": "│"}
+
+
+def high_bytes(data):
+    return sorted({b for b in data if b >= 0x80})
 
 
 def shown(data, on, off):
@@ -45,20 +47,7 @@ def shown(data, on, off):
 
 class TerminalModes(unittest.TestCase):
     def start(self, env):
-        p = h.Program(BINARY, env=env)
-        self.addCleanup(p.close)
-        self.assertTrue(p.wait_for("Alt-X Exit"), "no status line: %r" % p.text()[-300:])
-        return p
-
-    def open_filter_dialog(self, p):
-        since = len(p.out)
-        p.send(ALT_V)
-        self.assertTrue(p.wait_for("Derived classes", since), "menu did not open")
-        since = len(p.out)
-        p.send(b"f")
-        self.assertTrue(p.wait_for("Filter Validators", since), "no Filter dialog")
-        self.assertTrue(p.wait_quiet(0.05))
-        return since
+        return h.start(self, BINARY, env=env)
 
     def press(self, p, key):
         """Sends `key` and returns what the program wrote in answer."""
@@ -78,7 +67,7 @@ class TerminalModes(unittest.TestCase):
         for term, insert, overwrite, reset, final in cases:
             with self.subTest(term):
                 p = self.start(h.default_env(TERM=term))
-                since = self.open_filter_dialog(p)
+                since = h.open_filter_dialog(self, p)
                 self.assertIn(insert, bytes(p.out[since:]), "a new line inserts")
                 self.assertIn(overwrite, self.press(p, INS), "Ins: overwrite")
                 self.assertIn(insert, self.press(p, INS), "Ins again: insert")
@@ -110,32 +99,36 @@ class TerminalModes(unittest.TestCase):
                 self.assertEqual(h.terminal_left_problems(out, term), [])
 
     def test_line_drawing_from_the_alternate_character_set_outside_utf8(self):
-        # (TERM, locale, how the set is switched on and off: None where it must not be used)
+        # Outside a UTF-8 locale not one byte >= 0x80 is written: the lines come from the
+        # terminal's alternate character set. (what, TERM, LANG, LC_ALL (None: unset), how the set
+        # is switched on and off: None where it must not be used)
+        acs = (b"\x1b(0", b"\x1b(B")
         cases = [
-            ("xterm-256color", "C", (b"\x1b(0", b"\x1b(B")),
-            ("vt100", "C", (b"\x0e", b"\x0f")),
+            ("xterm-256color LC_ALL=C", "xterm-256color", "C", "C", acs),
+            ("xterm-256color LANG=C", "xterm-256color", "C", None, acs),
+            ("xterm-256color without locale variables", "xterm-256color", None, None, acs),
+            ("vt100 C", "vt100", "C", "C", (b"\x0e", b"\x0f")),
             # screen claims a block for the close box, which shows only where the terminal it
             # runs in has one too: the ASCII look-alike is used there.
-            ("screen", "C", (b"\x0e", b"\x0f")),
-            ("xterm-256color", "C.UTF-8", None),
+            ("screen C", "screen", "C", "C", (b"\x0e", b"\x0f")),
+            ("xterm-256color C.UTF-8", "xterm-256color", "C.UTF-8", "C.UTF-8", None),
         ]
-        for term, locale, switch in cases:
-            with self.subTest("%s %s" % (term, locale)):
-                p = self.start(h.default_env(TERM=term, LANG=locale, LC_ALL=locale))
+        for name, term, lang, lc_all, switch in cases:
+            with self.subTest(name):
+                p = self.start(h.default_env(TERM=term, LANG=lang, LC_ALL=lc_all))
                 desktop = bytes(p.out)
-                since = self.open_filter_dialog(p)
+                since = h.open_filter_dialog(self, p)
                 dialog = bytes(p.out[since:])
-                p.send(ESC)
-                self.assertTrue(p.wait_output(len(p.out)))
-                p.send(ALT_X)
-                status = p.wait_exit()
-                self.assertTrue(status is not None and os.WIFEXITED(status)
-                                and os.WEXITSTATUS(status) == 0, h.describe_status(status))
+                h.close_dialog_and_quit(self, p, name)
+                self.assertEqual(p.termios_now(), p.before, "settings changed")
                 self.assertEqual(h.terminal_left_problems(bytes(p.out), term), [])
                 if switch is None:
                     self.assertNotIn(b"\x1b(0", bytes(p.out))
                     self.assertNotIn(b"\x0e", bytes(p.out))
+                    self.assertNotEqual(high_bytes(bytes(p.out)), [],
+                                        "the UTF-8 session drew no line characters")
                     continue
+                self.assertEqual(high_bytes(bytes(p.out)), [], "bytes >= 0x80 written")
                 # The desktop's shade is the checker board; the active dialog's double frame
                 # has single corners and lines (no terminal here has double ones), its close
                 # box the ASCII look-alike of a square.
@@ -160,7 +153,7 @@ class TerminalModes(unittest.TestCase):
             for name, way in ways:
                 with self.subTest("%s %s" % (term, name)):
                     p = self.start(h.default_env(TERM=term))
-                    self.open_filter_dialog(p)
+                    h.open_filter_dialog(self, p)
                     way(p)
                     if name == "Ctrl+Z":
                         self.assertTrue(p.wait_stopped(), "did not stop")
@@ -181,54 +174,12 @@ class TerminalModes(unittest.TestCase):
                                         "not drawn again after continuing")
 
 
-class Tmux:
-    def __init__(self, scratch):
-        self.socket = "valdemo-modes-%d" % os.getpid()
-        self.scratch = scratch
-
-    def __call__(self, *args, check=True):
-        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null"] + list(args),
-                           capture_output=True, text=True, timeout=h.TIMEOUT)
-        if check and r.returncode != 0:
-            raise RuntimeError("tmux %s: %s" % (" ".join(args[:2]), r.stderr.strip()))
-        return r.stdout
-
-    def start(self, name, term, cols=80, rows=25):
-        """A shell line printed, then the program with TERM=`term`; the pane stays after it."""
-        status = os.path.join(self.scratch, name + ".status")
-        script = ("printf 'before the start\\n'; env TERM=%s LC_ALL=C.UTF-8 %s; echo $? > %s.tmp;"
-                  " mv %s.tmp %s; exec sleep 3600"
-                  % (shlex.quote(term), shlex.quote(BINARY), status, status, status))
-        self("new-session", "-d", "-s", name, "-x", str(cols), "-y", str(rows), "sh -c " +
-             shlex.quote(script))
-        return status
-
-    def text(self, name):
-        return self("capture-pane", "-p", "-t", name)
-
-    def cursor(self, name):
-        x, y = self("display-message", "-p", "-t", name, "#{cursor_x} #{cursor_y}").split()
-        return int(x), int(y)
-
-    def kill(self):
-        self("kill-server", check=False)
-
-
-def poll(condition, timeout=h.TIMEOUT, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(interval)
-    return True
-
-
 @unittest.skipIf(shutil.which("tmux") is None, "tmux not found")
 class AfterTheEnd(unittest.TestCase):
     def test_what_the_shell_finds_after_the_program(self):
         scratch = tempfile.mkdtemp(prefix="valdemo-modes-")
         self.addCleanup(shutil.rmtree, scratch, True)
-        t = Tmux(scratch)
+        t = h.Tmux("modes", scratch)
         self.addCleanup(t.kill)
         # (TERM, the shell's line still shown): the alternate screen gives the shell's screen
         # back; without one the interface is cleared away. Either way the cursor is on the
@@ -236,10 +187,10 @@ class AfterTheEnd(unittest.TestCase):
         for term, kept in [("xterm-256color", True), ("linux", False), ("vt100", False)]:
             with self.subTest(term):
                 name = term.replace("-", "")
-                status = t.start(name, term)
-                self.assertTrue(poll(lambda: "Alt-X Exit" in t.text(name)), "did not start")
+                status = t.start(name, BINARY, env=["TERM=" + term], preface="before the start")
+                self.assertTrue(h.poll(lambda: "Alt-X Exit" in t.text(name)), "did not start")
                 t("send-keys", "-t", name, "M-x")
-                self.assertTrue(poll(lambda: os.path.exists(status)), "did not end")
+                self.assertTrue(h.poll(lambda: os.path.exists(status)), "did not end")
                 with open(status) as f:
                     self.assertEqual(f.read().strip(), "0")
                 screen = t.text(name)

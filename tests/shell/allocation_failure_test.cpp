@@ -8,11 +8,12 @@
 
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/msgbox.h"
 #include "framework/program.h"
 #include "framework/terminal/memory_screen.h"
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
+#include "support/app_on_screen.h"
+#include "support/message_log.h"
 
 namespace {
 
@@ -52,31 +53,19 @@ struct Operation {
 
 class AllocationFailure : public testing::TestWithParam<Operation> {
   protected:
-    void SetUp() override {
-        old_ = screenDriver();
-        setScreenDriver(&screen_);
+    AllocationFailure() {
         // Every wait is answered by closing what is open, after noting the size of the data the
         // running dialog exchanges.
-        screen_.setCallback([this](TMemoryScreen& s) {
+        on_.screen.setCallback([this](TMemoryScreen& s) {
             auto* d = dynamic_cast<TDialog*>(TProgram::deskTop->current);
             if (d != nullptr) shownSizes_.push_back(d->dataSize());
             s.queueKey(kbEsc);
         });
-        hook_ = setMessageBoxHook([](const char*, ushort) -> ushort { return cmOK; });
-        app_ = new TMyApp;
     }
-    void TearDown() override {
-        failAt = 0;
-        setMessageBoxHook(hook_);
-        app_->shutDown();
-        delete app_;
-        setScreenDriver(old_);
-    }
+    ~AllocationFailure() override { failAt = 0; }
 
-    TMemoryScreen screen_;
-    TScreenDriver* old_ = nullptr;
-    MessageBoxHook hook_ = nullptr;
-    TMyApp* app_ = nullptr;
+    MessageLog messages_;  // answered at once, never shown
+    AppOnScreen<TMyApp> on_;
     std::vector<std::size_t> shownSizes_;
 };
 
@@ -89,7 +78,7 @@ TEST_P(AllocationFailure, EveryPointInTurn) {
         failAt = n;
         TEvent e = messageEvent(evCommand, GetParam().command);
         shownSizes_.clear();
-        app_->handleEvent(e);
+        on_.app.handleEvent(e);
         failAt = 0;
         EXPECT_EQ(e.what, evNothing);
         EXPECT_EQ(TProgram::deskTop->current, nullptr) << "a dialog stayed behind";
@@ -108,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Operation{cmFilterDialog, 0}, Operation{cmRangeDialog, sizeof(RangeDialogData)},
                     Operation{cmLookupDialog, sizeof(LookupDialogData)},
                     Operation{cmPictureDialog, sizeof(PictureDialogData)},
-                    Operation{cmMorePicturesDialog, sizeof(MorePicturesDialogData)}),
+                    Operation{cmMorePicturesDialog, sizeof(MorePicturesDialogData)},
+                    Operation{cmDerivedDialog, sizeof(DerivedDialogData)}),
     [](const auto& info) { return std::to_string(info.param.command); });
 
 }  // namespace

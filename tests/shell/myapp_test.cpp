@@ -13,6 +13,7 @@
 #include "framework/program.h"
 #include "framework/statusline.h"
 #include "framework/terminal/memory_screen.h"
+#include "support/app_on_screen.h"
 
 namespace {
 
@@ -98,32 +99,22 @@ TEST(MyAppStatusLine, BottomRowWithF10AndAltXForEveryHelpContext) {
 // of the dialog that waited.
 class MyAppEvents : public testing::Test {
   protected:
-    void SetUp() override {
-        old_ = screenDriver();
-        setScreenDriver(&screen_);
-        screen_.setCallback([this](TMemoryScreen& s) {
+    MyAppEvents() {
+        on_.screen.setCallback([this](TMemoryScreen& s) {
             auto* d = dynamic_cast<TDialog*>(TProgram::deskTop->current);
             titles_ += d != nullptr && d->title != nullptr ? d->title : "<none>";
             titles_ += ";";
             s.queueKey(kbEsc);
         });
-        app_ = new TMyApp;
-    }
-    void TearDown() override {
-        app_->shutDown();
-        delete app_;
-        setScreenDriver(old_);
     }
 
     TEvent send(ushort what, ushort command) {
         TEvent e = messageEvent(what, command, &marker_);
-        app_->handleEvent(e);
+        on_.app.handleEvent(e);
         return e;
     }
 
-    TMemoryScreen screen_;
-    TScreenDriver* old_ = nullptr;
-    TMyApp* app_ = nullptr;
+    AppOnScreen<TMyApp> on_;
     std::string titles_;
     int marker_ = 0;
 };
@@ -145,7 +136,7 @@ TEST_F(MyAppEvents, DialogCommandsRunTheirDialogAndAreCleared) {
         const TEvent e = send(evCommand, c.command);
         EXPECT_EQ(titles_, std::string(c.title) + ";");
         EXPECT_EQ(e.what, evNothing);
-        EXPECT_EQ(e.message.infoPtr, app_);
+        EXPECT_EQ(e.message.infoPtr, &on_.app);
         // The dialog is gone once the command has been handled.
         EXPECT_EQ(TProgram::deskTop->current, nullptr);
     }

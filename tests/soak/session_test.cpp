@@ -8,30 +8,16 @@
 #include <vector>
 
 #include "framework/inputline.h"
-#include "framework/msgbox.h"
 #include "shell/myapp.h"
+#include "support/message_log.h"
 #include "support/ui_harness.h"
 #include "support/view_tree.h"
 
 namespace {
 
-std::vector<std::string> gBoxes;  // texts of the message boxes shown, in order
-
-ushort recordBox(const char* text, ushort) {
-    gBoxes.emplace_back(text);
-    return 0;  // show the box as usual
-}
-
 class SessionTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        gBoxes.clear();
-        old_ = setMessageBoxHook(&recordBox);
-    }
-    void TearDown() override { setMessageBoxHook(old_); }
-
-  private:
-    MessageBoxHook old_ = nullptr;
+    MessageLog log_{MessageLog::kShow};  // every box is shown as usual
 };
 
 // The text of the focused input line, or "<no input line>".
@@ -69,12 +55,13 @@ auto shows(const char* text) {
 }
 
 // An error box with `button` above the dialog; the latest box text starts with `message`.
-auto errorBox(const char* message, const char* button) {
-    return [=](const TMemoryScreen& scr) {
+auto errorBox(const MessageLog& log, const char* message, const char* button) {
+    return [=, &log](const TMemoryScreen& scr) {
         EXPECT_EQ(depth(), 2u);
         EXPECT_EQ(topTitle(), "Error");
-        ASSERT_FALSE(gBoxes.empty());
-        EXPECT_EQ(gBoxes.back().rfind(message, 0), 0u) << gBoxes.back();
+        ASSERT_FALSE(log.boxes.empty());
+        const std::string& text = log.boxes.back().text;
+        EXPECT_EQ(text.rfind(message, 0), 0u) << text;
         EXPECT_TRUE(scr.contains(button)) << scr.screenText();
     };
 }
@@ -103,7 +90,7 @@ TEST_F(SessionTest, EveryDialogTypedRefusedAnsweredAndClosed) {
     // Range: a lone sign is refused on OK with the range message; the line keeps the focus.
     s.alt('v').type("r").then(opened("Range Validators", "-32000"));
     s.type("-").then(shows("-"));
-    s.alt('k').then(errorBox("Value not in the range -32768 to 32767", "OK"));
+    s.alt('k').then(errorBox(log_, "Value not in the range -32768 to 32767", "OK"));
     s.key(kbEnter).then(shows("-"));
     s.key(kbEsc).then(closed("Range Validators"));
 
@@ -111,7 +98,9 @@ TEST_F(SessionTest, EveryDialogTypedRefusedAnsweredAndClosed) {
     s.key(kbF10)
         .keys({kbHome, kbDown, kbDown, kbEnter})
         .then(opened("String Lookup Validators", "Intel386"));
-    s.type("intel386").key(kbTab).then(errorBox("Input is not in list of valid strings", "OK"));
+    s.type("intel386")
+        .key(kbTab)
+        .then(errorBox(log_, "Input is not in list of valid strings", "OK"));
     s.key(kbEsc).then(shows("intel386"));
     s.key(kbCtrlY).type("Pentium").key(kbTab).then(shows("Quendal C++"));
     s.key(kbEsc).then(closed("String Lookup Validators"));
@@ -119,7 +108,7 @@ TEST_F(SessionTest, EveryDialogTypedRefusedAnsweredAndClosed) {
     // Picture, by the mouse: case conversion while typing; the last empty line reports on OK.
     s.click(3, 0).click(4, 5).then(opened("Picture Validators", ""));
     s.type("hello wor1d").then(shows("HELLO WOR1D"));
-    s.alt('k').then(errorBox("Error in picture format.", "OK"));
+    s.alt('k').then(errorBox(log_, "Error in picture format.", "OK"));
     s.key(kbSpace).then(shows(""));
     s.key(kbEsc).then(closed("Picture Validators"));
 
@@ -127,23 +116,23 @@ TEST_F(SessionTest, EveryDialogTypedRefusedAnsweredAndClosed) {
     s.key(kbF10).type("m").then(opened("More Picture Validators", ""));
     s.type("123456").then(shows("12345"));
     s.keys({kbTab, kbTab}).type("123456789").then(shows("123-45-6789"));
-    s.alt('k').then(errorBox("Error in picture format.", "OK"));
+    s.alt('k').then(errorBox(log_, "Error in picture format.", "OK"));
     s.key(kbEnter).then(shows(""));
     s.key(kbEsc).then(closed("More Picture Validators"));
 
     // Derived: the last line reports first, with its own text in a box with only Cancel.
     s.alt('v').type("d").then(opened("Derived Validators", "0"));
-    s.alt('k').then(
-        errorBox("You can't press OK until you enter the data correctly.  Here's "
-                 "an example: 123-1234",
-                 "Cancel"));
+    s.alt('k').then(errorBox(log_,
+                             "You can't press OK until you enter the data correctly.  Here's "
+                             "an example: 123-1234",
+                             "Cancel"));
     s.key(kbEnter).then(shows(""));
     s.key(kbEsc).then(closed("Derived Validators"));
 
     s.key(kbAltX).then(nullptr);
     s.run<TMyApp>();
     EXPECT_TRUE(s.endedByProgram()) << "Alt-X did not end the program";
-    EXPECT_EQ(gBoxes.size(), 5u);
+    EXPECT_EQ(log_.boxes.size(), 5u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "framework/terminal/memory_screen.h"
 #include "shell/myapp.h"
 #include "support/heap_bytes.h"
+#include "support/screen_driver.h"
 #include "support/view_tree.h"
 
 namespace {
@@ -438,11 +439,10 @@ TEST(Soak, RandomInputThroughEveryDialog) {
     TMemoryScreen screen(80, 25);
     screen.setCallbackLimit(std::numeric_limits<int>::max());
     screen.setCallback([&](TMemoryScreen& s) { storm.onWait(s); });
-    TScreenDriver* old = screenDriver();
-    setScreenDriver(&screen);
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t quits = 0;
     {
+        ScopedScreenDriver driver(&screen);
         StormApp app;
         app.run();
         quits = app.quitsFiltered;
@@ -450,7 +450,6 @@ TEST(Soak, RandomInputThroughEveryDialog) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    setScreenDriver(old);
 
     EXPECT_TRUE(screen.finished()) << "seed " << seed << ": the application left its loop after "
                                    << storm.sent() << " events, before the storm ended";

@@ -1,10 +1,11 @@
 // Object-stream helpers for tests: an owning pointer that frees a streamable as the stream's
-// reader would, the bytes of one written object, and the round trip of an object through the
-// registry.
+// reader would, the bytes of one written object, the round trip of an object through the
+// registry, and where a class stands in the registry.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -36,4 +37,14 @@ std::unique_ptr<T, StreamableDeleter> roundTrip(const TStreamable& obj) {
     EXPECT_NE(t, nullptr) << obj.streamableName();
     if (t != nullptr) read.release();
     return std::unique_ptr<T, StreamableDeleter>(t);
+}
+
+// The position of the class registered as `name` in the registry (TStreamableClass::at); a name
+// that is not registered fails the test and gets TStreamableClass::count().
+inline std::size_t registryPosition(const char* name) {
+    const TStreamableClass* cls = TStreamableClass::lookup(name);
+    EXPECT_NE(cls, nullptr) << name << " is not registered";
+    std::size_t index = 0;
+    while (index < TStreamableClass::count() && TStreamableClass::at(index) != cls) ++index;
+    return index;
 }

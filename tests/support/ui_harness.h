@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "framework/terminal/memory_screen.h"
-#include "framework/terminal/screen.h"
+#include "support/screen_driver.h"
 
 namespace ui {
 
@@ -101,22 +101,14 @@ class Session {
     void run(Args&&... args) {
         if (!current_.inputs.empty()) then(nullptr);
         screen_.setCallback([this](TMemoryScreen& s) { onWait(s); });
-        TScreenDriver* old = screenDriver();
-        setScreenDriver(&screen_);
         {
+            ScopedScreenDriver driver(&screen_);
             App app(std::forward<Args>(args)...);
             app.run();
             // Input that ended the program (quitting) has its check run on the last screen.
-            if (awaiting_) {
-                Check c = std::move(pending_);
-                pending_ = nullptr;
-                awaiting_ = false;
-                ++checksRun_;
-                if (c) c(screen_);
-            }
+            runPendingCheck(screen_);
             app.shutDown();
         }
-        setScreenDriver(old);
         EXPECT_EQ(next_, steps_.size()) << "the program ended before every step ran";
         EXPECT_EQ(checksRun_, steps_.size()) << "not every check ran";
         EXPECT_FALSE(screen_.ranDry()) << "the script ran dry without finishing";
@@ -139,14 +131,18 @@ class Session {
         return *this;
     }
 
+    // The check of the step whose input the program has just handled, if one is waiting.
+    void runPendingCheck(const TMemoryScreen& s) {
+        if (!awaiting_) return;
+        Check c = std::move(pending_);
+        pending_ = nullptr;
+        awaiting_ = false;
+        ++checksRun_;
+        if (c) c(s);
+    }
+
     void onWait(TMemoryScreen& s) {
-        if (awaiting_) {
-            Check c = std::move(pending_);
-            pending_ = nullptr;
-            awaiting_ = false;
-            ++checksRun_;
-            if (c) c(s);
-        }
+        runPendingCheck(s);
         while (next_ < steps_.size()) {
             Step& step = steps_[next_++];
             const std::size_t before = s.queued();

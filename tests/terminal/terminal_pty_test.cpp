@@ -1,5 +1,6 @@
 // The terminal driver and the program entry in a real pseudo-terminal: a child process runs
-// terminalMain with a small demo loop; the test plays the terminal on the master side.
+// terminalMain with a small demo loop; the test plays the terminal on the master side. The real
+// program's refusals of unusable terminals and the signals that end it are checked in tests/pty.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,8 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -140,34 +139,21 @@ bool sameTermios(const termios& a, const termios& b) {
 
 class PtyChild {
   public:
-    // Starts terminalMain(args) in a child on a new pty of the given size. With `stderrPipe`
-    // the child's standard error goes to a pipe instead of the pty.
-    PtyChild(const Env& env, std::vector<std::string> args = {}, bool stderrPipe = false,
-             int rows = 25, int cols = 80) {
+    // Starts terminalMain(args) in a child on a new pty of the given size.
+    PtyChild(const Env& env, std::vector<std::string> args = {}, int rows = 25, int cols = 80) {
         termios t = cookedTermios();
         winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
         int slave = -1;
         if (openpty(&master_, &slave, nullptr, &t, &ws) != 0) throw std::runtime_error("openpty");
         tcgetattr(slave, &before_);
-        int errPipe[2] = {-1, -1};
-        if (stderrPipe && pipe(errPipe) != 0) throw std::runtime_error("pipe");
         std::fflush(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             close(master_);
             login_tty(slave);
-            if (stderrPipe) {
-                dup2(errPipe[1], STDERR_FILENO);
-                close(errPipe[0]);
-                close(errPipe[1]);
-            }
             runChild(env, args);
         }
         close(slave);
-        if (stderrPipe) {
-            close(errPipe[1]);
-            err_ = errPipe[0];
-        }
     }
 
     ~PtyChild() {
@@ -176,7 +162,6 @@ class PtyChild {
             waitpid(pid_, nullptr, 0);
         }
         if (master_ >= 0) close(master_);
-        if (err_ >= 0) close(err_);
     }
 
     [[noreturn]] static void runChild(const Env& env, const std::vector<std::string>& args) {
@@ -238,13 +223,6 @@ class PtyChild {
         termios now;
         return tcgetattr(master_, &now) == 0 && sameTermios(before_, now);
     }
-    std::string errors() {
-        std::string s;
-        char buf[512];
-        ssize_t n;
-        while (err_ >= 0 && (n = read(err_, buf, sizeof buf)) > 0) s.append(buf, n);
-        return s;
-    }
     const std::string& output() const { return output_; }
 
   private:
@@ -263,7 +241,6 @@ class PtyChild {
     }
 
     int master_ = -1;
-    int err_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
     termios before_{};
@@ -370,6 +347,9 @@ TEST(TerminalPty, ControlStringsTypeNothing) {
           "om\x07"
           "d"},
          "KEY 2064/0."},
+        // A hyperlink ended by ST, an APC ended by ST (as terminals send them after a paste).
+        {{"\x1b]8;;ldap://x.y/\x1b\\g"}, "KEY 2267/0."},
+        {{"\x1b_G;OK\x1b\\h"}, "KEY 2368/0."},
         {{"\x1b]"}, "KEY 1B5D/8."},  // Alt+]
         {{"\x1bP"}, "KEY 1900/8."},  // Alt+Shift+P
         {{"\x1bX"}, "KEY 2D00/8."},  // Alt+Shift+X (SOS is no string)
@@ -395,20 +375,6 @@ TEST(TerminalPty, ControlStringsTypeNothing) {
     const int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-
-TEST(TerminalPty, EndingSignalsRestoreTheTerminalAndKillTheProcess) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE}) {
-        SCOPED_TRACE(strsignal(sig));
-        PtyChild c(kXterm);
-        ASSERT_TRUE(c.waitFor("READY"));
-        c.signal(sig);
-        const int status = c.finish();
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), sig);
-        EXPECT_TRUE(c.termiosRestored());
-        expectRestoredOutput(c.output());
-    }
 }
 
 TEST(TerminalPty, OtherWaysOut) {
@@ -528,48 +494,6 @@ TEST(TerminalPty, NumbersUseAPointInACommaLocale) {
     EXPECT_TRUE(c.waitFor("\xE2\x95\x94"));  // still a UTF-8 locale
     c.send("q");
     c.finish();
-}
-
-TEST(TerminalPty, RefusesUnusableTerminalsWithOneLine) {
-    // A terminal description without cursor addressing.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("valdemo-terminfo-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream src(dir / "nocup.src");
-        src << "nocup|terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G, cr=\\r,\n";
-    }
-    const std::string tic =
-        "tic -o '" + dir.string() + "' '" + (dir / "nocup.src").string() + "' >/dev/null 2>&1";
-    const bool haveNocup = std::system(tic.c_str()) == 0;
-
-    struct Case {
-        Env env;
-        std::string line;
-    };
-    std::vector<Case> cases = {
-        {with(kXterm, "TERM", nullptr), "valdemo: TERM is not set\n"},
-        {with(kXterm, "TERM", ""), "valdemo: TERM is not set\n"},
-        {with(kXterm, "TERM", "dumb"),
-         "valdemo: the terminal type 'dumb' cannot position the cursor\n"},
-        {with(kXterm, "TERM", "no-such-terminal-q7"),
-         "valdemo: unknown terminal type 'no-such-terminal-q7'\n"},
-    };
-    if (haveNocup)
-        cases.push_back({with(with(kXterm, "TERMINFO", dir.c_str()), "TERM", "nocup"),
-                         "valdemo: the terminal type 'nocup' cannot position the cursor\n"});
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.line);
-        PtyChild c(k.env, {}, true);
-        const int status = c.finish();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(c.errors(), k.line);
-        EXPECT_EQ(c.output(), "");  // the terminal was not touched
-        EXPECT_TRUE(c.termiosRestored());
-    }
-    std::filesystem::remove_all(dir);
-    EXPECT_TRUE(haveNocup) << "tic could not build the test terminal description";
 }
 
 namespace {

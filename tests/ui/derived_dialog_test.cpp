@@ -1,14 +1,18 @@
 // The Derived dialog: typed numeric lines in two columns, the formatted numeric line's own
 // editing, the empty-accepting picture, the case-insensitive list, the custom message, the order
-// of reports, and the numbers in a comma-decimal locale.
+// of reports, the initial values again when it is reopened, and the numbers in a comma-decimal
+// locale.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "framework/button.h"
 #include "shell/dialog_data.h"
+#include "shell/myapp.h"
 #include "support/comma_locale.h"
-#include "ui/ui_support.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 
@@ -108,10 +112,10 @@ TEST(DerivedDialog, OpensWithZerosEmptyTextsAndTheFocusInTheFirstLine) {
     });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty());
+    EXPECT_TRUE(log.boxes.empty());
 }
 
-// ---- the formatted column ---------------------------------------------------------------------
+// ---- the formatted column -----------------------------------------------------------------------
 
 struct Typing {
     int line;
@@ -250,7 +254,7 @@ TEST_P(EmptiedFormattedLine, PassesOkAfterAMouseClick) {
         });
     }
     s.click(okButton.x, okButton.y).then([&](const TMemoryScreen& scr) {
-        EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+        EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
         EXPECT_EQ(topDialog(), nullptr) << scr.screenText();
     });
     s.run<TMyApp>();
@@ -278,7 +282,7 @@ TEST(DerivedDialog, FormattedLineSwallowsOtherKeysButTabAndEsc) {
     s.run<TMyApp>();
 }
 
-// ---- signs in the unformatted column ----------------------------------------------------------
+// ---- signs in the unformatted column ------------------------------------------------------------
 
 TEST(DerivedDialog, SignsOnlyWhereABoundIsNegative) {
     struct {
@@ -314,7 +318,7 @@ TEST(DerivedDialog, ThirdDecimalCannotBeTypedIntoThePlainDoubleLine) {
     s.run<TMyApp>();
 }
 
-// ---- OK ---------------------------------------------------------------------------------------
+// ---- OK -----------------------------------------------------------------------------------------
 
 struct Refusal {
     int line;
@@ -350,7 +354,7 @@ TEST_P(DerivedRefusal, OkReportsTheRangeAndFocusesTheLine) {
     });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_EQ(log.texts.size(), 1u) << "Esc must not validate";
+    EXPECT_EQ(log.boxes.size(), 1u) << "Esc must not validate";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DerivedRefusal, testing::ValuesIn(kRefusals));
@@ -389,7 +393,7 @@ TEST(DerivedDialog, ValuesAtTheBoundsPassAndReachTheRecordAsNumbers) {
     });
     s.key(kbTab).alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
 }
 
 TEST(DerivedDialog, LastInsertedLineReportsFirst) {
@@ -399,25 +403,25 @@ TEST(DerivedDialog, LastInsertedLineReportsFirst) {
     s.command(cmDerivedDialog).key(kbCtrlY).type("51").then(nullptr);
     s.keys({kbShiftTab, kbShiftTab}).type("12");
     s.key(kbShiftTab).type("seattle").alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], kCustomMessage);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, kCustomMessage);
         EXPECT_EQ(focusedLine(), kCustom);
         log.clear();
     });
     s.key(kbCtrlY).type("1234567").alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], kShort);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, kShort);
         EXPECT_EQ(focusedLine(), 1);
         log.clear();
     });
     s.key(kbCtrlY).type("5").alt('k').then([&](const TMemoryScreen&) {
-        EXPECT_TRUE(log.texts.empty());
+        EXPECT_TRUE(log.boxes.empty());
         EXPECT_EQ(topDialog(), nullptr);
     });
     s.run<TMyApp>();
 }
 
-// ---- the picture and list rows ----------------------------------------------------------------
+// ---- the picture and list rows ------------------------------------------------------------------
 
 TEST(DerivedDialog, EmptyPictureFieldPassesAPartOneDoesNot) {
     MessageLog log;
@@ -427,14 +431,14 @@ TEST(DerivedDialog, EmptyPictureFieldPassesAPartOneDoesNot) {
     s.type("12345").alt('k').then([&](const TMemoryScreen& scr) {
         EXPECT_EQ(text(kEmptyPicture), "123-45");
         EXPECT_EQ(trimmed(shown(scr, kEmptyPicture)), "123-45");
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], "Error in picture format.\n ###-####");
-        EXPECT_EQ(log.options[0], mfError | mfOKButton);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, "Error in picture format.\n ###-####");
+        EXPECT_EQ(log.boxes[0].options, mfError | mfOKButton);
         EXPECT_EQ(focusedLine(), kEmptyPicture);
         log.clear();
     });
     s.key(kbCtrlY).alt('k').then([&](const TMemoryScreen&) {
-        EXPECT_TRUE(log.texts.empty());
+        EXPECT_TRUE(log.boxes.empty());
         EXPECT_EQ(topDialog(), nullptr) << "the empty field passes";
     });
     s.run<TMyApp>();
@@ -471,21 +475,21 @@ TEST(DerivedDialog, CityMustBeWhole) {
     ui::Session s;
     s.command(cmDerivedDialog).keys({kbShiftTab, kbShiftTab}).type("1234567");
     s.key(kbShiftTab).type("sea").alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], kNotListed);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, kNotListed);
         EXPECT_EQ(focusedLine(), kCity);
         EXPECT_EQ(text(kCity), "Sea");
         log.clear();
     });
     s.type("ttle").alt('k').then([&](const TMemoryScreen&) {
-        EXPECT_TRUE(log.texts.empty());
+        EXPECT_TRUE(log.boxes.empty());
         EXPECT_EQ(topDialog(), nullptr);
     });
     s.run<TMyApp>();
 }
 
 TEST(DerivedDialog, CustomMessageBoxHasOnlyACancelButton) {
-    MessageLog log(/*show=*/true);
+    MessageLog log(MessageLog::kShow);
     ui::Session s;
     s.command(cmDerivedDialog).keys({kbShiftTab, kbShiftTab}).type("12");
     s.key(kbShiftTab).type("boise").alt('k').then([](const TMemoryScreen& scr) {
@@ -505,12 +509,54 @@ TEST(DerivedDialog, CustomMessageBoxHasOnlyACancelButton) {
     });
     s.key(kbEsc);
     s.run<TMyApp>();
-    ASSERT_EQ(log.texts.size(), 1u);
-    EXPECT_EQ(log.texts[0], kCustomMessage);
-    EXPECT_EQ(log.options[0], mfError | mfCancelButton);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, kCustomMessage);
+    EXPECT_EQ(log.boxes[0].options, mfError | mfCancelButton);
 }
 
-// ---- locale -----------------------------------------------------------------------------------
+// ---- reopened -----------------------------------------------------------------------------------
+
+std::vector<std::string> allTexts() {
+    std::vector<std::string> v;
+    for (int n = 1; line(n) != nullptr; ++n) v.push_back(text(n));
+    return v;
+}
+
+// The Derived dialog, closed with OK after edits in both numeric columns and the text rows (so
+// its record has been written back), opens the next time with its initial values again.
+TEST(DerivedDialogReopened, ShowsTheInitialValuesAfterAnAcceptedEdit) {
+    MessageLog log;
+    std::vector<std::string> first;
+    ui::Session s;
+    s.command(cmDerivedDialog).then([&](const TMemoryScreen&) {
+        first = allTexts();
+        ASSERT_EQ(first.size(), 15u);
+    });
+    // Line 1 (short, unformatted), line 2 (its formatted twin), line 12 (double, formatted), then
+    // the three text rows: every value valid, so OK closes the dialog and copies the record out.
+    s.type("7").key(kbTab).type("-5").then(nullptr);
+    for (int n = 2; n < 12; ++n) s.key(kbTab);
+    s.type("12.5").key(kbTab).key(kbTab).type("boise").key(kbTab).type("1234567").then(
+        [](const TMemoryScreen&) {
+            EXPECT_EQ(text(1), "7");
+            EXPECT_EQ(text(2), "-5");
+            EXPECT_EQ(text(12), "12.5");
+            EXPECT_EQ(text(14), "Boise");
+            EXPECT_EQ(text(15), "123-4567");
+        });
+    s.alt('k').then([&](const TMemoryScreen&) {
+        EXPECT_EQ(topDialog(), nullptr) << "OK did not close the dialog";
+        EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
+    });
+    s.command(cmDerivedDialog).then([&](const TMemoryScreen&) {
+        EXPECT_EQ(allTexts(), first);
+        EXPECT_EQ(focusedLine(), 1);
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// ---- locale -------------------------------------------------------------------------------------
 
 using DerivedDialogCommaLocale = CommaLocaleTest;
 
@@ -533,7 +579,7 @@ TEST_F(DerivedDialogCommaLocale, ShowsAndReadsThePoint) {
     });
     s.key(kbTab).alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
 }
 
 }  // namespace

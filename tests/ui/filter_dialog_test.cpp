@@ -1,7 +1,10 @@
 // The Filter dialog as a user types into it.
 #include <string>
 
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 
@@ -47,7 +50,7 @@ TEST_P(FilterTyping, LineKeepsOnlyItsCharacters) {
     // Whatever a filter let in passes on OK: the dialog closes without a message.
     s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FilterTyping, testing::ValuesIn(kTyping));
@@ -58,7 +61,7 @@ TEST(FilterDialog, UntouchedOkCloses) {
     s.command(cmFilterDialog).then([](const TMemoryScreen&) { EXPECT_NE(topDialog(), nullptr); });
     s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty());
+    EXPECT_TRUE(log.boxes.empty());
 }
 
 TEST(FilterDialog, EscCloses) {
@@ -72,7 +75,7 @@ TEST(FilterDialog, EscCloses) {
         EXPECT_FALSE(scr.contains("Filter Validators"));
     });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty());
+    EXPECT_TRUE(log.boxes.empty());
 }
 
 // Dragging across "234" selects it; a digit typed then replaces the selection.

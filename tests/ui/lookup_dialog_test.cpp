@@ -4,7 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 
@@ -33,7 +36,7 @@ TEST(LookupDialog, OpensWithListedValuesThatLeaveAndCloseFreely) {
     s.click(kLine2.x + 2, kLine2.y).then([](const TMemoryScreen&) { EXPECT_EQ(focusedLine(), 2); });
     s.click(kOk.x + 3, kOk.y).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
 }
 
 struct Leave {
@@ -72,7 +75,7 @@ TEST_P(LookupLeave, UnlistedTextKeepsTheFocus) {
     s.key(kbCtrlY).type(p.from == 1 ? "80186" : "Vexel C++").then(nullptr);
     p.leave(s);
     s.then([&](const TMemoryScreen&) {
-        EXPECT_EQ(log.texts.size(), 1u);
+        EXPECT_EQ(log.boxes.size(), 1u);
         EXPECT_NE(focusedLine(), p.from);
     });
     s.key(kbEsc);
@@ -106,7 +109,7 @@ TEST_P(LookupListed, ExactMatchOnly) {
     s.key(kbCtrlY).type(p.text).then(nullptr);
     s.alt('k').then([&](const TMemoryScreen&) {
         EXPECT_EQ(topDialog() == nullptr, p.listed);
-        EXPECT_EQ(log.texts.size(), p.listed ? 0u : 1u);
+        EXPECT_EQ(log.boxes.size(), p.listed ? 0u : 1u);
     });
     if (!p.listed) s.key(kbEsc);
     s.run<TMyApp>();
@@ -128,17 +131,17 @@ TEST(LookupDialog, OkReportsTheLastLineFirst) {
     });
     s.then([](const TMemoryScreen&) { EXPECT_EQ(focusedLine(), 1); });
     s.alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], kNotListed);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, kNotListed);
         EXPECT_EQ(focusedLine(), 2);
     });
     s.key(kbCtrlY).type("Vexel C").alt('k').then([&](const TMemoryScreen&) {
-        EXPECT_EQ(log.texts.size(), 2u);
+        EXPECT_EQ(log.boxes.size(), 2u);
         EXPECT_EQ(focusedLine(), 1);
         EXPECT_EQ(text(2), "Vexel C");
     });
     s.key(kbCtrlY).type("Pentium").alt('k').then([&](const TMemoryScreen&) {
-        EXPECT_EQ(log.texts.size(), 2u);
+        EXPECT_EQ(log.boxes.size(), 2u);
         EXPECT_EQ(topDialog(), nullptr);
     });
     s.run<TMyApp>();
@@ -150,7 +153,7 @@ TEST(LookupDialog, EscClosesWhateverTheLinesHold) {
     s.command(cmLookupDialog).key(kbCtrlY).type("nothing listed").then(nullptr);
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty());
+    EXPECT_TRUE(log.boxes.empty());
 }
 
 }  // namespace

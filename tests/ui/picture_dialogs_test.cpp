@@ -5,7 +5,10 @@
 #include <string>
 
 #include "framework/msgbox.h"
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 #include "validation/validator.h"
 
 using namespace shell_ui;
@@ -99,11 +102,12 @@ TEST_P(PictureExample, TypedKeyByKey) {
         // The line's own check on OK, and its message when it refuses.
         EXPECT_EQ(line(e.row)->valid(cmOK), e.passes);
         if (e.passes) {
-            EXPECT_TRUE(log.texts.empty());
+            EXPECT_TRUE(log.boxes.empty());
         } else {
-            ASSERT_EQ(log.texts.size(), 1u);
-            EXPECT_EQ(log.texts[0].rfind("Error in picture format.\n ", 0), 0u) << log.texts[0];
-            EXPECT_EQ(log.options[0], mfError | mfOKButton);
+            ASSERT_EQ(log.boxes.size(), 1u);
+            EXPECT_EQ(log.boxes[0].text.rfind("Error in picture format.\n ", 0), 0u)
+                << log.boxes[0].text;
+            EXPECT_EQ(log.boxes[0].options, mfError | mfOKButton);
         }
     });
     s.key(kbEsc);
@@ -132,8 +136,8 @@ TEST_P(PictureUntouched, OkReportsTheLastRowFirst) {
         EXPECT_EQ(line(u.lastRow + 1), nullptr);
     });
     s.alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], std::string("Error in picture format.\n ") + u.lastPicture);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, std::string("Error in picture format.\n ") + u.lastPicture);
         EXPECT_EQ(focusedLine(), u.lastRow);
         EXPECT_NE(topDialog(), nullptr);
     });
@@ -174,7 +178,7 @@ TEST_P(PictureComplete, OkClosesWhenEveryLineIsComplete) {
     });
     s.alt('k').then([&](const TMemoryScreen&) {
         EXPECT_EQ(topDialog(), nullptr);
-        EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+        EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
     });
     s.run<TMyApp>();
 }

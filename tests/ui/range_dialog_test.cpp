@@ -5,7 +5,10 @@
 #include <string>
 
 #include "shell/dialog_data.h"
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 
@@ -35,7 +38,7 @@ TEST(RangeDialog, OpensWithTheRecordValuesAndClosesOnUntouchedOk) {
     });
     s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty());
+    EXPECT_TRUE(log.boxes.empty());
 }
 
 struct Key {
@@ -122,13 +125,13 @@ TEST_P(RangeRefusal, OkNamesTheBoundsAndFocusesTheLine) {
     });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_EQ(log.texts.size(), 1u) << "Esc must not validate";
+    EXPECT_EQ(log.boxes.size(), 1u) << "Esc must not validate";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeRefusal, testing::ValuesIn(kRefusals));
 
 TEST(RangeDialog, MessageAppearsInAnErrorBoxOnTheScreen) {
-    MessageLog log(/*show=*/true);
+    MessageLog log(MessageLog::kShow);
     ui::Session s;
     s.command(cmRangeDialog).then(nullptr);
     emptyLine(s, 2);
@@ -144,7 +147,7 @@ TEST(RangeDialog, MessageAppearsInAnErrorBoxOnTheScreen) {
     });
     s.key(kbEsc);
     s.run<TMyApp>();
-    EXPECT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.boxes.size(), 1u);
 }
 
 TEST(RangeDialog, LastLineIsAskedFirstAndOneMessageComesPerOk) {
@@ -153,19 +156,19 @@ TEST(RangeDialog, LastLineIsAskedFirstAndOneMessageComesPerOk) {
     s.command(cmRangeDialog).key(kbCtrlY).then(nullptr);
     emptyLine(s, 5);
     s.alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], "Value not in the range -2147483648 to 2147483647");
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, "Value not in the range -2147483648 to 2147483647");
         EXPECT_EQ(focusedLine(), 5);
         log.clear();
     });
     s.type("5").alt('k').then([&](const TMemoryScreen&) {
-        ASSERT_EQ(log.texts.size(), 1u);
-        EXPECT_EQ(log.texts[0], "Value not in the range -32768 to 32767");
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, "Value not in the range -32768 to 32767");
         EXPECT_EQ(focusedLine(), 1);
         log.clear();
     });
     s.type("-32768").alt('k').then([&](const TMemoryScreen&) {
-        EXPECT_TRUE(log.texts.empty());
+        EXPECT_TRUE(log.boxes.empty());
         EXPECT_EQ(topDialog(), nullptr);
     });
     s.run<TMyApp>();
@@ -192,7 +195,7 @@ TEST(RangeDialog, GetDataStoresNumbersForTheTransferLines) {
     });
     s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
-    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+    EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "framework/menu.h"
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 
@@ -62,7 +65,7 @@ TEST(ResizedDialog, LineKeepsItsCursorAndSelection) {
 }
 
 TEST(ResizedDialog, ErrorBoxStaysUpAndClosesBackToTheFailingLine) {
-    MessageLog log(/*show=*/true);
+    MessageLog log(MessageLog::kShow);
     ui::Session s;
     s.command(cmRangeDialog).key(kbTab).key(kbCtrlY).type("99").alt('k').then(nullptr);
     s.resize(120, 40).then([](const TMemoryScreen& scr) {
@@ -77,7 +80,7 @@ TEST(ResizedDialog, ErrorBoxStaysUpAndClosesBackToTheFailingLine) {
     });
     s.key(kbEsc);
     s.run<TMyApp>();
-    EXPECT_EQ(log.texts.size(), 1u);
+    EXPECT_EQ(log.boxes.size(), 1u);
 }
 
 }  // namespace

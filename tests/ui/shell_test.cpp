@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "framework/menu.h"
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 

@@ -8,7 +8,9 @@
 #include "framework/button.h"
 #include "framework/label.h"
 #include "framework/statusline.h"
-#include "ui/ui_support.h"
+#include "shell/myapp.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
 
 using namespace shell_ui;
 

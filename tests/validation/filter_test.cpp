@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "support/messages.h"
+#include "support/message_log.h"
 #include "validation/filter_validator.h"
 
 namespace {
@@ -57,13 +57,13 @@ TEST(FilterValidator, MissingSetAdmitsOnlyTheEmptyText) {
 }
 
 TEST(FilterValidator, ErrorMessage) {
-    Messages messages;
+    MessageLog log;
     TFilterValidator v("ABC");
     EXPECT_FALSE(v.validate("ABD"));
     EXPECT_TRUE(v.validate("ABC"));
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, "Invalid character in input");
-    EXPECT_EQ(Messages::boxes()[0].options, 0x0401);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "Invalid character in input");
+    EXPECT_EQ(log.boxes[0].options, 0x0401);
 }
 
 TEST(RangeValidator, CharacterSetFollowsTheLowerBound) {
@@ -145,12 +145,12 @@ TEST(RangeValidator, ReadNumber) {
 }
 
 TEST(RangeValidator, ErrorMessageShowsTheBounds) {
-    Messages messages;
+    MessageLog log;
     TRangeValidator v(-2147483647 - 1, 90);
     EXPECT_FALSE(v.validate("91"));
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, "Value not in the range -2147483648 to 90");
-    EXPECT_EQ(Messages::boxes()[0].options, 0x0401);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "Value not in the range -2147483648 to 90");
+    EXPECT_EQ(log.boxes[0].options, 0x0401);
 }
 
 TEST(RangeValidator, TransferNeedsTheOption) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "support/messages.h"
+#include "support/message_log.h"
 #include "support/string_list.h"
 #include "validation/lookup_validator.h"
 
@@ -79,18 +79,18 @@ TEST(StringLookupValidator, OwnsItsList) {
 }
 
 TEST(LookupValidators, Messages) {
-    Messages messages;
+    MessageLog log;
     TStringLookupValidator v(processors());
     EXPECT_FALSE(v.validate("intel386"));
     EXPECT_TRUE(v.validate("Intel386"));
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, "Input is not in list of valid strings");
-    EXPECT_EQ(Messages::boxes()[0].options, 0x0401);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "Input is not in list of valid strings");
+    EXPECT_EQ(log.boxes[0].options, 0x0401);
 
     TLookupValidator plain;
     for (const char* text : {"", "anything"}) EXPECT_TRUE(plain.validate(text));
     plain.error();
-    EXPECT_EQ(Messages::boxes().size(), 1u);  // the plain lookup shows nothing
+    EXPECT_EQ(log.boxes.size(), 1u);  // the plain lookup shows nothing
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "framework/event.h"
 #include "framework/inputline.h"
 #include "framework/view.h"
-#include "support/messages.h"
+#include "support/message_log.h"
 #include "support/typing.h"
 #include "validation/picture_validator.h"
 
@@ -329,13 +329,13 @@ TEST(PictureValidator, IsValidWorksOnACopy) {
 }
 
 TEST(PictureValidator, ErrorNamesThePicture) {
-    Messages messages;
+    MessageLog log;
     TPXPictureValidator v("###-####", True);
     EXPECT_FALSE(v.validate("12"));
     EXPECT_TRUE(v.validate("123-4567"));
-    ASSERT_EQ(Messages::boxes().size(), 1u);
-    EXPECT_EQ(Messages::boxes()[0].text, "Error in picture format.\n ###-####");
-    EXPECT_EQ(Messages::boxes()[0].options, 0x0401);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "Error in picture format.\n ###-####");
+    EXPECT_EQ(log.boxes[0].options, 0x0401);
 }
 
 // A derived validator's picture decides what the inherited checks answer.

@@ -19,10 +19,7 @@ TEST(ValidatorStreams, RegisteredInOrder) {
                            "TPXPictureValidator", "TLookupValidator", "TStringLookupValidator"};
     std::size_t previous = 0;
     for (std::size_t n = 0; n < std::size(names); ++n) {
-        const TStreamableClass* cls = TStreamableClass::lookup(names[n]);
-        ASSERT_NE(cls, nullptr) << names[n];
-        std::size_t index = 0;
-        while (TStreamableClass::at(index) != cls) ++index;
+        const std::size_t index = registryPosition(names[n]);
         if (n > 0) {
             EXPECT_GT(index, previous) << names[n];
         }

@@ -1,20 +1,16 @@
-// Helpers for the headless sessions of the real program: the dialog on top of the desktop, its
-// input lines, and a message box hook that records every message.
+// The dialog on top of the desktop in a headless session and its input lines, by number.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "framework/desktop.h"
 #include "framework/dialog.h"
 #include "framework/inputline.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
-#include "framework/terminal/memory_screen.h"
-#include "shell/myapp.h"
-#include "support/ui_harness.h"
+#include "support/message_log.h"
 
 namespace shell_ui {
 
@@ -59,56 +55,14 @@ inline std::string title() {
     return d != nullptr && d->title != nullptr ? d->title : "";
 }
 
-// Records every message box. With `show` the box is shown (and the script must close it);
-// otherwise it is answered with cmOK at once.
-class MessageLog {
-  public:
-    explicit MessageLog(bool show = false) {
-        self() = this;
-        show_ = show;
-        previous_ = setMessageBoxHook(&MessageLog::hook);
-    }
-    ~MessageLog() {
-        setMessageBoxHook(previous_);
-        self() = nullptr;
-    }
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    std::vector<std::string> texts;
-    std::vector<ushort> options;
-
-    // Forgets what was recorded so far.
-    void clear() {
-        texts.clear();
-        options.clear();
-    }
-
-  private:
-    static MessageLog*& self() {
-        static MessageLog* p = nullptr;
-        return p;
-    }
-    static ushort hook(const char* text, ushort opts) {
-        MessageLog* log = self();
-        if (log == nullptr) return 0;
-        log->texts.emplace_back(text != nullptr ? text : "");
-        log->options.push_back(opts);
-        return log->show_ ? 0 : cmOK;
-    }
-
-    bool show_ = false;
-    MessageBoxHook previous_ = nullptr;
-};
-
 // After an OK that a line's check refused: exactly one message, `message`, was shown as an error
 // with an OK button; the dialog titled `dialogTitle` is still open, and its input line n has the
 // focus and still holds `typed`.
 inline void expectRefused(const MessageLog& log, const char* message, const char* dialogTitle,
                           int n, const char* typed) {
-    ASSERT_EQ(log.texts.size(), 1u);
-    EXPECT_EQ(log.texts[0], message);
-    EXPECT_EQ(log.options[0], mfError | mfOKButton);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, message);
+    EXPECT_EQ(log.boxes[0].options, mfError | mfOKButton);
     EXPECT_EQ(title(), dialogTitle) << "the dialog must stay open";
     EXPECT_EQ(focusedLine(), n);
     EXPECT_EQ(text(n), typed);
