@@ -446,7 +446,7 @@ TEST(FollowFocus, LabelClickAndResize) {
 // The error box on OK gives the focus to the failing line: below the screen when OK is pressed
 // at the top, above it when OK is pressed at the bottom. Either way the line comes into sight.
 TEST(FollowFocus, TheLineAnErrorBoxFocusesComesIntoSight) {
-    MessageLog log(true);
+    MessageLog log(MessageLog::kShow);
     ui::Session s(kSw, kSh);
     s.command(cmMorePicturesDialog).then(nullptr);
     s.alt('k').then([](const TMemoryScreen& scr) {
@@ -476,7 +476,7 @@ TEST(FollowFocus, TheLineAnErrorBoxFocusesComesIntoSight) {
     });
     s.key(kbEsc);
     s.run<TMyApp>();
-    EXPECT_EQ(log.texts.size(), 2u);
+    EXPECT_EQ(log.boxes.size(), 2u);
 }
 
 // A dialog that fits the desktop never shifts to follow the focus, and keeps its title row on
