@@ -1,7 +1,7 @@
 // TKeyDecoder: turns the bytes a terminal sends into keyboard and mouse events with the PC key
-// codes of framework/event.h. Pure: no terminal calls and no clock of its own (the caller passes
-// the time of each read and says when the Esc delay has run out), so it is tested and fuzzed on
-// byte strings.
+// codes of framework/terminal/event.h. Pure: no terminal calls and no clock of its own (the
+// caller passes the time of each read and says when the Esc delay has run out), so it is tested
+// and fuzzed on byte strings.
 //
 // Understood:
 // - printable ASCII, Ctrl+letter (0x01-0x1A; 0x08 and 0x7F are Backspace, 0x09 Tab, CR and LF
@@ -42,7 +42,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/event.h"
+#include "framework/terminal/event.h"
 
 class TKeyDecoder {
   public:
