@@ -234,12 +234,7 @@ void TKeyDecoder::sequenceByte(uchar b) {
     const bool rxvtShift =
         state_ == State::csi && b == '$' && seq_.size() > 3 &&
         std::all_of(seq_.begin() + 2, seq_.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
-    if (isFinal(b) || rxvtShift) {
-        if (state_ == State::csi)
-            finishCsi();
-        else
-            finishSs3();
-    }
+    if (isFinal(b) || rxvtShift) finishSequence();
 }
 
 void TKeyDecoder::stringByte(uchar b) {
@@ -275,25 +270,29 @@ bool TKeyDecoder::matchExtra() {
     return false;
 }
 
-void TKeyDecoder::finishCsi() {
+void TKeyDecoder::finishSequence() {
     if (matchExtra()) return;
+    const bool csi = state_ == State::csi;
     const std::string seq = seq_;
     abortSequence();
+    // The final byte, and what lies between the introducer and it.
     const uchar f = static_cast<uchar>(seq.back());
-    std::string_view body(seq.data() + 2, seq.size() - 3);
+    const std::string_view body(seq.data() + 2, seq.size() - 3);
+    if (csi)
+        finishCsi(seq, f, body);
+    else
+        finishSs3(f, body);
+}
+
+void TKeyDecoder::finishCsi(const std::string& seq, uchar f, std::string_view body) {
     std::array<int, kMaxParams> p{};
     int count = 0;
-
     if (!body.empty() && body[0] == '<') {
         // SGR mouse: "Esc [ < b ; x ; y M" (press or motion) or "... m" (release).
         if ((f != 'M' && f != 'm') || !parseParams(body.substr(1), p, count) || count != 3) return;
         const int b = p[0];
         if (b & (64 | 128)) return;  // wheel and extra buttons
-        ushort state = 0;
-        if (b & 4) state |= kbLeftShift;
-        if (b & 8) state |= kbAltShift;
-        if (b & 16) state |= kbCtrlShift;
-        mouse(b & 3, p[1] - 1, p[2] - 1, f == 'M', (b & 32) != 0, state);
+        mouse(b & 3, p[1] - 1, p[2] - 1, f == 'M', (b & 32) != 0, mouseState(b));
         return;
     }
     if (!parseParams(body, p, count)) return;  // private or unknown forms
@@ -331,12 +330,7 @@ void TKeyDecoder::finishCsi() {
     }
 }
 
-void TKeyDecoder::finishSs3() {
-    if (matchExtra()) return;
-    const std::string seq = seq_;
-    abortSequence();
-    const uchar f = static_cast<uchar>(seq.back());
-    std::string_view body(seq.data() + 2, seq.size() - 3);
+void TKeyDecoder::finishSs3(uchar f, std::string_view body) {
     std::array<int, kMaxParams> p{};
     int count = 0;
     if (!parseParams(body, p, count)) return;
@@ -368,10 +362,7 @@ void TKeyDecoder::finishX10() {
     const int y = static_cast<uchar>(seq_[5]) - 33;
     abortSequence();
     if (cb & (64 | 128)) return;
-    ushort state = 0;
-    if (cb & 4) state |= kbLeftShift;
-    if (cb & 8) state |= kbAltShift;
-    if (cb & 16) state |= kbCtrlShift;
+    const ushort state = mouseState(cb);
     const int low = cb & 3;
     const bool motion = (cb & 32) != 0;
     // X10 reports a release as button 3 without saying which button went up.

@@ -108,8 +108,9 @@ class TKeyDecoder {
     void sequenceByte(uchar b);
     void stringByte(uchar b);
     void utf8Byte(uchar b);
-    void finishCsi();
-    void finishSs3();
+    void finishSequence();
+    void finishCsi(const std::string& seq, uchar finalByte, std::string_view body);
+    void finishSs3(uchar finalByte, std::string_view body);
     void finishX10();
     bool matchExtra();
     void character(char32_t ch, ushort controlKeyState);

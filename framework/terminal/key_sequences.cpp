@@ -121,6 +121,14 @@ bool parseParams(std::string_view text, std::array<int, kMaxParams>& out, int& c
     return true;
 }
 
+ushort mouseState(int button) {
+    ushort state = 0;
+    if (button & 4) state |= kbLeftShift;
+    if (button & 8) state |= kbAltShift;
+    if (button & 16) state |= kbCtrlShift;
+    return state;
+}
+
 uchar buttonBit(int low) {
     switch (low) {
         case 0:

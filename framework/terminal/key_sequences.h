@@ -32,6 +32,8 @@ ushort rxvtArrow(uchar f);
 // Parses the parameter bytes "n;n;..." (digits and ';' only, at most kMaxParams numbers, an
 // empty one is 0). False for anything else.
 bool parseParams(std::string_view text, std::array<int, kMaxParams>& out, int& count);
+// The shift state of a mouse report's button number (4 Shift, 8 Alt, 16 Ctrl).
+ushort mouseState(int button);
 // The button of the low two bits of a mouse report's button number; 0 for none (a release in
 // the X10 form).
 uchar buttonBit(int low);

@@ -21,9 +21,11 @@ TEST(TerminalEnvironment, RefusalsBeforeTheDescriptionIsRead) {
     };
     const Case cases[] = {
         {"usable", withTerm("xterm"), ""},
-        {"input redirected", {.outputIsTerminal = true, .term = "xterm"},
+        {"input redirected",
+         {.outputIsTerminal = true, .term = "xterm"},
          "standard input is not a terminal"},
-        {"output redirected", {.inputIsTerminal = true, .term = "xterm"},
+        {"output redirected",
+         {.inputIsTerminal = true, .term = "xterm"},
          "standard output is not a terminal"},
         {"both redirected: input is named", {.term = "xterm"}, "standard input is not a terminal"},
         {"TERM unset", withTerm(nullptr), "TERM is not set"},
@@ -44,21 +46,31 @@ TEST(TerminalEnvironment, RefusalsFromTheDescription) {
     const TTermDescription usable{.lookup = TTermLookup::found, .cursorAddress = true};
     const Case cases[] = {
         {"usable", "xterm", usable, ""},
-        {"unknown", "no-such", {.lookup = TTermLookup::unknown},
-         "unknown terminal type 'no-such'"},
-        {"no database", "xterm", {.lookup = TTermLookup::noDatabase},
+        {"unknown", "no-such", {.lookup = TTermLookup::unknown}, "unknown terminal type 'no-such'"},
+        {"no database",
+         "xterm",
+         {.lookup = TTermLookup::noDatabase},
          "no terminal description database for 'xterm'"},
-        {"hardcopy lookup", "tty33", {.lookup = TTermLookup::hardcopy},
+        {"hardcopy lookup",
+         "tty33",
+         {.lookup = TTermLookup::hardcopy},
          "the terminal type 'tty33' cannot position the cursor"},
-        {"no cup", "nocup", {.lookup = TTermLookup::found},
+        {"no cup",
+         "nocup",
+         {.lookup = TTermLookup::found},
          "the terminal type 'nocup' cannot position the cursor"},
-        {"generic", "dialup", {.lookup = TTermLookup::found, .cursorAddress = true, .generic = true},
+        {"generic",
+         "dialup",
+         {.lookup = TTermLookup::found, .cursorAddress = true, .generic = true},
          "the terminal type 'dialup' cannot position the cursor"},
-        {"hardcopy flag", "printer",
+        {"hardcopy flag",
+         "printer",
          {.lookup = TTermLookup::found, .cursorAddress = true, .hardcopy = true},
          "the terminal type 'printer' cannot position the cursor"},
         // The name goes into a message on the user's terminal: no control characters in it.
-        {"escapes in the name", "x\x1b]2;owned\x07", {.lookup = TTermLookup::unknown},
+        {"escapes in the name",
+         "x\x1b]2;owned\x07",
+         {.lookup = TTermLookup::unknown},
          "unknown terminal type 'x?]2;owned?'"},
     };
     for (const Case& k : cases)
@@ -75,10 +87,11 @@ TEST(TerminalEnvironment, Codeset) {
         bool utf8;
     };
     const Case cases[] = {
-        {"UTF-8", true},          {"utf8", true},        {"Utf-8", true},
-        {"ANSI_X3.4-1968", false}, {"ISO-8859-1", false}, {"", false},
-        {nullptr, false},         {"UTF-16", false},
-        {"UTF-8x", false},        {"--------------------utf8", true},  // dashes do not count
+        {"UTF-8", true},       {"utf8", true},
+        {"Utf-8", true},       {"ANSI_X3.4-1968", false},
+        {"ISO-8859-1", false}, {"", false},
+        {nullptr, false},      {"UTF-16", false},
+        {"UTF-8x", false},     {"--------------------utf8", true},  // dashes do not count
     };
     for (const Case& k : cases)
         EXPECT_EQ(utf8Codeset(k.codeset), k.utf8) << (k.codeset ? k.codeset : "(null)");
@@ -102,7 +115,8 @@ TEST(TerminalEnvironment, EscDelay) {
         {"10ms", kDefaultEscDelayMs},
         {" 50", 50},  // strtol skips leading blanks
     };
-    for (const Case& k : cases) EXPECT_EQ(escDelayMs(k.value), k.ms) << (k.value ? k.value : "(null)");
+    for (const Case& k : cases)
+        EXPECT_EQ(escDelayMs(k.value), k.ms) << (k.value ? k.value : "(null)");
 }
 
 TEST(TerminalEnvironment, ColoursFromTheEnvironment) {

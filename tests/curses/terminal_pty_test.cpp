@@ -1,6 +1,6 @@
-// The terminal driver in a real pseudo-terminal: a child process takes the terminal as the
-// program's entry does and runs a small demo loop on it; the test plays the terminal on the
-// master side.
+// The terminal driver in a real pseudo-terminal: a child process runs a small demo loop on it
+// through runOnTerminal, as the program's entry does; the test plays the terminal on the master
+// side.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,22 +107,10 @@ void demoRun() {
     }
 }
 
-// What the program's entry does around its application: the user's locale, the terminal taken
-// (or one line on standard error saying why not, exit status 1), the run, the terminal given
-// back.
+// The child's program: the user's locale, then the demo on the terminal.
 int demoMain() {
     std::setlocale(LC_ALL, "");
-    std::string reason;
-    std::unique_ptr<TCursesScreen> screen = TCursesScreen::create(reason);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "valdemo: %s\n", reason.c_str());
-        return 1;
-    }
-    setScreenDriver(screen.get());
-    demoRun();
-    setScreenDriver(nullptr);
-    screen.reset();
-    return 0;
+    return runOnTerminal("valdemo", demoRun);
 }
 
 // --- The parent: plays the terminal ---------------------------------------------------------

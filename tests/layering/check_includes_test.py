@@ -82,17 +82,22 @@ def make_tree(root, files):
 
 
 class CheckIncludesTest(unittest.TestCase):
+    def check_case(self, path, include, expected):
+        """The base tree plus `path` holding `include`: no problem, or one naming `expected`."""
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, dict(BASE_TREE, **{path: f"// fixture\n{include}\n"}))
+            problems = check_includes.check_tree(root)
+            if expected is None:
+                self.assertEqual(problems, [])
+            else:
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+                self.assertTrue(problems[0].startswith(path), problems[0])
+
     def test_cases(self):
         for name, path, include, expected in CASES:
-            with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                make_tree(root, dict(BASE_TREE, **{path: f"// fixture\n{include}\n"}))
-                problems = check_includes.check_tree(root)
-                if expected is None:
-                    self.assertEqual(problems, [])
-                else:
-                    self.assertEqual(len(problems), 1, problems)
-                    self.assertIn(expected, problems[0])
-                    self.assertTrue(problems[0].startswith(path), problems[0])
+            with self.subTest(name):
+                self.check_case(path, include, expected)
 
     def test_build_trees_and_hidden_folders_are_not_read(self):
         with tempfile.TemporaryDirectory() as root:
@@ -118,14 +123,8 @@ class CheckIncludesTest(unittest.TestCase):
         self.addCleanup(setattr, check_includes, "ALLOWANCES", saved)
         for include, expected in [('#include "framework/event.h"', None),
                                   ('#include "framework/view.h"', "terminal core may not include")]:
-            with self.subTest(include), tempfile.TemporaryDirectory() as root:
-                make_tree(root, dict(BASE_TREE, **{"framework/terminal/keys.cpp": include + "\n"}))
-                problems = check_includes.check_tree(root)
-                if expected is None:
-                    self.assertEqual(problems, [])
-                else:
-                    self.assertEqual(len(problems), 1, problems)
-                    self.assertIn(expected, problems[0])
+            with self.subTest(include):
+                self.check_case("framework/terminal/keys.cpp", include, expected)
 
     def test_the_tables_name_only_layers(self):
         self.assertEqual(check_includes.table_errors(), [])

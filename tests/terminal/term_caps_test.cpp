@@ -13,8 +13,8 @@ TEST(TermCaps, PaddingMarksAreDropped) {
         {"\x1b[H\x1b[2J$<50>", "\x1b[H\x1b[2J"},
         {"$<5>\b", "\b"},
         {"\x1b[%p1%dA$<2*/>x$<1>", "\x1b[%p1%dAx"},
-        {"$<5", "$<5"},     // no end: not a mark
-        {"$5>", "$5>"},     // no '<': not a mark
+        {"$<5", "$<5"},  // no end: not a mark
+        {"$5>", "$5>"},  // no '<': not a mark
         {"cost $", "cost $"},
         {"$$<3>", "$"},
         {"", ""},

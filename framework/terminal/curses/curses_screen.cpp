@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <new>
@@ -82,6 +83,19 @@ std::unique_ptr<TCursesScreen> TCursesScreen::create(std::string& reason) {
     return screen;
 }
 
+int runOnTerminal(const char* program, void (*run)()) {
+    std::string reason;
+    std::unique_ptr<TCursesScreen> screen = TCursesScreen::create(reason);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", program, reason.c_str());
+        return 1;
+    }
+    setScreenDriver(screen.get());
+    if (run != nullptr) run();
+    setScreenDriver(nullptr);
+    return 0;
+}
+
 bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) {
     if (!saveTerminalSettings()) {
         reason = "cannot read the terminal settings";
@@ -105,8 +119,8 @@ bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) 
     decoder_.setUtf8(utf8_);
     addTerminfoKeys(decoder_);
 
-    colours_ = terminalColours(env, terminfoCanSetColours(), terminfoNumber("colors"),
-                               terminfoRgb());
+    colours_ =
+        terminalColours(env, terminfoCanSetColours(), terminfoNumber("colors"), terminfoRgb());
     renderer_.setup(terminfoCaps(colours_, expander_), colours_);
     setupGlyphs(env.term);
     enterScreen_ = terminfoText("smcup");

@@ -87,3 +87,8 @@ class TCursesScreen : public TScreenDriver {
     std::string out_;  // the bytes of one frame
     TKeyDecoder decoder_;
 };
+
+// Takes the terminal, makes it the screen driver for run() and gives it back; returns 0. When the
+// terminal cannot be taken, prints "<program>: <reason>" to standard error and returns 1 without
+// touching it. If run() ends the process through exit(), the terminal is given back all the same.
+int runOnTerminal(const char* program, void (*run)());

@@ -175,11 +175,21 @@ void removeSignalHandlers() {
     gHandlersInstalled = false;
 }
 
-int pendingEndSignal() { return gEndSignal; }
-bool takeStopRequest() { return take(gTstp); }
-bool takeContinued() { return take(gCont); }
-bool takeResize() { return take(gWinch); }
-void requestStop() { gTstp = 1; }
+int pendingEndSignal() {
+    return gEndSignal;
+}
+bool takeStopRequest() {
+    return take(gTstp);
+}
+bool takeContinued() {
+    return take(gCont);
+}
+bool takeResize() {
+    return take(gWinch);
+}
+void requestStop() {
+    gTstp = 1;
+}
 
 void forgetNotifications() {
     gTstp = 0;
@@ -187,7 +197,9 @@ void forgetNotifications() {
     gWinch = 0;
 }
 
-int wakeDescriptor() { return gWakeRead; }
+int wakeDescriptor() {
+    return gWakeRead;
+}
 
 void drainWakeups() {
     if (gWakeRead < 0) return;
@@ -196,9 +208,15 @@ void drainWakeups() {
     }
 }
 
-bool saveTerminalSettings() { return tcgetattr(kTerminalIn, &gSavedTermios) == 0; }
-void restoreTerminalSettings() { tcsetattr(kTerminalIn, TCSANOW, &gSavedTermios); }
-void setTerminalTaken(bool taken) { gTerminalTaken = taken ? 1 : 0; }
+bool saveTerminalSettings() {
+    return tcgetattr(kTerminalIn, &gSavedTermios) == 0;
+}
+void restoreTerminalSettings() {
+    tcsetattr(kTerminalIn, TCSANOW, &gSavedTermios);
+}
+void setTerminalTaken(bool taken) {
+    gTerminalTaken = taken ? 1 : 0;
+}
 
 void registerExitHooks(void (*restore)()) {
     gRestore = restore;

@@ -19,7 +19,9 @@ const char* rawString(const char* name) {
     return (s == nullptr || s == reinterpret_cast<char*>(-1)) ? nullptr : s;
 }
 
-std::string text(const char* s) { return s != nullptr ? withoutPadding(s) : std::string(); }
+std::string text(const char* s) {
+    return s != nullptr ? withoutPadding(s) : std::string();
+}
 
 // Keys the terminal description names, added to the decoder's own table.
 struct TerminfoKey {
@@ -57,18 +59,26 @@ TTermDescription lookUpTerminal(const char* term) {
     return d;
 }
 
-std::string terminfoText(const char* name) { return text(rawString(name)); }
+std::string terminfoText(const char* name) {
+    return text(rawString(name));
+}
 
-bool terminfoFlag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+bool terminfoFlag(const char* name) {
+    return tigetflag(const_cast<char*>(name)) > 0;
+}
 
 int terminfoNumber(const char* name) {
     const int n = tigetnum(const_cast<char*>(name));
     return n < 0 ? -1 : n;
 }
 
-bool terminfoRgb() { return terminfoFlag("RGB") || terminfoFlag("Tc"); }
+bool terminfoRgb() {
+    return terminfoFlag("RGB") || terminfoFlag("Tc");
+}
 
-bool terminfoCanSetColours() { return has_colors(); }
+bool terminfoCanSetColours() {
+    return has_colors();
+}
 
 std::string TTerminfoExpander::expand(const std::string& capability, int p1, int p2) const {
     if (capability.empty()) return {};
