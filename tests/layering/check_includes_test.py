@@ -15,7 +15,7 @@ import check_includes  # noqa: E402
 BASE_TREE = {
     "framework/terminal/screen.h": "",
     "framework/terminal/curses/driver.h": "",
-    "framework/event.h": "",
+    "framework/commands.h": "",
     "framework/view.h": "",
     "validation/validator.h": "",
     "custom/numeric.h": "",
@@ -39,8 +39,8 @@ CASES = [
      '#include "validation/validator.h"', None),
     ("custom includes shell", "custom/numeric.cpp", '#include "shell/app.h"',
      "custom may not include"),
-    ("terminal core includes the framework", "framework/terminal/keys.cpp",
-     '#include "framework/event.h"', "terminal core may not include"),
+    ("terminal core includes the framework's commands", "framework/terminal/keys.cpp",
+     '#include "framework/commands.h"', "terminal core may not include"),
     ("terminal core includes another framework header", "framework/terminal/keys.cpp",
      '#include "framework/view.h"', "terminal core may not include"),
     ("curses driver includes the framework", "framework/terminal/curses/driver.cpp",
@@ -119,9 +119,9 @@ class CheckIncludesTest(unittest.TestCase):
 
     def test_an_allowance_admits_exactly_its_header(self):
         saved = check_includes.ALLOWANCES
-        check_includes.ALLOWANCES = {"terminal core": ["framework/event.h"]}
+        check_includes.ALLOWANCES = {"terminal core": ["framework/commands.h"]}
         self.addCleanup(setattr, check_includes, "ALLOWANCES", saved)
-        for include, expected in [('#include "framework/event.h"', None),
+        for include, expected in [('#include "framework/commands.h"', None),
                                   ('#include "framework/view.h"', "terminal core may not include")]:
             with self.subTest(include):
                 self.check_case("framework/terminal/keys.cpp", include, expected)
