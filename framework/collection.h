@@ -4,7 +4,7 @@
 
 #include "framework/object.h"
 #include "framework/stream.h"
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 using ccIndex = int;
 using ccTestFunc = bool (*)(void* item, void* arg);

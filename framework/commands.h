@@ -1,7 +1,7 @@
 // Command values carried by evCommand and evBroadcast events.
 #pragma once
 
-#include "framework/types.h"
+#include "framework/terminal/event.h"
 
 constexpr ushort cmValid = 0;
 constexpr ushort cmQuit = 1;
@@ -23,7 +23,7 @@ constexpr ushort cmDefault = 14;
 constexpr ushort cmReceivedFocus = 50;
 constexpr ushort cmReleasedFocus = 51;
 constexpr ushort cmCommandSetChanged = 52;
-constexpr ushort cmScreenChanged = 58;  // the screen was resized or must be drawn again in full
+// cmScreenChanged (58) is the screen driver's, in framework/terminal/event.h.
 
 // Help contexts.
 constexpr ushort hcNoContext = 0;

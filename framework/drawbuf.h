@@ -2,7 +2,7 @@
 #pragma once
 
 #include "framework/terminal/screen.h"
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 class TDrawBuffer {
   public:

@@ -2,7 +2,7 @@
 // is written.
 #pragma once
 
-#include "framework/geometry.h"
+#include "framework/terminal/geometry.h"
 #include "framework/terminal/screen.h"
 
 struct DrawContext {

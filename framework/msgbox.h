@@ -1,7 +1,7 @@
 // Modal message boxes.
 #pragma once
 
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 // Title (low two bits).
 constexpr ushort mfWarning = 0x0000;

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/terminal/screen.h"
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 enum class ColorRole : uchar {
     desktop,

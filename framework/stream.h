@@ -39,7 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 // Marker for the stream constructors that build an empty object for read() to fill.
 enum StreamableInit { streamableInit };

@@ -9,7 +9,7 @@
 
 #include "framework/object.h"
 #include "framework/stream.h"
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 // The edit buffer: a validator sees and writes the text of its line in a buffer of this many
 // bytes, so a text holds at most kEditBufferSize - 1 characters, and so does an input line.

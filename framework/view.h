@@ -5,12 +5,12 @@
 
 #include "framework/commands.h"
 #include "framework/drawbuf.h"
-#include "framework/event.h"
-#include "framework/geometry.h"
 #include "framework/object.h"
 #include "framework/palette.h"
 #include "framework/stream.h"
-#include "framework/types.h"
+#include "framework/terminal/event.h"
+#include "framework/terminal/geometry.h"
+#include "framework/terminal/types.h"
 
 // Options.
 constexpr ushort ofSelectable = 0x001;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "framework/terminal/curses/key_decoder.h"
+#include "framework/terminal/key_decoder.h"
 
 namespace {
 

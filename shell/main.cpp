@@ -1,9 +1,10 @@
-// Program entry: the terminal driver checks the arguments and the terminal, then runs the one
-// application object. The process ends through exit(), so the driver's exit hook restores the
-// terminal; the application object itself is never destroyed.
+// Program entry: the arguments, the locale, then the one application object on the terminal.
+// The process ends through exit(), so the driver's exit hook restores the terminal; the
+// application object itself is never destroyed.
 #include <cstdlib>
 
-#include "framework/terminal/curses/terminal_main.h"
+#include "framework/terminal/curses/curses_screen.h"
+#include "shell/arguments.h"
 #include "shell/myapp.h"
 
 namespace {
@@ -18,5 +19,8 @@ void runApplication() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return terminalMain(argc, argv, runApplication);
+    const int status = handleArguments(argc, argv, VALDEMO_VERSION);
+    if (status != kRunProgram) return status;
+    setProgramLocale();
+    return runOnTerminal("valdemo", runApplication);
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "framework/application.h"
-#include "framework/event.h"
-#include "framework/geometry.h"
-#include "framework/types.h"
+#include "framework/terminal/event.h"
+#include "framework/terminal/geometry.h"
+#include "framework/terminal/types.h"
 
 class TMenuBar;
 class TStatusLine;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/types.h"
+#include "framework/terminal/types.h"
 
 // The Unicode character a screen cell shows for a CP437 byte. 0x01-0x1F and 0x7F are the graphic
 // symbols (faces, suits, arrows, house); 0x00 shows as a blank, so it maps to U+0020.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/commands.h"
 #include "framework/terminal/cp437.h"
+#include "framework/terminal/event.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // Two drivers exist: the ncursesw terminal driver and an in-memory one for tests.
 #pragma once
 
-#include "framework/event.h"
-#include "framework/geometry.h"
-#include "framework/types.h"
+#include "framework/terminal/event.h"
+#include "framework/terminal/geometry.h"
+#include "framework/terminal/types.h"
 
 // One character cell: a character in code page 437 and a PC colour attribute
 // (background in the high nibble, foreground in the low nibble, bit 3 = bright foreground).

@@ -27,7 +27,7 @@ LAYERS = {
     },
     "curses driver": {
         "folders": ["framework/terminal/curses"],
-        "may_include": ["curses driver", "terminal core", "framework"],
+        "may_include": ["curses driver", "terminal core"],
     },
     "framework": {
         "folders": ["framework"],
@@ -52,17 +52,8 @@ LAYERS = {
 }
 
 # Headers a layer may include although their layer is not in its list: known debts, kept here so
-# that they stay visible and no new one slips in.
-ALLOWANCES = {
-    # Temporary: the terminal core still takes its event, geometry, scalar and command types from
-    # the framework. Remove each entry when its type moves down into the core.
-    "terminal core": [
-        "framework/event.h",
-        "framework/geometry.h",
-        "framework/types.h",
-        "framework/commands.h",
-    ],
-}
+# that they stay visible and no new one slips in. None today.
+ALLOWANCES = {}
 
 # System headers of the terminal library, and the only layers that may include them.
 CURSES_HEADER = re.compile(r"^(?:ncursesw?/)?(?:n?curses\w*|term|termcap|term_entry)\.h$")

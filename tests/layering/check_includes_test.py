@@ -15,7 +15,7 @@ import check_includes  # noqa: E402
 BASE_TREE = {
     "framework/terminal/screen.h": "",
     "framework/terminal/curses/driver.h": "",
-    "framework/event.h": "",
+    "framework/commands.h": "",
     "framework/view.h": "",
     "validation/validator.h": "",
     "custom/numeric.h": "",
@@ -39,12 +39,14 @@ CASES = [
      '#include "validation/validator.h"', None),
     ("custom includes shell", "custom/numeric.cpp", '#include "shell/app.h"',
      "custom may not include"),
-    ("terminal core includes an allowed framework header", "framework/terminal/keys.cpp",
-     '#include "framework/event.h"', None),
+    ("terminal core includes the framework's commands", "framework/terminal/keys.cpp",
+     '#include "framework/commands.h"', "terminal core may not include"),
     ("terminal core includes another framework header", "framework/terminal/keys.cpp",
      '#include "framework/view.h"', "terminal core may not include"),
     ("curses driver includes the framework", "framework/terminal/curses/driver.cpp",
-     '#include "framework/view.h"', None),
+     '#include "framework/view.h"', "curses driver may not include"),
+    ("curses driver includes the terminal core", "framework/terminal/curses/driver.cpp",
+     '#include "framework/terminal/screen.h"', None),
     ("curses driver includes curses", "framework/terminal/curses/driver.cpp",
      "#include <curses.h>", None),
     ("terminal core includes curses", "framework/terminal/screen.cpp",
@@ -80,17 +82,22 @@ def make_tree(root, files):
 
 
 class CheckIncludesTest(unittest.TestCase):
+    def check_case(self, path, include, expected):
+        """The base tree plus `path` holding `include`: no problem, or one naming `expected`."""
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, dict(BASE_TREE, **{path: f"// fixture\n{include}\n"}))
+            problems = check_includes.check_tree(root)
+            if expected is None:
+                self.assertEqual(problems, [])
+            else:
+                self.assertEqual(len(problems), 1, problems)
+                self.assertIn(expected, problems[0])
+                self.assertTrue(problems[0].startswith(path), problems[0])
+
     def test_cases(self):
         for name, path, include, expected in CASES:
-            with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                make_tree(root, dict(BASE_TREE, **{path: f"// fixture\n{include}\n"}))
-                problems = check_includes.check_tree(root)
-                if expected is None:
-                    self.assertEqual(problems, [])
-                else:
-                    self.assertEqual(len(problems), 1, problems)
-                    self.assertIn(expected, problems[0])
-                    self.assertTrue(problems[0].startswith(path), problems[0])
+            with self.subTest(name):
+                self.check_case(path, include, expected)
 
     def test_build_trees_and_hidden_folders_are_not_read(self):
         with tempfile.TemporaryDirectory() as root:
@@ -109,6 +116,15 @@ class CheckIncludesTest(unittest.TestCase):
             self.assertEqual(check_includes.main(["check", root]), 0)
             make_tree(root, {"framework/bad.cpp": '#include "custom/numeric.h"\n'})
             self.assertEqual(check_includes.main(["check", root]), 1)
+
+    def test_an_allowance_admits_exactly_its_header(self):
+        saved = check_includes.ALLOWANCES
+        check_includes.ALLOWANCES = {"terminal core": ["framework/commands.h"]}
+        self.addCleanup(setattr, check_includes, "ALLOWANCES", saved)
+        for include, expected in [('#include "framework/commands.h"', None),
+                                  ('#include "framework/view.h"', "terminal core may not include")]:
+            with self.subTest(include):
+                self.check_case("framework/terminal/keys.cpp", include, expected)
 
     def test_the_tables_name_only_layers(self):
         self.assertEqual(check_includes.table_errors(), [])

@@ -1,5 +1,5 @@
 // The colour mode chosen from the terminal description and the environment.
-#include "framework/terminal/curses/colour_support.h"
+#include "framework/terminal/colour_support.h"
 
 #include <gtest/gtest.h>
 

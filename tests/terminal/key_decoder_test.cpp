@@ -1,4 +1,4 @@
-#include "framework/terminal/curses/key_decoder.h"
+#include "framework/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

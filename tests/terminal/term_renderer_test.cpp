@@ -1,6 +1,7 @@
 // The renderer against a made-up terminal whose sequences are readable: "{r,c}" moves to row r,
-// column c, "{f3}" sets foreground colour 3, "{0}" is the normal rendition, and so on.
-#include "framework/terminal/curses/term_renderer.h"
+// column c, "{f3}" sets foreground colour 3, "{0}" is the normal rendition, and so on. Its
+// parameterised strings use only "%p1%d" and "%p2%d", which a fake expander fills in.
+#include "framework/terminal/term_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,30 @@
 #include <vector>
 
 namespace {
+
+// Replaces "%p1%d" and "%p2%d" by the parameters; any other '%' fails the expansion.
+class FakeExpander : public TCapabilityExpander {
+  public:
+    std::string expand(const std::string& cap, int p1, int p2) const override {
+        std::string out;
+        for (std::size_t i = 0; i < cap.size(); ++i) {
+            if (cap[i] != '%') {
+                out += cap[i];
+                continue;
+            }
+            if (cap.compare(i, 5, "%p1%d") == 0)
+                out += std::to_string(p1);
+            else if (cap.compare(i, 5, "%p2%d") == 0)
+                out += std::to_string(p2);
+            else
+                return {};
+            i += 4;
+        }
+        return out;
+    }
+};
+
+const FakeExpander kFakeExpander;
 
 TTermCaps fakeCaps() {
     TTermCaps c;
@@ -32,6 +57,7 @@ TTermCaps fakeCaps() {
     c.right = "{%p1%d>}";
     c.up = "{%p1%d^}";
     c.down = "{%p1%dv}";
+    c.expander = &kFakeExpander;
     for (int n = 0; n < 16; ++n) {
         c.foreground[n] = "{f" + std::to_string(n) + "}";
         c.background[n] = "{g" + std::to_string(n) + "}";

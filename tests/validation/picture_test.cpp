@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/event.h"
 #include "framework/inputline.h"
+#include "framework/terminal/event.h"
 #include "framework/view.h"
 #include "support/message_log.h"
 #include "support/typing.h"

@@ -1,8 +1,10 @@
-// TCursesScreen: the screen driver for a real terminal. ncursesw sets the terminal up (terminfo,
-// terminal modes, the alternate screen) and gives it back (endwin); the frames are sent by our
-// TTermRenderer, one write() each, from terminfo strings: ncurses writes nothing between set-up
-// and endwin. Input is read from the terminal directly by our TKeyDecoder (keypad mode left
-// alone).
+// TCursesScreen: the screen driver for a real terminal, its lifecycle (taking the terminal,
+// giving it back, suspending and resuming) and the wait for input. ncursesw sets the terminal up
+// (terminfo, terminal modes, the alternate screen) and gives it back (endwin); the frames are sent
+// by our TTermRenderer, one write() each, from terminfo strings: ncurses writes nothing between
+// set-up and endwin. Input is read from the terminal directly by our TKeyDecoder (keypad mode
+// left alone). The signal and exit hooks are in process_hooks.h, the terminal description in
+// terminfo.h, the decisions from the environment in terminal_environment.h.
 //
 // The terminal is given back as it was on every way out: restore() or the destructor, exit()
 // (an atexit hook), std::terminate, SIGINT/SIGTERM/SIGHUP/SIGQUIT (restore, then the process dies
@@ -17,9 +19,12 @@
 #include <memory>
 #include <string>
 
-#include "framework/terminal/curses/key_decoder.h"
-#include "framework/terminal/curses/term_renderer.h"
+#include "framework/terminal/curses/process_hooks.h"
+#include "framework/terminal/curses/terminal_environment.h"
+#include "framework/terminal/curses/terminfo.h"
+#include "framework/terminal/key_decoder.h"
 #include "framework/terminal/screen.h"
+#include "framework/terminal/term_renderer.h"
 
 class TCursesScreen : public TScreenDriver {
   public:
@@ -54,7 +59,8 @@ class TCursesScreen : public TScreenDriver {
 
   private:
     TCursesScreen() = default;
-    bool start(const char* term, std::string& reason);
+    bool start(const TTerminalEnvironment& env, std::string& reason);
+    void setupGlyphs(const char* term);
     void takeTerminal(bool first);
     void releaseTerminal();
     void suspend();
@@ -62,30 +68,27 @@ class TCursesScreen : public TScreenDriver {
     void updateSize();
     void buildModes();
     bool signalEvent(TEvent& event);
-
-    // A change the program makes to the terminal and what undoes it. Taking the terminal sends
-    // every `set` in order; every way out (exit, suspend, ending and fatal signals) sends the
-    // resets in reverse order. ncurses sets `byCurses` modes when it first takes the terminal
-    // and resets them in endwin, so only a fatal signal's reset string and a resume send those.
-    struct TerminalMode {
-        std::string set;
-        std::string reset;
-        bool byCurses = false;
-    };
+    bool readInput();
 
     bool active_ = false;
     bool hungUp_ = false;
     bool utf8_ = false;
     int colours_ = 0;
-    int escDelayMs_ = 25;
+    int escDelayMs_ = kDefaultEscDelayMs;
     TPoint size_;
     std::uint64_t lastInputMs_ = 0;
 
     void* screen_ = nullptr;   // the curses SCREEN
     std::string enterScreen_;  // smcup: the alternate screen, taken again after a stop
     std::string leaveScreen_;  // rmcup
-    TerminalMode modes_[5];
+    TTerminalModes modes_;
+    TTerminfoExpander expander_;
     TTermRenderer renderer_;
     std::string out_;  // the bytes of one frame
     TKeyDecoder decoder_;
 };
+
+// Takes the terminal, makes it the screen driver for run() and gives it back; returns 0. When the
+// terminal cannot be taken, prints "<program>: <reason>" to standard error and returns 1 without
+// touching it. If run() ends the process through exit(), the terminal is given back all the same.
+int runOnTerminal(const char* program, void (*run)());

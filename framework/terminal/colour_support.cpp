@@ -1,4 +1,4 @@
-#include "framework/terminal/curses/colour_support.h"
+#include "framework/terminal/colour_support.h"
 
 #include <cstring>
 

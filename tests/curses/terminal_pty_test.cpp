@@ -1,6 +1,7 @@
-// The terminal driver and the program entry in a real pseudo-terminal: a child process runs
-// terminalMain with a small demo loop; the test plays the terminal on the master side. The real
-// program's refusals of unusable terminals and the signals that end it are checked in tests/pty.
+// The terminal driver in a real pseudo-terminal: a child process runs a small demo loop on it
+// through runOnTerminal, as the program's entry does; the test plays the terminal on the master
+// side. The real program's refusals of unusable terminals and the signals that end it are
+// checked in tests/pty.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -22,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/commands.h"
 #include "framework/terminal/curses/curses_screen.h"
-#include "framework/terminal/curses/terminal_main.h"
+#include "framework/terminal/event.h"
+#include "support/captured_child.h"
 
 namespace {
 
@@ -105,6 +106,12 @@ void demoRun() {
     }
 }
 
+// The child's program: the user's locale, then the demo on the terminal.
+int demoMain() {
+    std::setlocale(LC_ALL, "");
+    return runOnTerminal("valdemo", demoRun);
+}
+
 // --- The parent: plays the terminal ---------------------------------------------------------
 
 using Env = std::vector<std::pair<std::string, const char*>>;  // null value: unset
@@ -139,8 +146,8 @@ bool sameTermios(const termios& a, const termios& b) {
 
 class PtyChild {
   public:
-    // Starts terminalMain(args) in a child on a new pty of the given size.
-    PtyChild(const Env& env, std::vector<std::string> args = {}, int rows = 25, int cols = 80) {
+    // Starts demoMain in a child on a new pty of the given size.
+    PtyChild(const Env& env, int rows = 25, int cols = 80) {
         termios t = cookedTermios();
         winsize ws{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
         int slave = -1;
@@ -151,7 +158,7 @@ class PtyChild {
         if (pid_ == 0) {
             close(master_);
             login_tty(slave);
-            runChild(env, args);
+            runChild(env);
         }
         close(slave);
     }
@@ -164,17 +171,11 @@ class PtyChild {
         if (master_ >= 0) close(master_);
     }
 
-    [[noreturn]] static void runChild(const Env& env, const std::vector<std::string>& args) {
+    [[noreturn]] static void runChild(const Env& env) {
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         applyEnv(env);
-        std::vector<char*> argv;
-        static char name[] = "valdemo";
-        argv.push_back(name);
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int rc =
-            terminalMain(static_cast<int>(argv.size()) - 1, argv.data(), demoRun, "test");
+        const int rc = demoMain();
         std::fflush(nullptr);
         _exit(rc);
     }
@@ -449,7 +450,7 @@ TEST(TerminalPty, HangUpEndsTheProgram) {
     c.hangUp();
     const int status = c.finish();
     // The controlling process gets SIGHUP; should that lose the race, the failed read ends the
-    // run and terminalMain returns 0.
+    // run and demoMain returns 0.
     EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) ||
                 (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << status;
@@ -485,98 +486,33 @@ TEST(TerminalPty, ColoursAndCharacterSet) {
     }
 }
 
-TEST(TerminalPty, NumbersUseAPointInACommaLocale) {
-    locale_t de = newlocale(LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-    if (de == static_cast<locale_t>(0)) GTEST_SKIP() << "no de_DE.UTF-8 locale";
-    freelocale(de);
-    PtyChild c(with(kXterm, "LC_ALL", "de_DE.UTF-8"));
-    EXPECT_TRUE(c.waitFor("NUM 1.5 "));
-    EXPECT_TRUE(c.waitFor("\xE2\x95\x94"));  // still a UTF-8 locale
-    c.send("q");
-    c.finish();
-}
-
-namespace {
-
-struct PipeResult {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs terminalMain in a child whose standard input is /dev/null or a pty and whose standard
-// output and error are pipes.
-PipeResult runWithPipes(const Env& env, std::vector<std::string> args, bool ttyStdin) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    int master = -1, slave = -1;
-    if (ttyStdin && openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = ttyStdin ? slave : open("/dev/null", O_RDONLY);
-        dup2(in, STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
-        PtyChild::runChild(env, args);
-    }
-    close(out[1]);
-    close(err[1]);
-    if (slave >= 0) close(slave);
-    PipeResult r;
-    char buf[1024];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) r.out.append(buf, n);
-    while ((n = read(err[0], buf, sizeof buf)) > 0) r.err.append(buf, n);
-    close(out[0]);
-    close(err[0]);
-    if (master >= 0) close(master);
-    waitpid(pid, &r.status, 0);
-    return r;
-}
-
-}  // namespace
-
-TEST(TerminalMain, ArgumentsAndRedirectedStreams) {
+// Standard input or output redirected away from the terminal: one line, exit status 1.
+TEST(TerminalPty, RedirectedStreamsAreRefused) {
     struct Case {
-        std::vector<std::string> args;
         bool ttyStdin;
-        int code;
-        std::string out;  // prefix of standard output
-        std::string err;  // prefix of standard error
+        std::string err;
     };
     const Case cases[] = {
-        {{"--help"}, false, 0, "Usage: valdemo [--help | --version]\n", ""},
-        {{"--version"}, false, 0, "valdemo test\n", ""},
-        {{"--verbose"}, false, 2, "", "valdemo: unexpected argument '--verbose'\nUsage: valdemo"},
-        // The argument named is the one that is actually extra.
-        {{"--help", "extra"}, false, 2, "", "valdemo: unexpected argument 'extra'\nUsage:"},
-        {{"--version", "--help"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
-        {{"--help", "--help"}, false, 2, "", "valdemo: unexpected argument '--help'\n"},
-        {{"extra", "--help"}, false, 2, "", "valdemo: unexpected argument 'extra'\n"},
-        {{"--help", "a", "b"}, false, 2, "", "valdemo: unexpected argument 'a'\n"},
-        {{"--version", ""}, false, 2, "", "valdemo: unexpected argument ''\n"},
-        {{""}, false, 2, "", "valdemo: unexpected argument ''\n"},
-        {{}, false, 1, "", "valdemo: standard input is not a terminal\n"},
-        {{}, true, 1, "", "valdemo: standard output is not a terminal\n"},
+        {false, "valdemo: standard input is not a terminal\n"},
+        {true, "valdemo: standard output is not a terminal\n"},
     };
     for (const Case& k : cases) {
-        std::string name = k.args.empty() ? "(none)" : "";
-        for (const std::string& a : k.args) name += "'" + a + "' ";
-        SCOPED_TRACE(name);
-        const PipeResult r = runWithPipes(kXterm, k.args, k.ttyStdin);
+        SCOPED_TRACE(k.err);
+        int master = -1, slave = -1;
+        if (k.ttyStdin) {
+            ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        }
+        const CapturedChild r = runCaptured(
+            [] {
+                applyEnv(kXterm);
+                return demoMain();
+            },
+            slave);
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
-        EXPECT_EQ(WEXITSTATUS(r.status), k.code);
-        EXPECT_EQ(r.out.substr(0, k.out.size()), k.out);
-        if (k.out.empty()) {
-            EXPECT_EQ(r.out, "");
-        }
-        EXPECT_EQ(r.err.substr(0, k.err.size()), k.err);
-        if (k.err.empty()) {
-            EXPECT_EQ(r.err, "");
-        }
-        if (k.code == 1) {
-            EXPECT_EQ(r.err, k.err);  // exactly one line
-        }
+        EXPECT_EQ(WEXITSTATUS(r.status), 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, k.err);  // exactly one line
     }
 }

@@ -10,7 +10,7 @@
 // and the cursor before the terminal is given back.
 //
 // The renderer knows nothing of the terminal device: the driver builds the capability table from
-// terminfo and writes the bytes. Parameterised capabilities are expanded with tiparm.
+// terminfo, gives the expander of its parameterised strings, and writes the bytes.
 #pragma once
 
 #include <cstdint>
@@ -18,43 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/geometry.h"
+#include "framework/terminal/geometry.h"
 #include "framework/terminal/screen.h"
-
-struct TTermCaps {
-    // Strings without parameters, as terminfo gives them (padding marks are dropped); empty when
-    // the terminal lacks one.
-    std::string clearScreen;                  // clear: also homes the cursor
-    std::string normal;                       // sgr0
-    std::string bold;                         // bold
-    std::string reverse;                      // rev
-    std::string underline;                    // smul
-    std::string hideCursor;                   // civis
-    std::string showCursor;                   // cnorm: also the normal shape
-    std::string veryVisibleCursor;            // cvvis: the block when there is no cursorShape
-    std::string cursorShapeReset;             // Se: the terminal's default shape
-    std::string altCharsetOn, altCharsetOff;  // smacs, rmacs
-    std::string altCharsetEnable;             // enacs: sent before every full frame
-    std::string carriageReturn;               // cr
-    std::string left1, right1, up1, down1;    // cub1, cuf1, cuu1, cud1
-    std::string marginsOff, marginsOn;        // rmam, smam
-    // Strings with parameters, in terminfo syntax: cup (row, column), hpa, vpa, cub, cuf, cuu,
-    // cud, and Ss (a DECSCUSR shape number: 2 steady block, 6 steady bar).
-    std::string moveTo, toColumn, toRow, left, right, up, down;
-    std::string cursorShape;
-    // The sequences for the foreground and background colours 0-15 (curses numbering: 1 red,
-    // 4 blue), expanded; empty for a colour the terminal cannot set.
-    std::string foreground[16], background[16];
-    // setaf and setab in terminfo syntax, for the colours of 256-colour and direct-colour
-    // terminals; directRgb (the RGB flag) says they take 0xRRGGBB values.
-    std::string setForeground, setBackground;
-    bool directRgb = false;
-    bool autoMargins = false;  // am: writing the last column wraps
-    bool eatNewline = false;   // xenl: the wrap waits for the next character
-};
-
-// The colour mode of a terminal that takes any RGB colour.
-constexpr int kDirectColours = 1 << 24;
+#include "framework/terminal/term_caps.h"
 
 // How a cell attribute is shown: colours in curses numbering (-1: none set) and attributes.
 struct TTermStyle {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/palette.h"
-#include "framework/terminal/curses/term_renderer.h"
+#include "framework/terminal/term_renderer.h"
 
 namespace {
 

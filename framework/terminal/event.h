@@ -1,8 +1,8 @@
 // Events and the 16-bit PC keyboard codes (scan code in the high byte, character code in the low).
 #pragma once
 
-#include "framework/geometry.h"
-#include "framework/types.h"
+#include "framework/terminal/geometry.h"
+#include "framework/terminal/types.h"
 
 // Event classes (TEvent::what).
 constexpr ushort evNothing = 0x0000;
@@ -75,6 +75,10 @@ struct TEvent {
 
     TEvent() : what(evNothing), message{0, {nullptr}} {}
 };
+
+// The broadcast a screen driver delivers when the screen was resized or must be drawn again in
+// full. The framework's other command values are in framework/commands.h.
+constexpr ushort cmScreenChanged = 58;
 
 // A message event (evCommand, evBroadcast, ...) carrying command and infoPtr.
 inline TEvent messageEvent(ushort what, ushort command, void* infoPtr = nullptr) {

@@ -1,4 +1,4 @@
-#include "framework/event.h"
+#include "framework/terminal/event.h"
 
 namespace {
 

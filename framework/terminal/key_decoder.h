@@ -1,7 +1,7 @@
 // TKeyDecoder: turns the bytes a terminal sends into keyboard and mouse events with the PC key
-// codes of framework/event.h. Pure: no terminal calls and no clock of its own (the caller passes
-// the time of each read and says when the Esc delay has run out), so it is tested and fuzzed on
-// byte strings.
+// codes of framework/terminal/event.h. Pure: no terminal calls and no clock of its own (the
+// caller passes the time of each read and says when the Esc delay has run out), so it is tested
+// and fuzzed on byte strings.
 //
 // Understood:
 // - printable ASCII, Ctrl+letter (0x01-0x1A; 0x08 and 0x7F are Backspace, 0x09 Tab, CR and LF
@@ -42,7 +42,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/event.h"
+#include "framework/terminal/event.h"
 
 class TKeyDecoder {
   public:
@@ -108,8 +108,9 @@ class TKeyDecoder {
     void sequenceByte(uchar b);
     void stringByte(uchar b);
     void utf8Byte(uchar b);
-    void finishCsi();
-    void finishSs3();
+    void finishSequence();
+    void finishCsi(const std::string& seq, uchar finalByte, std::string_view body);
+    void finishSs3(uchar finalByte, std::string_view body);
     void finishX10();
     bool matchExtra();
     void character(char32_t ch, ushort controlKeyState);

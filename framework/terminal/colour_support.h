@@ -2,7 +2,7 @@
 // the environment say; a pure function, so that every combination can be tried in a table.
 #pragma once
 
-#include "framework/terminal/curses/term_renderer.h"
+#include "framework/terminal/term_caps.h"
 
 struct TColourFacts {
     bool noColor = false;        // NO_COLOR is set (to anything, empty included)

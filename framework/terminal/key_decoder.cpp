@@ -1,18 +1,14 @@
-#include "framework/terminal/curses/key_decoder.h"
+#include "framework/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <array>
 
 #include "framework/terminal/cp437.h"
+#include "framework/terminal/key_sequences.h"
 
 namespace {
 
-constexpr uchar kEsc = 0x1B;
 constexpr uchar kBel = 0x07;
-constexpr int kMaxParams = 4;
-constexpr int kMaxParamValue = 9999;
-
-constexpr ushort kFunctionKeys[10] = {kbF1, kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10};
 
 // The second byte of the control strings OSC, DCS, APC and PM.
 bool isStringIntroducer(uchar b) {
@@ -21,134 +17,6 @@ bool isStringIntroducer(uchar b) {
 
 bool isFinal(uchar b) {
     return b >= 0x40 && b <= 0x7E;
-}
-
-// The key of a single byte outside any sequence; 0 for bytes that are no key.
-ushort plainKey(uchar b) {
-    if (b == 0x00 || (b >= 0x1C && b <= 0x1F) || b == kEsc) return 0;
-    return keyCodeForChar(b);  // Ctrl letters, Backspace (0x08, 0x7F), Tab, Enter, printables
-}
-
-// Alt plus a byte below 0x80 as a PC keyboard reports it.
-ushort altKey(uchar b) {
-    if (ushort code = getAltCode(static_cast<char>(b)); code != 0) return code;
-    if (b >= '1' && b <= '9') return static_cast<ushort>((0x78 + (b - '1')) << 8);
-    if (b == '0') return 0x8100;
-    if (b == '-') return 0x8200;
-    if (b == '=') return 0x8300;
-    return plainKey(b);
-}
-
-// xterm's modifier parameter (1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta) as a shift state.
-ushort modifierState(int m) {
-    if (m < 2) return 0;
-    const int bits = m - 1;
-    ushort state = 0;
-    if (bits & 1) state |= kbLeftShift;
-    if (bits & (2 | 8)) state |= kbAltShift;
-    if (bits & 4) state |= kbCtrlShift;
-    return state;
-}
-
-// Ctrl+Left and Ctrl+Right have key codes of their own.
-ushort withCtrl(ushort code, ushort state) {
-    if (state & kbCtrlShift) {
-        if (code == kbLeft) return kbCtrlLeft;
-        if (code == kbRight) return kbCtrlRight;
-    }
-    return code;
-}
-
-// The key of "Esc [ n ~" (VT220, rxvt and the Linux console).
-ushort tildeKey(int n) {
-    switch (n) {
-        case 1:
-        case 7:
-            return kbHome;
-        case 2:
-            return kbIns;
-        case 3:
-            return kbDel;
-        case 4:
-        case 8:
-            return kbEnd;
-        case 5:
-            return kbPgUp;
-        case 6:
-            return kbPgDn;
-        default:
-            break;
-    }
-    if (n >= 11 && n <= 15) return kFunctionKeys[n - 11];
-    if (n >= 17 && n <= 21) return kFunctionKeys[n - 17 + 5];
-    return 0;
-}
-
-// The key of a letter that ends "Esc [ ..." or "Esc O ..." (cursor keys, Home, End, F1-F4).
-ushort letterKey(uchar f) {
-    switch (f) {
-        case 'A':
-            return kbUp;
-        case 'B':
-            return kbDown;
-        case 'C':
-            return kbRight;
-        case 'D':
-            return kbLeft;
-        case 'H':
-            return kbHome;
-        case 'F':
-            return kbEnd;
-        case 'P':
-            return kbF1;
-        case 'Q':
-            return kbF2;
-        case 'R':
-            return kbF3;
-        case 'S':
-            return kbF4;
-        default:
-            return 0;
-    }
-}
-
-// rxvt's lower-case cursor letters (Shift after "Esc [", Ctrl after "Esc O").
-ushort rxvtArrow(uchar f) {
-    return f >= 'a' && f <= 'd' ? letterKey(static_cast<uchar>(f - 'a' + 'A')) : 0;
-}
-
-// Parses the parameter bytes "n;n;..." (digits and ';' only, at most kMaxParams numbers, an
-// empty one is 0). False for anything else.
-bool parseParams(std::string_view text, std::array<int, kMaxParams>& out, int& count) {
-    out.fill(0);
-    count = 0;
-    if (text.empty()) return true;
-    count = 1;
-    for (char c : text) {
-        if (c == ';') {
-            if (count == kMaxParams) return false;
-            ++count;
-        } else if (c >= '0' && c <= '9') {
-            int& v = out[count - 1];
-            v = std::min(v * 10 + (c - '0'), kMaxParamValue);
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-uchar buttonBit(int low) {
-    switch (low) {
-        case 0:
-            return mbLeftButton;
-        case 1:
-            return mbMiddleButton;
-        case 2:
-            return mbRightButton;
-        default:
-            return 0;
-    }
 }
 
 }  // namespace
@@ -352,7 +220,7 @@ void TKeyDecoder::sequenceByte(uchar b) {
     }
     if (state_ == State::linuxFn) {
         seq_ += static_cast<char>(b);
-        if (!matchExtra() && b >= 'A' && b <= 'E') key(kFunctionKeys[b - 'A']);
+        if (!matchExtra() && b >= 'A' && b <= 'E') key(functionKey(b - 'A'));
         abortSequence();
         return;
     }
@@ -366,12 +234,7 @@ void TKeyDecoder::sequenceByte(uchar b) {
     const bool rxvtShift =
         state_ == State::csi && b == '$' && seq_.size() > 3 &&
         std::all_of(seq_.begin() + 2, seq_.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
-    if (isFinal(b) || rxvtShift) {
-        if (state_ == State::csi)
-            finishCsi();
-        else
-            finishSs3();
-    }
+    if (isFinal(b) || rxvtShift) finishSequence();
 }
 
 void TKeyDecoder::stringByte(uchar b) {
@@ -407,25 +270,29 @@ bool TKeyDecoder::matchExtra() {
     return false;
 }
 
-void TKeyDecoder::finishCsi() {
+void TKeyDecoder::finishSequence() {
     if (matchExtra()) return;
+    const bool csi = state_ == State::csi;
     const std::string seq = seq_;
     abortSequence();
+    // The final byte, and what lies between the introducer and it.
     const uchar f = static_cast<uchar>(seq.back());
-    std::string_view body(seq.data() + 2, seq.size() - 3);
+    const std::string_view body(seq.data() + 2, seq.size() - 3);
+    if (csi)
+        finishCsi(seq, f, body);
+    else
+        finishSs3(f, body);
+}
+
+void TKeyDecoder::finishCsi(const std::string& seq, uchar f, std::string_view body) {
     std::array<int, kMaxParams> p{};
     int count = 0;
-
     if (!body.empty() && body[0] == '<') {
         // SGR mouse: "Esc [ < b ; x ; y M" (press or motion) or "... m" (release).
         if ((f != 'M' && f != 'm') || !parseParams(body.substr(1), p, count) || count != 3) return;
         const int b = p[0];
         if (b & (64 | 128)) return;  // wheel and extra buttons
-        ushort state = 0;
-        if (b & 4) state |= kbLeftShift;
-        if (b & 8) state |= kbAltShift;
-        if (b & 16) state |= kbCtrlShift;
-        mouse(b & 3, p[1] - 1, p[2] - 1, f == 'M', (b & 32) != 0, state);
+        mouse(b & 3, p[1] - 1, p[2] - 1, f == 'M', (b & 32) != 0, mouseState(b));
         return;
     }
     if (!parseParams(body, p, count)) return;  // private or unknown forms
@@ -463,12 +330,7 @@ void TKeyDecoder::finishCsi() {
     }
 }
 
-void TKeyDecoder::finishSs3() {
-    if (matchExtra()) return;
-    const std::string seq = seq_;
-    abortSequence();
-    const uchar f = static_cast<uchar>(seq.back());
-    std::string_view body(seq.data() + 2, seq.size() - 3);
+void TKeyDecoder::finishSs3(uchar f, std::string_view body) {
     std::array<int, kMaxParams> p{};
     int count = 0;
     if (!parseParams(body, p, count)) return;
@@ -500,10 +362,7 @@ void TKeyDecoder::finishX10() {
     const int y = static_cast<uchar>(seq_[5]) - 33;
     abortSequence();
     if (cb & (64 | 128)) return;
-    ushort state = 0;
-    if (cb & 4) state |= kbLeftShift;
-    if (cb & 8) state |= kbAltShift;
-    if (cb & 16) state |= kbCtrlShift;
+    const ushort state = mouseState(cb);
     const int low = cb & 3;
     const bool motion = (cb & 32) != 0;
     // X10 reports a release as button 3 without saying which button went up.

@@ -1,4 +1,4 @@
-#include "framework/terminal/curses/term_renderer.h"
+#include "framework/terminal/term_renderer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,43 +7,17 @@
 
 #include "framework/terminal/cp437.h"
 
-// curses last: its headers define many short macro names.
-#define NCURSES_NOMACROS 1
-#include <curses.h>
-#include <term.h>
-
 namespace {
 
 // Longest run of one-column moves (or of rewritten cells) worth comparing with a parameterised
 // move: a parameterised move is never longer than this.
 constexpr int kMaxRepeat = 16;
 
-// Removes terminfo's "$<n>" padding marks: terminals that need padding delays are long gone,
-// and the delays would have to be sent as pad characters.
-void stripPadding(std::string& s) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
-            const std::size_t end = s.find('>', i);
-            if (end != std::string::npos) {
-                i = end;
-                continue;
-            }
-        }
-        s[out++] = s[i];
-    }
-    s.resize(out);
-}
-
-// A parameterised capability with one or two parameters, or "" when it is missing or the
-// expansion fails.
-std::string expand(const std::string& cap, int p1, int p2 = 0) {
-    if (cap.empty()) return {};
-    const char* s = tiparm(cap.c_str(), p1, p2);
-    if (s == nullptr) return {};
-    std::string r(s);
-    stripPadding(r);
-    return r;
+// A parameterised capability with one or two parameters, or "" when it is missing or cannot be
+// expanded.
+std::string expand(const TTermCaps& caps, const std::string& cap, int p1, int p2 = 0) {
+    if (cap.empty() || caps.expander == nullptr) return {};
+    return caps.expander->expand(cap, p1, p2);
 }
 
 std::string repeated(const std::string& s, int n) {
@@ -141,16 +115,16 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
         if (colours >= kDirectColours) {
             const std::uint32_t rgb = rgbOf(c);
             if (caps_.directRgb && rgb >= 8) {
-                fg = expand(caps_.setForeground, static_cast<int>(rgb));
-                bg = expand(caps_.setBackground, static_cast<int>(rgb));
+                fg = expand(caps_, caps_.setForeground, static_cast<int>(rgb));
+                bg = expand(caps_, caps_.setBackground, static_cast<int>(rgb));
             }
             if (fg.empty() || bg.empty()) {
                 fg = rgbSequence(38, rgb);
                 bg = rgbSequence(48, rgb);
             }
         } else if (colours >= 256) {
-            fg = expand(caps_.setForeground, index256Of(c));
-            bg = expand(caps_.setBackground, index256Of(c));
+            fg = expand(caps_, caps_.setForeground, index256Of(c));
+            bg = expand(caps_, caps_.setBackground, index256Of(c));
         }
         if (!fg.empty() && !bg.empty()) {
             caps_.foreground[c] = fg;
@@ -163,10 +137,10 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
           &caps_.altCharsetOn, &caps_.altCharsetOff, &caps_.altCharsetEnable, &caps_.carriageReturn,
           &caps_.left1, &caps_.right1, &caps_.up1, &caps_.down1, &caps_.marginsOff,
           &caps_.marginsOn})
-        stripPadding(*s);
+        *s = withoutPadding(*s);
     for (int c = 0; c < 16; ++c) {
-        stripPadding(caps_.foreground[c]);
-        stripPadding(caps_.background[c]);
+        caps_.foreground[c] = withoutPadding(caps_.foreground[c]);
+        caps_.background[c] = withoutPadding(caps_.background[c]);
     }
     // A line feed as the one-row move down might come out as a new line (output translation).
     if (caps_.down1 == "\n") caps_.down1.clear();
@@ -273,7 +247,7 @@ void TTermRenderer::showCursor(TCursorShape shape, std::string& out) {
     switch (shapeMode_) {
         case ShapeMode::shapes:
             if (shape_ != static_cast<int>(shape)) {
-                out += expand(caps_.cursorShape, block ? 2 : 6);
+                out += expand(caps_, caps_.cursorShape, block ? 2 : 6);
                 shape_ = static_cast<int>(shape);
             }
             break;
@@ -335,15 +309,15 @@ bool TTermRenderer::horizontalMove(int from, int to, std::string& move) const {
     const bool back = to < from;
     const std::string& one = back ? caps_.left1 : caps_.right1;
     if (!one.empty() && n <= kMaxRepeat) consider(repeated(one, n), move, found);
-    consider(expand(back ? caps_.left : caps_.right, n), move, found);
-    consider(expand(caps_.toColumn, to), move, found);
+    consider(expand(caps_, back ? caps_.left : caps_.right, n), move, found);
+    consider(expand(caps_, caps_.toColumn, to), move, found);
     if (back && !caps_.carriageReturn.empty()) {
         if (to == 0) {
             consider(std::string(caps_.carriageReturn), move, found);
         } else {
             if (!caps_.right1.empty() && to <= kMaxRepeat)
                 consider(caps_.carriageReturn + repeated(caps_.right1, to), move, found);
-            const std::string right = expand(caps_.right, to);
+            const std::string right = expand(caps_, caps_.right, to);
             if (!right.empty()) consider(caps_.carriageReturn + right, move, found);
         }
     }
@@ -358,13 +332,13 @@ bool TTermRenderer::verticalMove(int from, int to, std::string& move) const {
     const bool up = to < from;
     const std::string& one = up ? caps_.up1 : caps_.down1;
     if (!one.empty() && n <= kMaxRepeat) consider(repeated(one, n), move, found);
-    consider(expand(up ? caps_.up : caps_.down, n), move, found);
-    consider(expand(caps_.toRow, to), move, found);
+    consider(expand(caps_, up ? caps_.up : caps_.down, n), move, found);
+    consider(expand(caps_, caps_.toRow, to), move, found);
     return found;
 }
 
 void TTermRenderer::moveSequence(int x, int y, std::string& move) const {
-    move = expand(caps_.moveTo, y, x);
+    move = expand(caps_, caps_.moveTo, y, x);
     if (!cursorKnown_) return;
     std::string vertical, horizontal;
     if (verticalMove(cursorY_, y, vertical) && horizontalMove(cursorX_, x, horizontal) &&
