@@ -1,9 +1,9 @@
 // Speed of the picture matcher.
 //
-// typing/<row>/{ours,pcre2,pcre2_jit}: every picture of the Picture and More pictures dialogs,
-// fed the texts an input line hands its validator while the documented keys are typed one by
-// one, against PCRE2 partial matching (PCRE2_PARTIAL_HARD) of an equivalent regular expression,
-// interpreted and JIT-compiled. Each iteration runs the whole typing session of the row; the
+// typing/<row>/{ours,pcre2,pcre2_jit}: every picture of the Picture and More pictures dialogs, as
+// their row tables (shell/picture_rows.h) give it, fed the texts an input line hands its validator
+// while the documented keys are typed one by one, against PCRE2 partial matching
+// (PCRE2_PARTIAL_HARD) of an equivalent regular expression, interpreted and JIT-compiled. Each iteration runs the whole typing session of the row; the
 // table at the end gives the time per call.
 //
 // worst/<family>/<length>: the matcher alone on long pictures built to make it work hard, against
@@ -28,10 +28,12 @@
 #include <memory>
 #include <new>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/picture_rows.h"
 #include "validation/picture_validator.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -93,7 +95,8 @@ void pcreFree(void* p, void*) {
 std::FILE* gLog = stdout;
 
 // ---------------------------------------------------------------------------------------------
-// The rows of the two dialogs.
+// The rows of the two dialogs: picture, auto-fill and line length from the dialogs' own tables,
+// and for each row the equivalent regular expression and the documented typing examples.
 
 struct Example {
     const char* keys;   // typed one by one at the end of an empty line
@@ -101,172 +104,101 @@ struct Example {
     bool passes;        // isValid on that text
 };
 
-struct Row {
-    const char* id;       // P.<row> (Picture dialog) or M.<row> (More pictures dialog)
-    const char* picture;  // as the dialog hands it to the validator
-    bool autoFill;
-    int length;  // the input line's length argument L (at most L - 1 characters)
-    // The equivalent regular expression. Text between backquotes stands for picture literals:
-    // each character becomes the class of what the matcher takes for it (itself, its other
-    // case, or a space). Compiled anchored, with . matching every byte.
-    const char* regex;
-    std::vector<Example> examples;
-};
-
+// The equivalent regular expression. Text between backquotes stands for picture literals: each
+// character becomes the class of what the matcher takes for it (itself, its other case, or a
+// space). Compiled anchored, with . matching every byte.
+//
 // Why the expressions have the shape they have. The matcher never backtracks into a part that
 // has matched: the first alternative of a group that completes wins, and a repetition takes as
 // many passes as match. So every group is atomic (?>...), every repetition possessive *+, every
 // optional group ?+. An open repetition also ends after a pass that itself ends on a skipped
 // optional part (P.10 splits its repetition for that).
+struct Expected {
+    const char* regex;
+    std::vector<Example> examples;
+};
+
+// Row by row, in the order of kPictureDialogRows and kMorePicturesDialogRows.
+const Expected kPictureExpected[] = {
+    {R"(.*+\z)", {{"abc 1", "ABC 1", true}}},
+    {R"([A-Za-z]*+\z)", {{"ab c1", "ABC", true}}},
+    {R"([A-Za-z]*+\z)", {{"aB c1", "aBc", true}}},
+    {R"([A-Za-z][A-Za-z]*+\z)", {{"abc", "Abc", true}}},
+    {R"(..*+\z)", {{"hello world", "Hello world", true}}},
+    {R"(.(?>` `` `*+.|.)*+\z)", {{"hello big world", "Hello Big World", true}}},
+    {R"(.(?>[ \-.(,][ \-.(,]*+.|.)*+\z)", {{"jean-luc o.neil", "Jean-Luc O.Neil", true}}},
+    {R"((?>`+`|`-`)?+[0-9]*+(?>`.`[0-9][0-9])?+\z)",
+     {{"-12.3", "-12.3", false}, {"-12.34", "-12.34", true}}},
+    {R"((?>`+`|`-`)?+[0-9]*+(?>`.`[0-9][0-9]?+)?+\z)",
+     {{"12.3", "12.3", true}, {"12.", "12.", false}}},
+    {R"([0-9]*+(?>`-`[0-9]*+)?+`,`?+(?>[0-9]*+(?>`-`[0-9]*+)?+`,`)*+)"
+     R"((?>[0-9]*+(?>`-`[0-9]*+)?+)?+\z)",
+     {{"1-3 5-7", "1-3,5-7", true}}},
+    {R"((?>[A-Za-z]`:`|[\\0-9A-Za-z#?@&!;*{}$%()\-^_~ ])[\\0-9A-Za-z#?@&!;*{}$%()\-.^_~ ]*+\z)",
+     {{"c:\\dos\\x.bat", "C:\\DOS\\X.BAT", true}}},
+};
+const Expected kMoreExpected[] = {
+    {R"([0-9]{5}(?>`-`[0-9]{4})?+\z)",
+     {{"123456", "12345", true}, {"12345-6789", "12345-6789", true}}},
+    {R"((?>[A-Za-z][0-9][A-Za-z][0-9][A-Za-z][0-9]|[0-9]{5}(?>`-`[0-9]{4})?+)\z)",
+     {{"k1a2b3", "K1A2B3", true}}},
+    {R"([0-9]{3}`-`[0-9]{2}`-`[0-9]{4}\z)", {{"123456789", "123-45-6789", true}}},
+    {R"([0-9]{3}`-`[0-9]{2}`-`[0-9]{4}\z)",
+     {{"1234", "123", false}, {"123 45 6789", "123-45-6789", true}}},
+    {R"((?>`(`[0-9]{3}`)`)?+[0-9]{3}`-`[0-9]{4}\z)",
+     {{"5551234", "555-1234", true}, {"(5551234567", "(555)123-4567", true}}},
+    {R"((?>`(`[0-9]{3}`)`)?+[0-9]{3}`-`[0-9]{4}(?>`x`[0-9][0-9]*+)?+\z)",
+     {{"5551234x12", "555-1234x12", true}}},
+    {R"((?>`1-800-`|`(`[0-9]{3}`)`)?+[0-9]{3}`-`[0-9]{4}\z)",
+     {{"15551234", "1-800-555-1234", true}}},
+    {R"((?>`0`[0-9]|`1`[0-9]|`2`[0-3 ])`:`[0-5 ][0-9](?>`:`[0-5 ][0-9])?+\z)",
+     {{"1234", "12:34", true}, {"1234:56", "12:34:56", true}, {"9", "", false}}},
+    {R"((?>`1`(?>`:`|[0-2 ]`:`)|[2-9 ]`:`)[0-5 ][0-9]` `(?>`AM`|`PM`)\z)",
+     {{"1030p", "10:30 PM", true}, {"930a", "9:30 AM", true}}},
+    {R"((?>`1`[0-2 ]?+|`0`[0-9]|[0-9])`/`[0-9][0-9]?+`/`[0-9][0-9]\z)",
+     {{"123199", "12/31/99", true}, {"34/99", "3/4/99", true}, {"3499", "3/49/9", false}}},
+    {R"((?>`1`[0-2 ]?+|`0`[0-9]|[0-9])`/01/`[0-9][0-9]\z)", {{"1299", "12/01/99", true}}},
+    {R"((?>`Feb`|`Sep`|`Oct`|`Nov`|`Dec`|`J`(?>`an`|`u`(?>`n`|`l`))|`Ma`(?>`r`|`y`))"
+     R"(|`A`(?>`pr`|`ug`))\z)",
+     {{"jul", "Jul", true}, {"mr", "Mar", true}, {"x", "", false}}},
+    {R"((?>`1st item`|`2nd item`|`3rd item`)\z)", {{"2", "2nd item", true}, {"4", "", false}}},
+    {R"(`M`(?>`iss`|`s.`|`r`(?>`.`|`s.`))\z)", {{"mrs", "Mrs.", true}}},
+    {R"((?>`D`(?>`r.`|`octor`)|`Father`|`M`(?>`iss`|`r`(?>`s.`|`.`(?>` & Mrs.`)?+))"
+     R"(|`s`(?>`.`|`gr.`))|`Pastor`|`Reverend`)\z)",
+     {{"mr. ", "Mr. & Mrs.", true}, {"msg", "Msgr.", true}, {"p", "Pastor", true}}},
+    {R"(`|`.`|`(?>.`|`)*+\z)", {{"x", "", false}, {"|b", "|b|", true}}},
+    {R"(.`|`(?>.`|`)*+\z)", {{"a", "a|", true}}},
+};
+static_assert(std::size(kPictureExpected) == std::size(kPictureDialogRows));
+static_assert(std::size(kMoreExpected) == std::size(kMorePicturesDialogRows));
+
+struct Row {
+    std::string id;       // P.<row> (Picture dialog) or M.<row> (More pictures dialog)
+    const char* picture;  // as the dialog hands it to the validator
+    bool autoFill;
+    int length;  // the input line's length argument L (at most L - 1 characters)
+    const Expected* expected;
+};
+
 const std::vector<Row>& rows() {
-    static const std::vector<Row> kRows = {
-        {"P.1", "*!", false, 31, R"(.*+\z)", {{"abc 1", "ABC 1", true}}},
-        {"P.2", "*&", false, 31, R"([A-Za-z]*+\z)", {{"ab c1", "ABC", true}}},
-        {"P.3", "*?", false, 31, R"([A-Za-z]*+\z)", {{"aB c1", "aBc", true}}},
-        {"P.4", "&*?", false, 31, R"([A-Za-z][A-Za-z]*+\z)", {{"abc", "Abc", true}}},
-        {"P.5", "!*@", false, 31, R"(..*+\z)", {{"hello world", "Hello world", true}}},
-        {"P.6",
-         "!*[ * !,@]",
-         false,
-         31,
-         R"(.(?>` `` `*+.|.)*+\z)",
-         {{"hello big world", "Hello Big World", true}}},
-        {"P.7",
-         "!*[{ ,-,.,(,;,}*{ ,-,.,(,;,}!,@]",
-         false,
-         31,
-         R"(.(?>[ \-.(,][ \-.(,]*+.|.)*+\z)",
-         {{"jean-luc o.neil", "Jean-Luc O.Neil", true}}},
-        {"P.8",
-         "[+,-]*#[.##]",
-         true,
-         31,
-         R"((?>`+`|`-`)?+[0-9]*+(?>`.`[0-9][0-9])?+\z)",
-         {{"-12.3", "-12.3", false}, {"-12.34", "-12.34", true}}},
-        {"P.9",
-         "[+,-]*#[.#[#]]",
-         true,
-         31,
-         R"((?>`+`|`-`)?+[0-9]*+(?>`.`[0-9][0-9]?+)?+\z)",
-         {{"12.3", "12.3", true}, {"12.", "12.", false}}},
-        {"P.10",
-         "*#[-*#][;,]*{*#[-*#][;,]}",
-         false,
-         31,
-         R"([0-9]*+(?>`-`[0-9]*+)?+`,`?+(?>[0-9]*+(?>`-`[0-9]*+)?+`,`)*+)"
-         R"((?>[0-9]*+(?>`-`[0-9]*+)?+)?+\z)",
-         {{"1-3 5-7", "1-3,5-7", true}}},
-        {"P.11",
-         "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}"
-         "*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,.,^,_,~}]",
-         false,
-         31,
-         R"((?>[A-Za-z]`:`|[\\0-9A-Za-z#?@&!;*{}$%()\-^_~ ])[\\0-9A-Za-z#?@&!;*{}$%()\-.^_~ ]*+\z)",
-         {{"c:\\dos\\x.bat", "C:\\DOS\\X.BAT", true}}},
-        {"M.1",
-         "#####[-####]",
-         true,
-         11,
-         R"([0-9]{5}(?>`-`[0-9]{4})?+\z)",
-         {{"123456", "12345", true}, {"12345-6789", "12345-6789", true}}},
-        {"M.2",
-         "{&#&#&#,#####[-####]}",
-         true,
-         11,
-         R"((?>[A-Za-z][0-9][A-Za-z][0-9][A-Za-z][0-9]|[0-9]{5}(?>`-`[0-9]{4})?+)\z)",
-         {{"k1a2b3", "K1A2B3", true}}},
-        {"M.3",
-         "###-##-####",
-         true,
-         12,
-         R"([0-9]{3}`-`[0-9]{2}`-`[0-9]{4}\z)",
-         {{"123456789", "123-45-6789", true}}},
-        {"M.4",
-         "###{-}##{-}####",
-         true,
-         12,
-         R"([0-9]{3}`-`[0-9]{2}`-`[0-9]{4}\z)",
-         {{"1234", "123", false}, {"123 45 6789", "123-45-6789", true}}},
-        {"M.5",
-         "[(###)]###-####",
-         true,
-         14,
-         R"((?>`(`[0-9]{3}`)`)?+[0-9]{3}`-`[0-9]{4}\z)",
-         {{"5551234", "555-1234", true}, {"(5551234567", "(555)123-4567", true}}},
-        {"M.6",
-         "[(###)]###-####[x#*#]",
-         true,
-         21,
-         R"((?>`(`[0-9]{3}`)`)?+[0-9]{3}`-`[0-9]{4}(?>`x`[0-9][0-9]*+)?+\z)",
-         {{"5551234x12", "555-1234x12", true}}},
-        {"M.7",
-         "[{1-800-,(###)}]###-####",
-         true,
-         15,
-         R"((?>`1-800-`|`(`[0-9]{3}`)`)?+[0-9]{3}`-`[0-9]{4}\z)",
-         {{"15551234", "1-800-555-1234", true}}},
-        {"M.8",
-         "{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]",
-         true,
-         9,
-         R"((?>`0`[0-9]|`1`[0-9]|`2`[0-3 ])`:`[0-5 ][0-9](?>`:`[0-5 ][0-9])?+\z)",
-         {{"1234", "12:34", true}, {"1234:56", "12:34:56", true}, {"9", "", false}}},
-        {"M.9",
-         "{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}",
-         true,
-         9,
-         R"((?>`1`(?>`:`|[0-2 ]`:`)|[2-9 ]`:`)[0-5 ][0-9]` `(?>`AM`|`PM`)\z)",
-         {{"1030p", "10:30 PM", true}, {"930a", "9:30 AM", true}}},
-        {"M.10",
-         "{1[0,1,2],0#,#}/#[#]/##",
-         true,
-         9,
-         R"((?>`1`[0-2 ]?+|`0`[0-9]|[0-9])`/`[0-9][0-9]?+`/`[0-9][0-9]\z)",
-         {{"123199", "12/31/99", true}, {"34/99", "3/4/99", true}, {"3499", "3/49/9", false}}},
-        {"M.11",
-         "{1[0,1,2],0#,#}/01/##",
-         true,
-         9,
-         R"((?>`1`[0-2 ]?+|`0`[0-9]|[0-9])`/01/`[0-9][0-9]\z)",
-         {{"1299", "12/01/99", true}}},
-        {"M.12",
-         "Feb,Sep,Oct,Nov,Dec,J{an,u{n,l}},Ma{r,y},A{pr,ug}",
-         true,
-         4,
-         R"((?>`Feb`|`Sep`|`Oct`|`Nov`|`Dec`|`J`(?>`an`|`u`(?>`n`|`l`))|`Ma`(?>`r`|`y`))"
-         R"(|`A`(?>`pr`|`ug`))\z)",
-         {{"jul", "Jul", true}, {"mr", "Mar", true}, {"x", "", false}}},
-        {"M.13",
-         "{1st item,2nd item,3rd item}",
-         true,
-         9,
-         R"((?>`1st item`|`2nd item`|`3rd item`)\z)",
-         {{"2", "2nd item", true}, {"4", "", false}}},
-        {"M.14",
-         "M{iss,s.,r{.,s.}}",
-         true,
-         5,
-         R"(`M`(?>`iss`|`s.`|`r`(?>`.`|`s.`))\z)",
-         {{"mrs", "Mrs.", true}}},
-        {"M.15",
-         "{D{r.,octor},Father,M{iss,r{s.,.[ ;& Mrs.]},s{.,gr.}},Pastor,Reverend}",
-         true,
-         11,
-         R"((?>`D`(?>`r.`|`octor`)|`Father`|`M`(?>`iss`|`r`(?>`s.`|`.`(?>` & Mrs.`)?+))"
-         R"(|`s`(?>`.`|`gr.`))|`Pastor`|`Reverend`)\z)",
-         {{"mr. ", "Mr. & Mrs.", true}, {"msg", "Msgr.", true}, {"p", "Pastor", true}}},
-        {"M.16",
-         "|@|*[@|]",
-         true,
-         21,
-         R"(`|`.`|`(?>.`|`)*+\z)",
-         {{"x", "", false}, {"|b", "|b|", true}}},
-        {"M.17", "@|*{@|}", true, 21, R"(.`|`(?>.`|`)*+\z)", {{"a", "a|", true}}},
-    };
+    static const std::vector<Row> kRows = [] {
+        std::vector<Row> all;
+        auto add = [&all](const char* prefix, std::span<const PictureRow> dialog,
+                          const Expected* expected) {
+            for (std::size_t i = 0; i < dialog.size(); ++i) {
+                const PictureRow& r = dialog[i];
+                all.push_back({prefix + std::to_string(i + 1), r.picture, r.autoFill, r.length,
+                               &expected[i]});
+            }
+        };
+        add("P.", kPictureDialogRows, kPictureExpected);
+        add("M.", kMorePicturesDialogRows, kMoreExpected);
+        return all;
+    }();
     return kRows;
 }
 
-// Expands the backquoted literal notation of Row::regex.
+// Expands the backquoted literal notation of Expected::regex.
 std::string expandRegex(const char* src) {
     std::string out;
     bool literal = false;
@@ -424,19 +356,19 @@ bool prepare() {
         p.row = &row;
         p.validator = std::make_unique<TPXPictureValidator>(row.picture, row.autoFill);
         if (p.validator->status != vsOk) {
-            std::fprintf(gLog, "  %s: picture \"%s\" fails the syntax check\n", row.id,
+            std::fprintf(gLog, "  %s: picture \"%s\" fails the syntax check\n", row.id.c_str(),
                          row.picture);
             ok = false;
         }
-        p.regex = compileRegex(expandRegex(row.regex));
-        for (const Example& ex : row.examples) {
+        p.regex = compileRegex(expandRegex(row.expected->regex));
+        for (const Example& ex : row.expected->examples) {
             Line line(*p.validator, row.length - 1);
             for (const char* k = ex.keys; *k != '\0'; ++k) line.key(*k, &p.calls);
             const bool passes = p.validator->isValid(line.text().c_str());
             if (line.text() != ex.shows || passes != ex.passes) {
                 std::fprintf(gLog, "  %s: keys '%s' give '%s' (%s), the dialog shows '%s' (%s)\n",
-                             row.id, ex.keys, line.text().c_str(), passes ? "passes" : "fails",
-                             ex.shows, ex.passes ? "passes" : "fails");
+                             row.id.c_str(), ex.keys, line.text().c_str(),
+                             passes ? "passes" : "fails", ex.shows, ex.passes ? "passes" : "fails");
                 ok = false;
             }
         }
@@ -475,9 +407,10 @@ int checkTimedTexts() {
             const bool interp = p.regex.interpreted(c.text.c_str());
             const bool jit = p.regex.jit(c.text.c_str());
             if (ours != interp || ours != jit) {
-                std::fprintf(gLog, "  %s %s: matcher %s, PCRE2 %s, PCRE2 JIT %s\n", p.row->id,
-                             quoted(c.text).c_str(), ours ? "accepts" : "refuses",
-                             interp ? "accepts" : "refuses", jit ? "accepts" : "refuses");
+                std::fprintf(gLog, "  %s %s: matcher %s, PCRE2 %s, PCRE2 JIT %s\n",
+                             p.row->id.c_str(), quoted(c.text).c_str(),
+                             ours ? "accepts" : "refuses", interp ? "accepts" : "refuses",
+                             jit ? "accepts" : "refuses");
                 ++disagreements;
             }
         }
@@ -750,7 +683,7 @@ class TableReporter : public benchmark::ConsoleReporter {
             std::string note = "-";
             auto e = equivalences().find(p.row->id);
             if (e != equivalences().end()) note = equivalenceNote(e->second);
-            std::fprintf(out, "| %s | `%s` | %zu | %s | %s | %s | %s | %s |\n", p.row->id,
+            std::fprintf(out, "| %s | `%s` | %zu | %s | %s | %s | %s | %s |\n", p.row->id.c_str(),
                          cell(p.row->picture).c_str(), p.calls.size(), num(ours).c_str(),
                          num(interp).c_str(), num(jit).c_str(), ratio(ours, jit).c_str(),
                          note.c_str());
@@ -892,8 +825,9 @@ int main(int argc, char** argv) {
         equivalences()[p.row->id] = e;
         std::fprintf(
             gLog, "  %-5s raw texts %ld, differing %ld%s%s; typed texts %ld, differing %ld%s%s\n",
-            p.row->id, e.rawTexts, e.rawDiffs, e.rawDiffs ? ", first " : "", e.firstRaw.c_str(),
-            e.typedTexts, e.typedDiffs, e.typedDiffs ? ", first " : "", e.firstTyped.c_str());
+            p.row->id.c_str(), e.rawTexts, e.rawDiffs, e.rawDiffs ? ", first " : "",
+            e.firstRaw.c_str(), e.typedTexts, e.typedDiffs, e.typedDiffs ? ", first " : "",
+            e.firstTyped.c_str());
     }
 
     std::fprintf(gLog, "Worst-case pictures:\n");

@@ -1,7 +1,9 @@
 // Fuzz target for the picture matcher. Input layout: one length byte n, then n bytes of picture
 // (any bytes; a zero byte ends the picture early), then the text (cut to 255 characters).
 // Every entry point runs on a heap buffer of exactly 256 bytes, so that any write or read past
-// it is caught, and the answers are checked against each other.
+// it is caught, and the answers are checked against each other. Each call is also made on a
+// validator that runs the plain procedures only, which must give the same answer, leave the
+// same bytes in the buffer and count the same steps as the one taking the index's shortcuts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,6 +48,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     TPXPictureValidator v(picture, True);
     const bool usable = v.status == vsOk;
     Buffer buf;
+
+    TPXPictureValidator reference(picture, True);
+    reference.setShortcuts(false);
+    require(reference.status == v.status);
+    Buffer referenceBuf;
+    // Runs call on both validators, each on its own buffer holding the text and the same bytes
+    // after it.
+    auto bothWays = [&](auto call) {
+        std::memset(buf.data, 'Z', 256);
+        std::memset(referenceBuf.data, 'Z', 256);
+        buf.set(rest, textLen);
+        referenceBuf.set(rest, textLen);
+        const int fast = call(v, buf.data);
+        require(call(reference, referenceBuf.data) == fast);
+        require(std::memcmp(buf.data, referenceBuf.data, 256) == 0);
+        require(v.steps() == reference.steps());
+    };
+    for (bool autoFill : {false, true}) {
+        bothWays([&](TPXPictureValidator& w, char* s) { return int(w.picture(s, autoFill)); });
+    }
+    bothWays([](TPXPictureValidator& w, char* s) { return int(w.isValid(s)); });
+    for (bool suppress : {false, true}) {
+        bothWays([&](TPXPictureValidator& w, char* s) { return int(w.isValidInput(s, suppress)); });
+    }
 
     for (bool autoFill : {false, true}) {
         buf.set(rest, textLen);

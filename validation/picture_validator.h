@@ -33,25 +33,6 @@
 //     Mismatch (only contrived pictures nesting repetitions of alternatives come near it; the
 //     program's pictures take a few hundred steps at most).
 //
-// What the syntax check keeps for the match (recomputed only when the picture text changes; the
-// check compares the text with the copy that passed, so a pattern assigned or edited in place by a
-// derived class is noticed):
-//   - close_: the closing bracket of each "[" or "{"; sepAfter_: for each term start, the next
-//     "," or closing bracket of its level. skipTerm and nextAlternative read them instead of
-//     walking over the picture.
-//   - Sets: a group each of whose alternatives is a single character item (class, literal or
-//     escape pair) or a "{" group that is itself a set. Matching one takes exactly one character
-//     or nothing, writes only that character, and its steps depend on the character alone, so
-//     the outermost sets (at most kMaxSets) get a table from each byte to the item that takes it
-//     (the first alternative in order, so a space goes to the first literal, as in
-//     matchAlternatives), with the steps up to each item (stepsAt_) and the steps of a miss.
-//     matchSequence takes a "{" or "[" set with one lookup, and matchRepeat runs a repetition of
-//     a set, like one of a single character, in one loop.
-//   - matchAlternatives skips an alternative whose first item, a character item or a "{" set,
-//     refuses the input character, adding the steps matchSequence would have taken.
-// Every shortcut counts the same steps as the procedure it replaces and writes nothing that the
-// procedure would not, so the step budget ends a match at the same point.
-//
 // The match follows these rules:
 //   - The first alternative that completes wins, not the longest; a complete alternative after a
 //     partial one gives CompleteOpen, so nothing is filled after it.
@@ -61,24 +42,18 @@
 //     applied after that second match too: without it, a text whose beginning completes an
 //     earlier alternative could be reported as matching although characters are left that the
 //     picture never consumed.
+//
+// The match procedures are in picture_match.h; picture_index.h holds what speeds them up.
 #pragma once
 
+#include "validation/picture_index.h"
+#include "validation/picture_notation.h"
 #include "validation/validator.h"
-
-enum PictureResult : ushort {
-    Complete = 0,       // the text matches a whole form of the picture
-    Partial = 1,        // a proper beginning of a form; more input needed
-    Empty = 2,          // empty or null text
-    Mismatch = 3,       // cannot be continued into any form
-    BadPicture = 4,     // the picture fails the syntax check
-    CompleteOpen = 5,   // inside the match only: complete, but more input could follow here
-    PartialNoFill = 6,  // inside the match only: incomplete, reached through an open part
-};
 
 class TPXPictureValidator : public TValidator {
   public:
-    static constexpr int kMaxPictureLength = 255;
-    static constexpr long kMaxSteps = 1L << 20;
+    static constexpr int kMaxPictureLength = picture_notation::kMaxPictureLength;
+    static constexpr long kMaxSteps = picture_notation::kMaxSteps;
 
     // The picture is copied (null stays null); autoFill sets voFill. status becomes vsSyntax
     // when the picture fails the syntax check (null and empty pictures included) or its copy
@@ -112,6 +87,14 @@ class TPXPictureValidator : public TValidator {
     // values).
     virtual PictureResult picture(char* input, Boolean autoFill);
 
+    // The match runs with the index's shortcuts (the default) or, with false, with the plain
+    // procedures only, the reference the shortcuts are checked against. Either way it gives the
+    // same results, the same texts and the same step counts.
+    void setShortcuts(bool on) { shortcuts_ = on; }
+    // Item steps taken by the last call of picture (0 when it ran no match), kMaxSteps + 1 when
+    // it went over the budget.
+    long steps() const { return steps_; }
+
     char* pattern;     // owned, new[]; may be null
     short patternPos;  // picture cursor during a match
     short inputPos;    // input cursor during a match
@@ -120,41 +103,10 @@ class TPXPictureValidator : public TValidator {
     explicit TPXPictureValidator(StreamableInit);
 
   private:
-    // The procedures of the match. They are meaningful only inside picture(), which sets the
-    // lengths and the step budget; every range end e lies within [0, pattern length].
-    Boolean checkSyntax();
-    bool samePicture() const;
-    short skipTerm(int i, int e) const;
-    short termEnd(int e) const;
-    Boolean nextAlternative(int e);
-    void accept(char c, char* input);
-    PictureResult matchSequence(char* input, int e);
-    PictureResult optionalRest(PictureResult state, int e);
-    PictureResult matchGroup(char* input, int e);
-    PictureResult matchRepeat(char* input, int e);
-    PictureResult matchAlternatives(char* input, int e);
-    bool firstItemFails(const char* input, int e);
-    // Sets of one-character alternatives (see findSets).
-    void findSets(int n);
-    bool measureSet(int open, int base, unsigned short* miss);
-    int firstLeaf(int open, char c) const;
-    int lookupSet(int open, char c);
-    char leafOut(int leaf, char c) const;
+    template <bool kIndexed>
+    PictureResult runMatch(char* input, bool autoFill);
 
-    short patternLen_ = 0;
-    short inputLen_ = 0;
+    PictureIndex index_;  // kept while the picture stays the same; about 3.6 KB
+    bool shortcuts_ = true;
     long steps_ = 0;
-    // Filled by a successful syntax check, kept while the picture stays the same
-    // (the whole validator takes about 3.6 KB).
-    short close_[kMaxPictureLength] = {};  // for each "[" or "{": where its closing bracket is
-    short sepAfter_[kMaxPictureLength] =
-        {};  // for each term start: next "," or closer of its level
-    char checked_[kMaxPictureLength + 1] = {};  // the picture that passed, terminated
-    short checkedLen_ = -1;                     // its length; -1 for none
-    static constexpr int kMaxSets = 6;
-    static constexpr unsigned char kNoLeaf = 0xFF;
-    unsigned char setOf_[kMaxPictureLength] = {};     // for each set's opening bracket: table + 1
-    unsigned short stepsAt_[kMaxPictureLength] = {};  // for each item of a set: steps to take it
-    unsigned short missSteps_[kMaxSets] = {};         // per table: steps of a character it lacks
-    unsigned char setTable_[kMaxSets][256] = {};      // per table: byte -> item taking it
 };

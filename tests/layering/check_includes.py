@@ -35,11 +35,11 @@ LAYERS = {
     },
     "validation": {
         "folders": ["validation"],
-        "may_include": ["validation", "framework"],
+        "may_include": ["validation", "framework", "terminal core"],
     },
     "custom": {
         "folders": ["custom"],
-        "may_include": ["custom", "validation", "framework"],
+        "may_include": ["custom", "validation", "framework", "terminal core"],
     },
     "shell": {
         "folders": ["shell"],

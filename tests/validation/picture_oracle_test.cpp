@@ -11,7 +11,12 @@
 // reworked; any difference in a result, in the text or in a byte of the buffer shows up, and
 // the first differing probe is printed.
 //
-// To record the file again (only when the matcher's behaviour is meant to change):
+// Every probe runs twice, on a validator that takes the index's shortcuts and on one that runs
+// the plain procedures only; both must answer as recorded, and each call must count the same
+// steps both ways.
+//
+// To record the file again (only when the matcher's behaviour is meant to change; the plain
+// procedures' answers are written):
 //   VALDEMO_PICTURE_ORACLE_WRITE=tests/validation/data/picture_oracle.bin
 //       validation_tests --gtest_filter='PictureOracle.*'
 #include <gtest/gtest.h>
@@ -250,11 +255,28 @@ std::string randomPicture(Random& rng) {
     return p;
 }
 
-struct Recorder {
+// The digests of one way of matching.
+struct Record {
     std::vector<std::uint16_t> digests;
     Digest whole;
+};
+
+struct Recorder {
+    Record shortcuts;
+    Record plain;
     // Where a probe came from, for the message about the first difference.
     std::vector<std::string> origin;
+    std::size_t stepDifferences = 0;
+};
+
+// The same picture and options twice: with the index's shortcuts, and with the plain procedures.
+struct Pair {
+    Pair(const char* picture, Boolean autoFill)
+        : fast(picture, autoFill), plain(picture, autoFill) {
+        plain.setShortcuts(false);
+    }
+    TPXPictureValidator fast;
+    TPXPictureValidator plain;
 };
 
 // The buffer handed to the matcher: the text, its terminator, then a fixed filler.
@@ -265,32 +287,55 @@ void load(char* buf, const std::string& text) {
     buf[n] = '\0';
 }
 
-void probe(TPXPictureValidator& v, const std::string& text, Recorder& rec) {
+// The calls of one probe on v, digested; the step count of each call goes to steps.
+std::uint64_t runProbe(TPXPictureValidator& v, const std::string& text, long* steps) {
     Digest d;
     char buf[256];
+    int call = 0;
     for (const bool fill : {false, true}) {
         load(buf, text);
         d.add(static_cast<int>(v.picture(buf, fill)));
         d.add(buf, sizeof buf);
+        steps[call++] = v.steps();
     }
     d.add(static_cast<int>(v.isValid(text.c_str())));
+    steps[call++] = v.steps();
     for (const bool suppress : {true, false}) {
         load(buf, text);
         d.add(static_cast<int>(v.isValidInput(buf, suppress)));
         d.add(buf, sizeof buf);
+        steps[call++] = v.steps();
     }
-    const std::uint64_t h = d.value();
+    return d.value();
+}
+
+void keep(Record& rec, std::uint64_t h) {
     rec.digests.push_back(static_cast<std::uint16_t>(h ^ (h >> 16) ^ (h >> 32) ^ (h >> 48)));
     rec.whole.add(&h, sizeof h);
-    rec.origin.push_back("picture \"" + std::string(v.pattern != nullptr ? v.pattern : "(null)") +
-                         "\" voFill=" + std::to_string(v.options & voFill) + " text '" + text +
+}
+
+void probe(Pair& v, const std::string& text, Recorder& rec) {
+    long fastSteps[5] = {};
+    long plainSteps[5] = {};
+    keep(rec.shortcuts, runProbe(v.fast, text, fastSteps));
+    keep(rec.plain, runProbe(v.plain, text, plainSteps));
+    const TPXPictureValidator& f = v.fast;
+    rec.origin.push_back("picture \"" + std::string(f.pattern != nullptr ? f.pattern : "(null)") +
+                         "\" voFill=" + std::to_string(f.options & voFill) + " text '" + text +
                          "'");
+    for (int call = 0; call < 5; ++call) {
+        if (fastSteps[call] == plainSteps[call]) continue;
+        if (rec.stepDifferences++ < 5) {
+            ADD_FAILURE() << "probe " << rec.origin.size() - 1 << " call " << call << ": "
+                          << fastSteps[call] << " steps with shortcuts, " << plainSteps[call]
+                          << " plain: " << rec.origin.back();
+        }
+    }
 }
 
 // Keys typed at the end of a line of maxLen characters, as the input line hands them over:
 // the text before the key with fill suppressed, then the text with the key with fill allowed.
-void typingSession(TPXPictureValidator& v, Random& rng, const std::string& alphabet, int keys,
-                   Recorder& rec) {
+void typingSession(Pair& v, Random& rng, const std::string& alphabet, int keys, Recorder& rec) {
     std::string text;
     const int maxLen = 4 + rng.below(40);
     for (int k = 0; k < keys; ++k) {
@@ -300,7 +345,7 @@ void typingSession(TPXPictureValidator& v, Random& rng, const std::string& alpha
         probe(v, next, rec);
         char buf[256];
         load(buf, next);
-        if (v.isValidInput(buf, False)) {
+        if (v.fast.isValidInput(buf, False)) {
             text = buf;
             if (static_cast<int>(text.size()) > maxLen)
                 text.resize(static_cast<std::size_t>(maxLen));
@@ -309,13 +354,22 @@ void typingSession(TPXPictureValidator& v, Random& rng, const std::string& alpha
 }
 
 // Replaces the picture as a derived validator does, sometimes by rewriting the same block.
-void setPattern(TPXPictureValidator& v, const std::string& picture, Random& rng) {
-    if (v.pattern != nullptr && std::strlen(v.pattern) == picture.size() && rng.chance(50)) {
-        std::memcpy(v.pattern, picture.data(), picture.size());
-        return;
+void setPattern(Pair& pair, const std::string& picture, Random& rng) {
+    const bool inPlace = pair.fast.pattern != nullptr &&
+                         std::strlen(pair.fast.pattern) == picture.size() && rng.chance(50);
+    for (TPXPictureValidator* v : {&pair.fast, &pair.plain}) {
+        if (inPlace) {
+            std::memcpy(v->pattern, picture.data(), picture.size());
+        } else {
+            delete[] v->pattern;
+            v->pattern = newStr(picture.c_str());
+        }
     }
-    delete[] v.pattern;
-    v.pattern = newStr(picture.c_str());
+}
+
+void setOptions(Pair& pair, ushort options) {
+    pair.fast.options = options;
+    pair.plain.options = options;
 }
 
 std::string repeated(const std::string& s, int times) {
@@ -331,23 +385,24 @@ Recorder runOracle() {
     // Fixed pictures: random texts, texts grown from accepted ones, typing sessions.
     for (const char* picture : kPictures) {
         for (const bool fill : {false, true}) {
-            TPXPictureValidator v(picture, fill);
+            Pair v(picture, fill);
             const std::string alphabet = alphabetFor(picture, rng);
             for (int i = 0; i < 700; ++i) probe(v, randomText(rng, alphabet, 14), rec);
             for (int i = 0; i < 40; ++i) probe(v, randomText(rng, alphabet, 255), rec);
             for (int s = 0; s < 12; ++s) typingSession(v, rng, alphabet, 20, rec);
         }
     }
-    probe(*std::make_unique<TPXPictureValidator>(nullptr, True), "text", rec);
+    probe(*std::make_unique<Pair>(nullptr, True), "text", rec);
 
     // Random pictures on one validator whose pattern is replaced as a derived class does.
-    TPXPictureValidator v("#", True);
+    auto kept = std::make_unique<Pair>("#", True);
+    Pair& v = *kept;
     int usable = 0;
     for (int p = 0; p < 9000; ++p) {
         const std::string picture = randomPicture(rng);
         usable += TPXPictureValidator(picture.c_str(), False).status == vsOk ? 1 : 0;
         setPattern(v, picture, rng);
-        v.options = rng.chance(50) ? voFill : 0;
+        setOptions(v, rng.chance(50) ? voFill : 0);
         const std::string alphabet = alphabetFor(picture, rng);
         for (int i = 0; i < 12; ++i)
             probe(v, randomText(rng, alphabet, 3 + 2 * static_cast<int>(picture.size())), rec);
@@ -367,7 +422,7 @@ Recorder runOracle() {
     for (const std::string& picture : {runaway, rescan2, deep, longest}) {
         setPattern(v, picture, rng);
         for (const bool fill : {false, true}) {
-            v.options = fill ? voFill : 0;
+            setOptions(v, fill ? voFill : 0);
             for (int n : {1, 7, 40, 120, 140, 150, 155, 160, 165, 170, 180, 250, 255}) {
                 std::string digits;
                 for (int i = 0; i + 1 < n; ++i) digits += static_cast<char>('0' + i % 10);
@@ -389,19 +444,36 @@ std::string dataPath() {
 
 constexpr char kMagic[8] = {'P', 'X', 'O', 'R', 'A', 'C', '1', '\n'};
 
-TEST(PictureOracle, EveryProbeAnswersAsRecorded) {
+// The probes of one way of matching against the recording.
+void expectRecorded(const Record& rec, const std::vector<std::string>& origin,
+                    const std::vector<std::uint16_t>& recorded, std::uint64_t whole,
+                    const char* way) {
+    ASSERT_EQ(rec.digests.size(), recorded.size())
+        << way << ": the generator made a different number of probes";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (rec.digests[i] == recorded[i]) continue;
+        if (differing++ < 5) ADD_FAILURE() << way << ": probe " << i << " differs: " << origin[i];
+    }
+    EXPECT_EQ(differing, 0u) << way;
+    EXPECT_EQ(rec.whole.value(), whole) << way << ": the run's digest differs";
+}
+
+TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     const Recorder rec = runOracle();
-    ASSERT_GT(rec.digests.size(), 200000u);
+    ASSERT_GT(rec.plain.digests.size(), 200000u);
+    EXPECT_EQ(rec.stepDifferences, 0u)
+        << "calls counting different steps with and without shortcuts";
 
     if (const char* out = std::getenv("VALDEMO_PICTURE_ORACLE_WRITE")) {
         std::FILE* f = std::fopen(out, "wb");
         ASSERT_NE(f, nullptr) << out;
-        const std::uint32_t n = static_cast<std::uint32_t>(rec.digests.size());
-        const std::uint64_t whole = rec.whole.value();
+        const std::uint32_t n = static_cast<std::uint32_t>(rec.plain.digests.size());
+        const std::uint64_t whole = rec.plain.whole.value();
         std::fwrite(kMagic, 1, sizeof kMagic, f);
         std::fwrite(&n, sizeof n, 1, f);
         std::fwrite(&whole, sizeof whole, 1, f);
-        std::fwrite(rec.digests.data(), sizeof(std::uint16_t), n, f);
+        std::fwrite(rec.plain.digests.data(), sizeof(std::uint16_t), n, f);
         std::fclose(f);
         GTEST_SKIP() << "recorded " << n << " probes to " << out;
     }
@@ -419,14 +491,8 @@ TEST(PictureOracle, EveryProbeAnswersAsRecorded) {
     ASSERT_EQ(std::fread(recorded.data(), sizeof(std::uint16_t), n, f), n);
     std::fclose(f);
 
-    ASSERT_EQ(rec.digests.size(), n) << "the generator made a different number of probes";
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (rec.digests[i] == recorded[i]) continue;
-        if (differing++ < 5) ADD_FAILURE() << "probe " << i << " differs: " << rec.origin[i];
-    }
-    EXPECT_EQ(differing, 0u);
-    EXPECT_EQ(rec.whole.value(), whole) << "the run's digest differs";
+    expectRecorded(rec.plain, rec.origin, recorded, whole, "plain procedures");
+    expectRecorded(rec.shortcuts, rec.origin, recorded, whole, "with shortcuts");
 }
 
 }  // namespace

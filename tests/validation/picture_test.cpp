@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
-#include "framework/inputline.h"
-#include "framework/terminal/event.h"
-#include "framework/view.h"
 #include "support/message_log.h"
-#include "support/typing.h"
 #include "validation/picture_validator.h"
 
 namespace {
@@ -204,22 +198,30 @@ TEST(PictureMatch, RunawayBacktrackingGivesUp) {
     std::memset(longText, 'a', 250);
     longText[250] = 'b';
     EXPECT_EQ(v.picture(longText, False), Mismatch);
+}
 
-    // The program's own pictures stay far below the budget on full-length texts.
-    std::string words;
-    while (words.size() < 250) words += "jean-luc o.neil ";
-    words.resize(255);
-    TPXPictureValidator capitals(kWords, False);
-    std::vector<char> buf(256, '\0');
-    std::memcpy(buf.data(), words.data(), words.size());
-    EXPECT_EQ(capitals.picture(buf.data(), False), Complete);
-    std::string ranges;
-    while (ranges.size() < 250) ranges += "12-345,6,";
-    ranges.resize(255);
-    TPXPictureValidator pages("*#[-*#][;,]*{*#[-*#][;,]}", False);
-    std::fill(buf.begin(), buf.end(), '\0');
-    std::memcpy(buf.data(), ranges.data(), ranges.size());
-    EXPECT_EQ(pages.picture(buf.data(), False), Complete);
+// What steps() reports, with the index's shortcuts and with the plain procedures: a match that
+// gives up counts as one step over the budget, a call that runs no match as none.
+TEST(PictureMatch, StepsOfTheLastCallBothWays) {
+    std::string term = "{a}";
+    for (int level = 0; level < 6; ++level) term = "{*" + term + "c,a}";
+    const std::string picture = "*" + term + "b";
+    for (const bool shortcuts : {true, false}) {
+        TPXPictureValidator v(picture.c_str(), False);
+        v.setShortcuts(shortcuts);
+        char longText[256] = {};
+        std::memset(longText, 'a', 250);
+        longText[250] = 'b';
+        EXPECT_EQ(v.picture(longText, False), Mismatch) << shortcuts;
+        EXPECT_EQ(v.steps(), TPXPictureValidator::kMaxSteps + 1) << shortcuts;
+        char shortText[256] = "aaaaab";
+        EXPECT_EQ(v.picture(shortText, False), Complete) << shortcuts;
+        EXPECT_GT(v.steps(), 0) << shortcuts;
+        EXPECT_LE(v.steps(), TPXPictureValidator::kMaxSteps) << shortcuts;
+        char empty[256] = "";
+        EXPECT_EQ(v.picture(empty, False), Empty) << shortcuts;
+        EXPECT_EQ(v.steps(), 0) << shortcuts;
+    }
 }
 
 TEST(PictureMatch, NullTextAndNullPicture) {
@@ -234,47 +236,8 @@ TEST(PictureMatch, NullTextAndNullPicture) {
     EXPECT_STREQ(buf, "anything");
 }
 
-// Every picture the program uses passes the syntax check.
-const char* const kProgramPictures[] = {
-    "*!",
-    "*&",
-    "*?",
-    "&*?",
-    "!*@",
-    "!*[ * !,@]",
-    kWords,
-    kNumber,
-    "[+,-]*#[.#[#]]",
-    "*#[-*#][;,]*{*#[-*#][;,]}",
-    "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},"
-    "$,%,(,),-,.,^,_,~}]",
-    "#####[-####]",
-    "{&#&#&#,#####[-####]}",
-    "###-##-####",
-    "###{-}##{-}####",
-    "[(###)]###-####",
-    "[(###)]###-####[x#*#]",
-    "[{1-800-,(###)}]###-####",
-    "{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]",
-    "{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}",
-    kDate,
-    "{1[0,1,2],0#,#}/01/##",
-    kMonths,
-    kItems,
-    "M{iss,s.,r{.,s.}}",
-    kTitles,
-    "|@|*[@|]",
-    "@|*{@|}",
-};
-
+// The program's own pictures are checked in tests/shell, from the dialogs' row tables.
 TEST(PictureValidator, ConstructionChecksTheSyntax) {
-    for (const char* p : kProgramPictures) {
-        TPXPictureValidator v(p, True);
-        EXPECT_EQ(v.status, vsOk) << p;
-        EXPECT_EQ(v.options, voFill) << p;
-        EXPECT_STREQ(v.pattern, p);
-        EXPECT_NE(v.pattern, p);  // a private copy
-    }
     for (const char* p : {"", "[.[#]", "{a", "a}", "x;", "{[}]", "*"}) {
         TPXPictureValidator v(p, False);
         EXPECT_EQ(v.status, vsSyntax) << p;
@@ -350,107 +313,6 @@ TEST(PictureValidator, ChecksGoThroughTheVirtualPicture) {
     char buf[256] = "x";
     EXPECT_TRUE(v.isValidInput(buf, False));
     EXPECT_FALSE(v.isValid("1"));
-}
-
-struct TypingCase {
-    const char* picture;
-    bool autoFill;
-    int maxLen;
-    const char* keys;
-    const char* shows;
-    int passes;  // 1 valid, 0 not, -1 not stated
-};
-
-// Types the keys one by one into an empty line, both through the real input line and through
-// the helper that emulates its key road; both must show the same text.
-void expectTyping(const TypingCase& c) {
-    TPXPictureValidator v(c.picture, c.autoFill);
-    TypedLine helper(v, c.maxLen);
-    helper.type(c.keys);
-    EXPECT_EQ(helper.text(), c.shows) << c.picture << " keys '" << c.keys << "'";
-    if (c.passes >= 0) {
-        EXPECT_EQ(v.isValid(helper.text().c_str()), c.passes == 1)
-            << c.picture << " keys '" << c.keys << "'";
-    }
-
-    auto* line = new TInputLine(TRect(0, 0, 40, 1), c.maxLen + 1,
-                                new TPXPictureValidator(c.picture, c.autoFill));
-    line->setState(sfSelected, True);
-    line->setState(sfFocused, True);
-    for (const char* k = c.keys; *k != '\0'; ++k) {
-        TEvent e;
-        e.what = evKeyDown;
-        e.keyDown.keyCode = keyCodeForChar(static_cast<uchar>(*k));
-        e.keyDown.controlKeyState = 0;
-        line->handleEvent(e);
-    }
-    EXPECT_STREQ(line->data, c.shows) << c.picture << " keys '" << c.keys << "' (input line)";
-    if (c.passes >= 0) {
-        EXPECT_EQ(line->valid(cmOK), c.passes == 1) << c.picture << " keys '" << c.keys << "'";
-    }
-    TObject::destroy(line);
-}
-
-TEST(PictureTyping, PictureDialogExamples) {
-    const char* dosName =
-        "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,"
-        ";"
-        "},$,%,(,),-,.,^,_,~}]";
-    const TypingCase cases[] = {
-        {"*!", false, 30, "abc 1", "ABC 1", 1},
-        {"*&", false, 30, "ab c1", "ABC", 1},
-        {"*?", false, 30, "aB c1", "aBc", 1},
-        {"&*?", false, 30, "abc", "Abc", 1},
-        {"!*@", false, 30, "hello world", "Hello world", 1},
-        {"!*[ * !,@]", false, 30, "hello big world", "Hello Big World", 1},
-        {kWords, false, 30, "jean-luc o.neil", "Jean-Luc O.Neil", 1},
-        {kNumber, true, 30, "-12.3", "-12.3", 0},
-        {kNumber, true, 30, "-12.34", "-12.34", 1},
-        {"[+,-]*#[.#[#]]", true, 30, "12.3", "12.3", 1},
-        {"[+,-]*#[.#[#]]", true, 30, "12.", "12.", 0},
-        {"*#[-*#][;,]*{*#[-*#][;,]}", false, 30, "1-3 5-7", "1-3,5-7", 1},
-        {dosName, false, 30, "c:\\dos\\x.bat", "C:\\DOS\\X.BAT", 1},
-    };
-    for (const TypingCase& c : cases) expectTyping(c);
-}
-
-TEST(PictureTyping, MorePicturesDialogExamples) {
-    const char* time24 = "{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]";
-    const char* time12 = "{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}";
-    const TypingCase cases[] = {
-        {"#####[-####]", true, 10, "123456", "12345", 1},
-        {"#####[-####]", true, 10, "12345-6789", "12345-6789", 1},
-        {"{&#&#&#,#####[-####]}", true, 10, "k1a2b3", "K1A2B3", 1},
-        {"###-##-####", true, 11, "123456789", "123-45-6789", 1},
-        {"###{-}##{-}####", true, 11, "1234", "123", 0},
-        {"###{-}##{-}####", true, 11, "123 45 6789", "123-45-6789", 1},
-        {"[(###)]###-####", true, 13, "5551234", "555-1234", 1},
-        {"[(###)]###-####", true, 13, "(5551234567", "(555)123-4567", 1},
-        {"[(###)]###-####[x#*#]", true, 20, "5551234x12", "555-1234x12", 1},
-        {"[{1-800-,(###)}]###-####", true, 14, "15551234", "1-800-555-1234", 1},
-        {time24, true, 8, "1234", "12:34", 1},
-        {time24, true, 8, "1234:56", "12:34:56", 1},
-        {time24, true, 8, "9", "", 0},
-        {time12, true, 8, "1030p", "10:30 PM", 1},
-        {time12, true, 8, "930a", "9:30 AM", 1},
-        {kDate, true, 8, "123199", "12/31/99", 1},
-        {kDate, true, 8, "34/99", "3/4/99", 1},
-        {kDate, true, 8, "3499", "3/49/9", 0},
-        {"{1[0,1,2],0#,#}/01/##", true, 8, "1299", "12/01/99", 1},
-        {kMonths, true, 3, "jul", "Jul", 1},
-        {kMonths, true, 3, "mr", "Mar", 1},
-        {kMonths, true, 3, "x", "", 0},
-        {kItems, true, 8, "2", "2nd item", 1},
-        {kItems, true, 8, "4", "", 0},
-        {"M{iss,s.,r{.,s.}}", true, 4, "mrs", "Mrs.", 1},
-        {kTitles, true, 10, "mr. ", "Mr. & Mrs.", 1},
-        {kTitles, true, 10, "msg", "Msgr.", 1},
-        {kTitles, true, 10, "p", "Pastor", 1},
-        {"|@|*[@|]", true, 20, "a", "", 0},
-        {"|@|*[@|]", true, 20, "|b", "|b|", 1},
-        {"@|*{@|}", true, 20, "a", "a|", 1},
-    };
-    for (const TypingCase& c : cases) expectTyping(c);
 }
 
 }  // namespace
