@@ -5,7 +5,6 @@
 
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/drawctx.h"
 #include "framework/menu.h"
 #include "framework/statusline.h"
 
@@ -13,7 +12,6 @@ TProgram* TProgram::application = nullptr;
 TDeskTop* TProgram::deskTop = nullptr;
 TMenuBar* TProgram::menuBar = nullptr;
 TStatusLine* TProgram::statusLine = nullptr;
-Boolean TProgram::inputEnded = False;
 
 namespace {
 
@@ -36,7 +34,6 @@ TProgram::TProgram()
     : TProgInit(&TProgram::initStatusLine, &TProgram::initMenuBar, &TProgram::initDeskTop),
       TGroup(TRect(TPoint(0, 0), screenSize())) {
     application = this;
-    inputEnded = False;
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
     if (createDeskTop != nullptr) {
@@ -112,7 +109,7 @@ void TProgram::getEvent(TEvent& event) {
     if (!pending.empty()) {
         event = pending.front();
         pending.erase(pending.begin());
-    } else if (inputEnded) {
+    } else if (inputEnded_) {
         event = TEvent();
         return;
     } else {
@@ -120,7 +117,7 @@ void TProgram::getEvent(TEvent& event) {
         TScreenDriver* d = screenDriver();
         event = TEvent();
         if (d == nullptr || !d->waitEvent(event)) {
-            inputEnded = True;
+            inputEnded_ = True;
             event = TEvent();
             return;
         }
@@ -159,10 +156,6 @@ void TProgram::handleEvent(TEvent& event) {
         endModal(cmQuit);
         clearEvent(event);
     }
-}
-
-void TProgram::draw() {
-    TGroup::draw();
 }
 
 void TProgram::run() {
@@ -221,15 +214,13 @@ void TProgram::redraw() {
     bufferSize = s;
     buffer.assign(static_cast<std::size_t>(s.x) * static_cast<std::size_t>(s.y),
                   TScreenCell{' ', 0x07});
-    DrawContext& ctx = drawContext();
+    TDrawContext ctx;
     ctx.cells = buffer.data();
     ctx.size = s;
     ctx.clip = TRect(0, 0, s.x, s.y);
     ctx.clip.intersect(getBounds());
-    ctx.active = true;
-    if (!ctx.clip.isEmpty()) draw();
-    ctx.active = false;
-    ctx.cells = nullptr;
+    ctx.mode = d->colourMode();
+    if (!ctx.clip.isEmpty()) drawIn(ctx);
     TPoint where;
     bool visible = false;
     TCursorShape shape = TCursorShape::insert;

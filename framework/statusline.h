@@ -73,6 +73,8 @@ class TStatusLine : public TView {
   private:
     // The item under a mouse position in screen coordinates, or null.
     TStatusItem* itemUnder(TPoint where) const;
+    // The help context is that of the view tree the line is in, asked of the view at its top.
+    void followHelpCtx();   // update() for it; a line without owner keeps its definition
     bool dragging() const;  // the help context in force is hcDragging
     TStatusItem* held_ = nullptr;
     bool heldOver_ = false;  // the pointer is over the held item
