@@ -1,8 +1,7 @@
-#include "framework/menu.h"
-
 #include <algorithm>
 
 #include "framework/box_glyphs.h"
+#include "framework/menu.h"
 
 namespace {
 

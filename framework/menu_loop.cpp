@@ -1,9 +1,9 @@
 // The modal loop of an open menu: TMenuBar::runMenu reads events until an item is chosen or the
 // menu is closed, handing keys to the key step and the mouse to the mouse step.
-#include "framework/menu.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "framework/menu.h"
 
 struct TMenuBar::Run {
     std::vector<TMenuItem*> bar;  // the bar's entries, for Left and Right

@@ -4,7 +4,7 @@
 //   TSubMenu* file = new (std::nothrow) TSubMenu("~F~ile", kbAltF);
 //   if (file != nullptr)
 //       *file + new (std::nothrow) TMenuItem("~O~pen", cmOpen, kbF3, hcNoContext, "F3") +
-//           newLine() + new (std::nothrow) TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt+X");
+//           newLine() + new (std::nothrow) TMenuItem("E~x~it", cmQuit, kbAltX);
 //
 // The pointer forms of the builders skip a null item, so an item whose allocation failed is
 // simply missing; the reference forms take objects that exist.

@@ -15,13 +15,14 @@ TStatusLine* TProgram::statusLine = nullptr;
 
 namespace {
 
-// No screen is taken to be larger than this; the driver's size is clamped to it.
-constexpr int kMaxScreen = 1024;
+constexpr int kMaxSide = TScreenDriver::maxSide;
+constexpr TPoint kSizeWithoutDriver(80, 25);
 
+// The driver's size, clamped to the largest screen.
 TPoint screenSize() {
     const TScreenDriver* d = screenDriver();
-    TPoint s = d != nullptr ? d->size() : TPoint(80, 25);
-    return TPoint(std::clamp(s.x, 0, kMaxScreen), std::clamp(s.y, 0, kMaxScreen));
+    TPoint s = d != nullptr ? d->size() : kSizeWithoutDriver;
+    return TPoint(std::clamp(s.x, 0, kMaxSide), std::clamp(s.y, 0, kMaxSide));
 }
 
 }  // namespace
@@ -189,7 +190,7 @@ ushort TProgram::executeDialog(TDialog* dialog, void* data) {
 }
 
 void TProgram::setScreenSize(TPoint s) {
-    s = TPoint(std::clamp(s.x, 0, kMaxScreen), std::clamp(s.y, 0, kMaxScreen));
+    s = TPoint(std::clamp(s.x, 0, kMaxSide), std::clamp(s.y, 0, kMaxSide));
     setBounds(TRect(0, 0, s.x, s.y));
     int top = 0;
     int bottom = s.y;

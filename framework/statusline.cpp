@@ -53,11 +53,19 @@ TStatusDef& operator+(TStatusDef& s, TStatusItem& i) {
     return s;
 }
 
+TStatusDef& operator+(TStatusDef& s, TStatusItem* i) {
+    return i != nullptr ? s + *i : s;
+}
+
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2) {
     TStatusDef* d = &s1;
     while (d->next != nullptr) d = d->next;
     d->next = &s2;
     return s1;
+}
+
+TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2) {
+    return s2 != nullptr ? s1 + *s2 : s1;
 }
 
 TStatusLine::TStatusLine(const TRect& bounds, TStatusDef& aDefs) : TView(bounds), defs(&aDefs) {

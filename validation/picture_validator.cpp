@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kBufferSize = 256;  // the caller's text buffer: 255 characters and a terminator
+constexpr int kBufferSize = kEditBufferSize;  // the caller's text buffer
 
 inline bool isDigit(unsigned char c) {
     return c >= '0' && c <= '9';

@@ -14,6 +14,7 @@
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "framework/statictext.h"
+#include "support/message_box_hook.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
 #include "framework/validator_contract.h"

@@ -9,6 +9,7 @@
 
 #include "framework/commands.h"
 #include "framework/program.h"
+#include "support/message_box_hook.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
 

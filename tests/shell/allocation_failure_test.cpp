@@ -13,6 +13,7 @@
 #include "framework/terminal/memory_screen.h"
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
+#include "support/message_box_hook.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "framework/inputline.h"
 #include "framework/msgbox.h"
 #include "shell/myapp.h"
+#include "support/message_box_hook.h"
 #include "support/ui_harness.h"
 #include "support/view_tree.h"
 

@@ -6,6 +6,7 @@
 
 #include "framework/commands.h"
 #include "framework/msgbox.h"
+#include "support/message_box_hook.h"
 
 struct Box {
     std::string text;

@@ -14,6 +14,7 @@
 #include "framework/program.h"
 #include "framework/terminal/memory_screen.h"
 #include "shell/myapp.h"
+#include "support/message_box_hook.h"
 #include "support/ui_harness.h"
 
 namespace shell_ui {
