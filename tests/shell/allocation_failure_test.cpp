@@ -112,4 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
                     Operation{cmMorePicturesDialog, sizeof(MorePicturesDialogData)}),
     [](const auto& info) { return std::to_string(info.param.command); });
 
+// Building the application with one failing allocation at every point in turn: what cannot be
+// made (the menu bar, the status line, one of their items) is missing, the rest is built, and
+// nothing is left behind once the application is shut down.
+TEST(AllocationFailureAtStart, EveryPointInTurn) {
+    TMemoryScreen screen;
+    TScreenDriver* const old = screenDriver();
+    setScreenDriver(&screen);
+    long n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        allocations = 0;
+        failed = false;
+        failAt = n;
+        {
+            TMyApp app;
+            failAt = 0;
+            EXPECT_TRUE(TProgram::menuBar != nullptr || TProgram::statusLine != nullptr)
+                << "one failure took both the menu bar and the status line";
+            app.shutDown();
+        }
+        if (!failed) break;
+        ASSERT_LT(n, 100000) << "no end to the allocations";
+    }
+    EXPECT_GT(n, 10) << "the application hardly allocated anything: are the allocations counted?";
+    setScreenDriver(old);
+}
+
 }  // namespace
