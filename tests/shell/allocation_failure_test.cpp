@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,28 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
 
 namespace {
 
+// Runs `failing` with allocation n failing, then `check` with none failing, for n = 1, 2, ...
+// until a run of `failing` in which no allocation failed; returns that n.
+template <class Failing, class Check>
+long everyPointInTurn(Failing failing, Check check) {
+    long n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        allocations = 0;
+        failed = false;
+        failAt = n;
+        failing();
+        failAt = 0;
+        check();
+        if (!failed) break;  // the whole step ran with fewer allocations than n
+        if (n >= 100000) {
+            ADD_FAILURE() << "no end to the allocations";
+            break;
+        }
+    }
+    return n;
+}
+
 struct Operation {
     ushort command;
     std::size_t recordSize;  // 0: the dialog has no record
@@ -82,25 +105,21 @@ class AllocationFailure : public testing::TestWithParam<Operation> {
 };
 
 TEST_P(AllocationFailure, EveryPointInTurn) {
-    long n = 1;
-    for (;; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
-        allocations = 0;
-        failed = false;
-        failAt = n;
-        TEvent e = messageEvent(evCommand, GetParam().command);
-        shownSizes_.clear();
-        app_->handleEvent(e);
-        failAt = 0;
-        EXPECT_EQ(e.what, evNothing);
-        EXPECT_EQ(TProgram::deskTop->current, nullptr) << "a dialog stayed behind";
-        // A dialog that is shown exchanges exactly its record, never more or less.
-        if (GetParam().recordSize != 0) {
-            for (std::size_t size : shownSizes_) EXPECT_EQ(size, GetParam().recordSize);
-        }
-        if (!failed) break;  // the whole operation ran with fewer allocations than n
-        ASSERT_LT(n, 100000) << "no end to the allocations";
-    }
+    TEvent e;
+    const long n = everyPointInTurn(
+        [&] {
+            e = messageEvent(evCommand, GetParam().command);
+            shownSizes_.clear();
+            app_->handleEvent(e);
+        },
+        [&] {
+            EXPECT_EQ(e.what, evNothing);
+            EXPECT_EQ(TProgram::deskTop->current, nullptr) << "a dialog stayed behind";
+            // A dialog that is shown exchanges exactly its record, never more or less.
+            if (GetParam().recordSize != 0) {
+                for (std::size_t size : shownSizes_) EXPECT_EQ(size, GetParam().recordSize);
+            }
+        });
     EXPECT_GT(n, 10) << "the dialog hardly allocated anything: are the allocations counted?";
 }
 
@@ -119,22 +138,15 @@ TEST(AllocationFailureAtStart, EveryPointInTurn) {
     TMemoryScreen screen;
     TScreenDriver* const old = screenDriver();
     setScreenDriver(&screen);
-    long n = 1;
-    for (;; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
-        allocations = 0;
-        failed = false;
-        failAt = n;
-        {
-            TMyApp app;
-            failAt = 0;
+    std::optional<TMyApp> app;
+    const long n = everyPointInTurn(
+        [&] { app.emplace(); },
+        [&] {
             EXPECT_TRUE(TProgram::menuBar != nullptr || TProgram::statusLine != nullptr)
                 << "one failure took both the menu bar and the status line";
-            app.shutDown();
-        }
-        if (!failed) break;
-        ASSERT_LT(n, 100000) << "no end to the allocations";
-    }
+            app->shutDown();
+            app.reset();
+        });
     EXPECT_GT(n, 10) << "the application hardly allocated anything: are the allocations counted?";
     setScreenDriver(old);
 }
