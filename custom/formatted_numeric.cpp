@@ -116,11 +116,12 @@ void TFormattedNumeric::handleEvent(TEvent& event) {
             std::memcpy(t, data, n);
             t[n] = '\0';
             bool swallow = true;
-            const char c = static_cast<char>(charOf(key));
-            if (c == 8) {  // Backspace
+            const uchar ch = charOf(key);
+            const char c = static_cast<char>(ch);
+            if (ch == charOf(kbBack)) {
                 if (n > 0) t[--n] = '\0';
                 if (n == 1 && isSign(t[0])) t[--n] = '\0';
-            } else if (c == 25) {  // Ctrl+Y
+            } else if (ch == charOf(kbCtrlY)) {
                 t[0] = '\0';
                 n = 0;
             } else if (isSign(c)) {

@@ -18,10 +18,6 @@ void TDeskTop::draw() {
     TGroup::draw();
 }
 
-void TDeskTop::handleEvent(TEvent& event) {
-    TGroup::handleEvent(event);
-}
-
 void TDeskTop::centreView(TView* p) {
     if ((p->options & ofCenterX) != 0) p->origin.x = std::max((size.x - p->size.x) / 2, 0);
     if ((p->options & ofCenterY) != 0) p->origin.y = std::max((size.y - p->size.y) / 2, 0);

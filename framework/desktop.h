@@ -9,7 +9,6 @@ class TDeskTop : public TGroup {
     explicit TDeskTop(const TRect& bounds);
 
     void draw() override;
-    void handleEvent(TEvent& event) override;
     TPalette getPalette() const override;
     // Centres like any group, except on an axis where the view is larger than the desktop: there
     // its top-left corner stays on the desktop (origin 0), so that a dialog too large for a small

@@ -6,8 +6,8 @@
 
 class TDrawBuffer {
   public:
-    // No screen row is wider than this; everything written past it is dropped.
-    static constexpr int maxWidth = 1024;
+    // A row of the widest screen; everything written past it is dropped.
+    static constexpr int maxWidth = TScreenDriver::maxSide;
 
     // Every cell blank: ' ' in 0x07, as a default TScreenCell.
     TDrawBuffer();

@@ -1,15 +1,14 @@
-// Internal: where views write while the application draws its tree. Outside a draw pass nothing
-// is written.
+// TDrawContext: what a draw pass writes into. TProgram::redraw makes one for the whole screen and
+// draws itself into it; each group hands its subviews a copy clipped to their area. A view only
+// writes while it holds one, so nothing is drawn outside a draw pass.
 #pragma once
 
 #include "framework/terminal/geometry.h"
 #include "framework/terminal/screen.h"
 
-struct DrawContext {
-    TScreenCell* cells = nullptr;
+struct TDrawContext {
+    TScreenCell* cells = nullptr;  // size.x * size.y cells, row by row
     TPoint size;
-    TRect clip;  // screen coordinates
-    bool active = false;
+    TRect clip;                             // screen coordinates
+    ColourMode mode = ColourMode::sixteen;  // the set attributes are chosen from
 };
-
-DrawContext& drawContext();

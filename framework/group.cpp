@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/drawctx.h"
 #include "framework/palette.h"
-#include "framework/program.h"
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     options |= ofSelectable;
@@ -114,24 +112,21 @@ void TGroup::draw() {
 }
 
 void TGroup::drawSubView(TView* p) {
-    DrawContext& ctx = drawContext();
-    if (!ctx.active) return;
-    const TRect saved = ctx.clip;
+    const TDrawContext* const own = drawContext();
+    if (own == nullptr) return;
+    const TDrawContext& ctx = *own;
     const TPoint g = p->makeGlobal(TPoint(0, 0));
     const TRect area(g, g + p->size);
-    TRect clip = area;
-    clip.intersect(saved);
-    if (!clip.isEmpty()) {
-        ctx.clip = clip;
-        p->draw();
-        ctx.clip = saved;
-    }
+    TDrawContext sub = ctx;
+    sub.clip = area;
+    sub.clip.intersect(ctx.clip);
+    if (!sub.clip.isEmpty()) p->drawIn(sub);
     if ((p->state & sfShadow) == 0 || ctx.cells == nullptr) return;
     // The shadow: two columns to the right and one row below, offset by (2, 1), dimmed.
     TRect shadow(area.a.x + 2, area.a.y + 1, area.b.x + 2, area.b.y + 1);
-    shadow.intersect(saved);
+    shadow.intersect(ctx.clip);
     shadow.intersect(TRect(0, 0, ctx.size.x, ctx.size.y));
-    const uchar attr = colorOf(ColorRole::shadow);
+    const uchar attr = colorOf(ColorRole::shadow, ColorScheme::normal, ctx.mode);
     for (int y = shadow.a.y; y < shadow.b.y; ++y) {
         // Beside the view only the columns right of it; below it the whole width.
         const int from = y < area.b.y ? std::max(shadow.a.x, area.b.x) : shadow.a.x;
@@ -211,7 +206,7 @@ ushort TGroup::execute() {
             TEvent event;
             getEvent(event);
             handleEvent(event);
-            if (TProgram::inputEnded) {
+            if (inputEnded()) {
                 // Input is gone for good: close without asking anyone.
                 endState = owner == nullptr ? cmQuit : cmCancel;
                 return endState;

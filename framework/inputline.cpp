@@ -245,7 +245,7 @@ void TInputLine::handleEvent(TEvent& event) {
             checkValid(True);
             break;
         default:
-            if (ch == 0x08) {  // Backspace
+            if (ch == charOf(kbBack)) {
                 if (curPos > 0) {
                     const int len = textLength();
                     std::memmove(data + curPos - 1, data + curPos,
@@ -254,7 +254,7 @@ void TInputLine::handleEvent(TEvent& event) {
                     if (firstPos > 0) --firstPos;
                     checkValid(True);
                 }
-            } else if (ch == 0x19) {  // Ctrl+Y: empties the line without asking the validator
+            } else if (ch == charOf(kbCtrlY)) {  // empties the line without asking the validator
                 data[0] = '\0';
                 curPos = firstPos = 0;
             } else if (ch >= 0x20) {

@@ -71,8 +71,8 @@ class TInputLine : public TView, public TStreamable {
     int textLength() const;
 
   private:
-    // Buffers for a line of aMaxLen - 1 characters (clamped to 0..255); on allocation failure
-    // maxLen 0 and the one-byte fallbacks.
+    // Buffers for a line of aMaxLen - 1 characters (clamped to 0..kEditBufferSize - 1); on
+    // allocation failure maxLen 0 and the one-byte fallbacks.
     void allocate(int aMaxLen);
     void release();
 

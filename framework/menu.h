@@ -1,9 +1,7 @@
-// Menus: items chained into menus, the menu bar at the top of the screen and the boxes it opens.
+// Menu views: the menu bar at the top of the screen and the boxes it opens. The items they show
+// are the menu model's (menu_model.h).
 //
-//   new TMenuBar(r, *new TSubMenu("~F~ile", kbAltF) +
-//                       *new TMenuItem("~O~pen", cmOpen, kbF3, hcNoContext, "F3") +
-//                       newLine() +
-//                       *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt+X"));
+//   new (std::nothrow) TMenuBar(r, *fileMenu);  // fileMenu built as menu_model.h shows
 //
 // The key code of an item that carries a command acts as a hot key even while the menu is
 // closed; a submenu's own key code never does. Alt plus the hot letter of a bar entry (either
@@ -13,62 +11,11 @@
 // menu). The chosen command is put into the event queue.
 #pragma once
 
+#include <vector>
+
+#include "framework/hot_row.h"
+#include "framework/menu_model.h"
 #include "framework/view.h"
-
-class TMenu;
-
-class TMenuItem {
-  public:
-    // An item with a command; keyText (may be null) is shown right-aligned.
-    TMenuItem(const char* aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx = hcNoContext,
-              const char* keyText = nullptr, TMenuItem* aNext = nullptr);
-    // An item that opens a submenu (which it owns).
-    TMenuItem(const char* aName, ushort aKeyCode, TMenu* aSubMenu, ushort aHelpCtx = hcNoContext,
-              TMenuItem* aNext = nullptr);
-    // Deletes its own texts and submenu, not the next items.
-    ~TMenuItem();
-    TMenuItem(const TMenuItem&) = delete;
-    TMenuItem& operator=(const TMenuItem&) = delete;
-
-    // Appends an item chain at the end of this one's.
-    void append(TMenuItem* aNext);
-    bool isSeparator() const { return name == nullptr; }
-
-    TMenuItem* next;
-    char* name;      // null for a separator line
-    ushort command;  // 0 for a submenu or a separator
-    Boolean disabled = False;
-    ushort keyCode;
-    ushort helpCtx;
-    char* keyText = nullptr;
-    TMenu* subMenu = nullptr;
-};
-
-// A bar entry being built with operator+: the items added to it go into its submenu.
-class TSubMenu : public TMenuItem {
-  public:
-    TSubMenu(const char* aName, ushort aKeyCode, ushort aHelpCtx = hcNoContext);
-};
-
-class TMenu {
-  public:
-    TMenu() = default;
-    explicit TMenu(TMenuItem& itemList) : items(&itemList), deflt(&itemList) {}
-    // Deletes every item of the chain.
-    ~TMenu();
-    TMenu(const TMenu&) = delete;
-    TMenu& operator=(const TMenu&) = delete;
-
-    TMenuItem* items = nullptr;
-    TMenuItem* deflt = nullptr;
-};
-
-// A separator line.
-TMenuItem& newLine();
-// Adds an item to the last bar entry's submenu.
-TSubMenu& operator+(TSubMenu& s, TMenuItem& i);
-// Adds another bar entry after the last one.
-TSubMenu& operator+(TSubMenu& s1, TSubMenu& s2);
 
 class TMenuBox;
 
@@ -89,6 +36,8 @@ class TMenuView : public TView {
 class TMenuBar : public TMenuView {
   public:
     TMenuBar(const TRect& bounds, TMenu* aMenu);
+    // Takes the chain of bar entries that starts at aMenu (deleted again if no menu can be
+    // allocated for it).
     TMenuBar(const TRect& bounds, TSubMenu& aMenu);
 
     void draw() override;
@@ -106,9 +55,22 @@ class TMenuBar : public TMenuView {
     bool isOpen() const { return open_; }
 
   private:
+    // The bar's layout: every entry with a name, in order, with its slot on the row.
+    struct Entry {
+        TMenuItem* item;
+        THotSlot slot;
+        bool shown;  // the entry's text fits on the bar
+    };
+    std::vector<Entry> entries() const;
+
+    // One run of the modal loop (menu_loop.cpp): the entries it moves between and the outcome.
+    struct Run;
+    void keyStep(Run& run, const TEvent& e);
+    void mouseStep(Run& run, const TEvent& e);
+    void moveTo(TMenuItem* entry);  // opens the box of another bar entry
+
     void openBox();
     void closeBox();
-    TMenuItem* findAltItem(char c) const;
     TMenuBox* box_ = nullptr;
     bool open_ = false;
 };
@@ -127,6 +89,5 @@ class TMenuBox : public TMenuView {
     int rowOf(const TMenuItem* item) const;
     // Next selectable item after (or before) `from`, wrapping round.
     TMenuItem* nextItem(TMenuItem* from, bool backwards) const;
-    TMenuItem* findHotItem(char c) const;
     static TRect boundsFor(TPoint where, const TRect& limits, const TMenu* aMenu);
 };

@@ -12,6 +12,11 @@
 #include "framework/program.h"
 #include "framework/statictext.h"
 
+// The observer tests install (declared for them in tests/support/message_box_hook.h): it sees
+// every box before it is shown, and a non-zero answer is returned instead of showing the box.
+using MessageBoxHook = ushort (*)(const char* text, ushort options);
+MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
+
 namespace {
 
 MessageBoxHook gHook = nullptr;
@@ -21,12 +26,15 @@ constexpr int kHeight = 9;
 constexpr int kButtonWidth = 10;
 constexpr int kButtonGap = 2;
 
+// The centred text is cut at this size: room for a formatted message whose every character is a
+// line break (each of them gets a centring mark), and for longer literal texts.
+constexpr std::size_t kShownSize = 600;
+
 const char* const kTitles[4] = {"Warning", "Error", "Information", "Confirm"};
 const char* const kButtonNames[4] = {"~Y~es", "~N~o", "O~K~", "Cancel"};
 constexpr ushort kButtonCommands[4] = {cmYes, cmNo, cmOK, cmCancel};
 
-// The text with every line marked for centring: at most twice as long as the 256 characters a
-// message can have, plus the marks.
+// The text with every line marked for centring, cut to fit outSize.
 void centredText(const char* text, char* out, std::size_t outSize) {
     std::size_t n = 0;
     auto put = [&](char c) {
@@ -67,7 +75,7 @@ ushort messageBox(const char* text, ushort options) {
     TButton* buttons[4] = {};
     int count = 0;
     for (int i = 0; i < 4; ++i) {
-        if ((options & (0x0100 << i)) == 0) continue;
+        if ((options & (mfYesButton << i)) == 0) continue;
         buttons[count] = new (std::nothrow)
             TButton(TRect(0, 0, kButtonWidth, 2), kButtonNames[i], kButtonCommands[i], bfNormal);
         if (buttons[count] != nullptr) ++count;
@@ -76,7 +84,7 @@ ushort messageBox(const char* text, ushort options) {
     const int buttonRow = kHeight - 3;
 
     // The text, wrapped and centred in the rows between the title line and the buttons.
-    char shown[600];
+    char shown[kShownSize];
     centredText(text, shown, sizeof shown);
     const int textLeft = 3;
     const int textWidth = kWidth - 2 * textLeft;
@@ -100,7 +108,7 @@ ushort messageBox(const char* text, ushort options) {
 }
 
 ushort messageBox(ushort options, const char* format, ...) {
-    char buf[256];
+    char buf[kMaxMessageLength + 1];
     buf[0] = '\0';
     if (format != nullptr) {
         va_list ap;

@@ -16,13 +16,11 @@ constexpr ushort mfCancelButton = 0x0800;
 constexpr ushort mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 constexpr ushort mfOKCancel = mfOKButton | mfCancelButton;
 
+// The longest text the formatted form shows: a longer one is cut.
+constexpr int kMaxMessageLength = 255;
+
 // Shows `text` literally (never as a format) in a 40x9 box centred on the desktop, runs it
 // modally and returns the command of the button that closed it (cmCancel on Esc).
 ushort messageBox(const char* text, ushort options);
-// printf-style: formats into a bounded 256-byte buffer (longer texts are cut), then as above.
+// printf-style: formats into a buffer of kMaxMessageLength characters, then as above.
 ushort messageBox(ushort options, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// Observer for tests: when set, every message box is reported to it (text, options) before it is
-// shown. If the hook returns non-zero, that command is returned and no box is shown.
-using MessageBoxHook = ushort (*)(const char* text, ushort options);
-MessageBoxHook setMessageBoxHook(MessageBoxHook hook);

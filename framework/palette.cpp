@@ -91,11 +91,6 @@ constexpr Entry kEntries[kRoles] = {
 
 }  // namespace
 
-ColourMode colourMode() {
-    const TScreenDriver* d = screenDriver();
-    return d != nullptr ? d->colourMode() : ColourMode::sixteen;
-}
-
 uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode) {
     const int i = static_cast<int>(role);
     const Entry& e = kEntries[i >= 0 && i < kRoles ? i : static_cast<int>(ColorRole::errorColor)];
@@ -109,8 +104,4 @@ uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode) {
             break;
     }
     return alert ? e.alert : e.normal;
-}
-
-uchar colorOf(ColorRole role, ColorScheme scheme) {
-    return colorOf(role, scheme, colourMode());
 }

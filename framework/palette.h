@@ -1,5 +1,5 @@
 // Colour roles and their PC attributes. Views name the role they draw in; the attribute comes
-// from the set of the screen driver's colour mode: 16 colours, 8 colours or monochrome.
+// from the set of the draw pass's colour mode: 16 colours, 8 colours or monochrome.
 //
 // Every text role's pair of colours keeps a WCAG contrast ratio of at least 4.5:1 (frame lines
 // 3:1) under the common terminal palettes (xterm's and the VGA one), also in 8 colours where a
@@ -49,12 +49,7 @@ enum class ColorRole : uchar {
 // Colour schemes a dialog can ask for; the alert scheme is used by error and warning boxes.
 enum class ColorScheme : uchar { normal, alert };
 
-// The colour mode of the screen driver; sixteen colours when there is none.
-ColourMode colourMode();
-
-// The attribute of a role in a scheme, in the screen driver's colour mode.
-uchar colorOf(ColorRole role, ColorScheme scheme = ColorScheme::normal);
-// The same in a given colour mode.
+// The attribute of a role in a scheme and colour mode.
 uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode);
 
 // A view's palette: entry n (1-based) names the role of the view's colour index n.

@@ -5,7 +5,6 @@
 
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/drawctx.h"
 #include "framework/menu.h"
 #include "framework/statusline.h"
 
@@ -13,17 +12,17 @@ TProgram* TProgram::application = nullptr;
 TDeskTop* TProgram::deskTop = nullptr;
 TMenuBar* TProgram::menuBar = nullptr;
 TStatusLine* TProgram::statusLine = nullptr;
-Boolean TProgram::inputEnded = False;
 
 namespace {
 
-// No screen is taken to be larger than this; the driver's size is clamped to it.
-constexpr int kMaxScreen = 1024;
+constexpr int kMaxSide = TScreenDriver::maxSide;
+constexpr TPoint kSizeWithoutDriver(80, 25);
 
+// The driver's size, clamped to the largest screen.
 TPoint screenSize() {
     const TScreenDriver* d = screenDriver();
-    TPoint s = d != nullptr ? d->size() : TPoint(80, 25);
-    return TPoint(std::clamp(s.x, 0, kMaxScreen), std::clamp(s.y, 0, kMaxScreen));
+    TPoint s = d != nullptr ? d->size() : kSizeWithoutDriver;
+    return TPoint(std::clamp(s.x, 0, kMaxSide), std::clamp(s.y, 0, kMaxSide));
 }
 
 }  // namespace
@@ -36,7 +35,6 @@ TProgram::TProgram()
     : TProgInit(&TProgram::initStatusLine, &TProgram::initMenuBar, &TProgram::initDeskTop),
       TGroup(TRect(TPoint(0, 0), screenSize())) {
     application = this;
-    inputEnded = False;
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;
     if (createDeskTop != nullptr) {
@@ -112,7 +110,7 @@ void TProgram::getEvent(TEvent& event) {
     if (!pending.empty()) {
         event = pending.front();
         pending.erase(pending.begin());
-    } else if (inputEnded) {
+    } else if (inputEnded_) {
         event = TEvent();
         return;
     } else {
@@ -120,7 +118,7 @@ void TProgram::getEvent(TEvent& event) {
         TScreenDriver* d = screenDriver();
         event = TEvent();
         if (d == nullptr || !d->waitEvent(event)) {
-            inputEnded = True;
+            inputEnded_ = True;
             event = TEvent();
             return;
         }
@@ -161,10 +159,6 @@ void TProgram::handleEvent(TEvent& event) {
     }
 }
 
-void TProgram::draw() {
-    TGroup::draw();
-}
-
 void TProgram::run() {
     execute();
 }
@@ -196,7 +190,7 @@ ushort TProgram::executeDialog(TDialog* dialog, void* data) {
 }
 
 void TProgram::setScreenSize(TPoint s) {
-    s = TPoint(std::clamp(s.x, 0, kMaxScreen), std::clamp(s.y, 0, kMaxScreen));
+    s = TPoint(std::clamp(s.x, 0, kMaxSide), std::clamp(s.y, 0, kMaxSide));
     setBounds(TRect(0, 0, s.x, s.y));
     int top = 0;
     int bottom = s.y;
@@ -221,15 +215,13 @@ void TProgram::redraw() {
     bufferSize = s;
     buffer.assign(static_cast<std::size_t>(s.x) * static_cast<std::size_t>(s.y),
                   TScreenCell{' ', 0x07});
-    DrawContext& ctx = drawContext();
+    TDrawContext ctx;
     ctx.cells = buffer.data();
     ctx.size = s;
     ctx.clip = TRect(0, 0, s.x, s.y);
     ctx.clip.intersect(getBounds());
-    ctx.active = true;
-    if (!ctx.clip.isEmpty()) draw();
-    ctx.active = false;
-    ctx.cells = nullptr;
+    ctx.mode = d->colourMode();
+    if (!ctx.clip.isEmpty()) drawIn(ctx);
     TPoint where;
     bool visible = false;
     TCursorShape shape = TCursorShape::insert;

@@ -44,9 +44,10 @@ class TProgram : public TGroup, public virtual TProgInit {
     // Queues an event (up to maxPending; beyond that the oldest stays and the new one is dropped).
     void putEvent(TEvent& event) override;
     Boolean eventAvail() override;
+    // Set once the driver reported that input has ended; every modal loop then stops.
+    Boolean inputEnded() override { return inputEnded_; }
     // cmQuit ends the application's loop.
     void handleEvent(TEvent& event) override;
-    void draw() override;
     virtual void run();
     virtual void idle() {}
     virtual void outOfMemory() {}
@@ -63,7 +64,8 @@ class TProgram : public TGroup, public virtual TProgInit {
     // Lays the application out for a screen of the given size: menu bar on the top row, status
     // line on the bottom row, desktop between them, centred windows centred again.
     void setScreenSize(TPoint newSize);
-    // Draws the whole tree into the back buffer and hands it to the screen driver.
+    // Draws the whole tree into the back buffer, in the driver's colour mode, and hands it to
+    // the driver.
     void redraw();
 
     static TStatusLine* initStatusLine(TRect r);  // bottom row
@@ -74,8 +76,6 @@ class TProgram : public TGroup, public virtual TProgInit {
     static TDeskTop* deskTop;
     static TMenuBar* menuBar;
     static TStatusLine* statusLine;
-    // Set once the driver reported that input has ended; every modal loop then stops.
-    static Boolean inputEnded;
 
     static constexpr int maxPending = 16;
 
@@ -86,4 +86,5 @@ class TProgram : public TGroup, public virtual TProgInit {
   private:
     void focusedCursor(TPoint& where, bool& visible, TCursorShape& shape);
     std::vector<TEvent> pending;
+    Boolean inputEnded_ = False;
 };

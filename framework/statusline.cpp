@@ -2,8 +2,25 @@
 
 #include <algorithm>
 
-#include "framework/program.h"
+#include "framework/group.h"
+#include "framework/hot_row.h"
 #include "framework/strutil.h"
+
+namespace {
+
+// The first item's slot starts at column 0, so its text starts at column 1. An item is shown
+// only with a blank column after its text.
+constexpr int kFirstSlot = 0;
+constexpr int kBlankAfter = 1;
+
+// The view at the top of v's owner chain (the application), or null when v has no owner.
+TView* treeTop(const TView* v) {
+    TView* top = v->owner;
+    while (top != nullptr && top->owner != nullptr) top = top->owner;
+    return top;
+}
+
+}  // namespace
 
 TStatusItem::TStatusItem(const char* aText, ushort aKeyCode, ushort aCommand, TStatusItem* aNext)
     : next(aNext), text(newStr(aText)), keyCode(aKeyCode), command(aCommand) {}
@@ -36,11 +53,19 @@ TStatusDef& operator+(TStatusDef& s, TStatusItem& i) {
     return s;
 }
 
+TStatusDef& operator+(TStatusDef& s, TStatusItem* i) {
+    return i != nullptr ? s + *i : s;
+}
+
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2) {
     TStatusDef* d = &s1;
     while (d->next != nullptr) d = d->next;
     d->next = &s2;
     return s1;
+}
+
+TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2) {
+    return s2 != nullptr ? s1 + *s2 : s1;
 }
 
 TStatusLine::TStatusLine(const TRect& bounds, TStatusDef& aDefs) : TView(bounds), defs(&aDefs) {
@@ -75,8 +100,12 @@ void TStatusLine::update(ushort helpContext) {
     }
 }
 
+void TStatusLine::followHelpCtx() {
+    if (TView* top = treeTop(this)) update(top->getHelpCtx());
+}
+
 void TStatusLine::draw() {
-    if (TProgram::application != nullptr) update(TProgram::application->getHelpCtx());
+    followHelpCtx();
     const ushort color = getColor(0x0201);
     const ushort heldColor = getColor(0x0403);
     TDrawBuffer b;
@@ -86,36 +115,34 @@ void TStatusLine::draw() {
         writeLine(0, 0, size.x, size.y, b);
         return;
     }
-    int x = 1;
+    THotRow row(size.x, kFirstSlot, kBlankAfter);
     for (TStatusItem* p = items; p != nullptr; p = p->next) {
         if (p->text == nullptr) continue;
-        const int l = cstrlen(p->text);
-        if (x + l < size.x) {
-            if (p == held_ && heldOver_) {
-                // With the blank on either side, as the open entry of the menu bar.
-                b.moveChar(x - 1, ' ', static_cast<uchar>(heldColor & 0xFF), l + 2);
-                b.moveCStr(x, p->text, heldColor);
-            } else {
-                b.moveCStr(x, p->text, color);
-            }
+        const THotSlot s = row.place(p->text);
+        if (!row.shown(s)) continue;
+        if (p == held_ && heldOver_) {
+            // The whole slot, as the open entry of the menu bar.
+            b.moveChar(s.start, ' ', static_cast<uchar>(heldColor & 0xFF), s.width());
+            b.moveCStr(s.textX(), p->text, heldColor);
+        } else {
+            b.moveCStr(s.textX(), p->text, color);
         }
-        x += l + 2;
     }
     writeLine(0, 0, size.x, size.y, b);
 }
 
 bool TStatusLine::dragging() const {
-    return TProgram::application != nullptr && TProgram::application->getHelpCtx() == hcDragging;
+    TView* top = treeTop(this);
+    return top != nullptr && top->getHelpCtx() == hcDragging;
 }
 
 TStatusItem* TStatusLine::itemAt(int x) const {
     if (dragging()) return nullptr;
-    int start = 1;
+    THotRow row(size.x, kFirstSlot, kBlankAfter);
     for (TStatusItem* p = items; p != nullptr; p = p->next) {
         if (p->text == nullptr) continue;
-        const int l = cstrlen(p->text);
-        if (x >= start && x < start + l && start + l < size.x) return p;
-        start += l + 2;
+        const THotSlot s = row.place(p->text);
+        if (s.textContains(x) && row.shown(s)) return p;
     }
     return nullptr;
 }
@@ -126,7 +153,7 @@ TStatusItem* TStatusLine::itemUnder(TPoint where) const {
 
 void TStatusLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
-    if (TProgram::application != nullptr) update(TProgram::application->getHelpCtx());
+    followHelpCtx();
     TStatusItem* hit = nullptr;
     if (held_ != nullptr && (event.what & evMouse) != 0 && event.what != evMouseDown) {
         const bool over = itemUnder(event.mouse.where) == held_;

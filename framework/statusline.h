@@ -6,9 +6,12 @@
 // the release; the release over the same item turns into its command, a release elsewhere or a
 // key before it lets the item go with nothing done. The events of the hold go to nobody else.
 //
-//   new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-//                          *new TStatusItem(nullptr, kbF10, cmMenu) +
-//                          *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit));
+//   TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF);
+//   if (def != nullptr)
+//       *def + new (std::nothrow) TStatusItem(nullptr, kbF10, cmMenu) +
+//           new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit);
+//
+// The pointer forms of the builders skip a null item (its allocation failed).
 #pragma once
 
 #include "framework/view.h"
@@ -43,8 +46,10 @@ class TStatusDef {
 
 // Appends an item to the last definition of the chain.
 TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
+TStatusDef& operator+(TStatusDef& s, TStatusItem* i);
 // Appends a definition to the chain.
 TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
+TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2);
 
 // Palette: 1 normal text, 2 hot text, 3 held item, 4 held item's hot text.
 //
@@ -73,6 +78,8 @@ class TStatusLine : public TView {
   private:
     // The item under a mouse position in screen coordinates, or null.
     TStatusItem* itemUnder(TPoint where) const;
+    // The help context is that of the view tree the line is in, asked of the view at its top.
+    void followHelpCtx();   // update() for it; a line without owner keeps its definition
     bool dragging() const;  // the help context in force is hcDragging
     TStatusItem* held_ = nullptr;
     bool heldOver_ = false;  // the pointer is over the held item

@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/drawctx.h"
 #include "framework/group.h"
-#include "framework/program.h"
-
-DrawContext& drawContext() {
-    static DrawContext ctx;
-    return ctx;
-}
 
 namespace {
 
@@ -83,6 +76,13 @@ void TView::draw() {
 
 void TView::drawView() {}
 
+void TView::drawIn(const TDrawContext& ctx) {
+    const TDrawContext* const saved = drawContext_;
+    drawContext_ = &ctx;
+    draw();
+    drawContext_ = saved;
+}
+
 Boolean TView::exposed() const {
     for (const TView* v = this; v != nullptr; v = v->owner)
         if ((v->state & sfVisible) == 0) return False;
@@ -98,21 +98,27 @@ ColorScheme TView::colorScheme() const {
     return owner != nullptr ? owner->colorScheme() : ColorScheme::normal;
 }
 
+ColourMode TView::colourMode() const {
+    return drawContext_ != nullptr ? drawContext_->mode : ColourMode::sixteen;
+}
+
 ushort TView::getColor(ushort color) const {
     const TPalette pal = getPalette();
     const ColorScheme scheme = colorScheme();
+    const ColourMode mode = colourMode();
     auto one = [&](uchar index) -> uchar {
         if (index == 0) return 0;
-        if (index > pal.count || pal.roles == nullptr) return colorOf(ColorRole::errorColor);
-        return colorOf(pal.roles[index - 1], scheme);
+        if (index > pal.count || pal.roles == nullptr)
+            return colorOf(ColorRole::errorColor, ColorScheme::normal, mode);
+        return colorOf(pal.roles[index - 1], scheme, mode);
     };
     return static_cast<ushort>(one(static_cast<uchar>(color & 0xFF)) |
                                (one(static_cast<uchar>(color >> 8)) << 8));
 }
 
 void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
-    DrawContext& ctx = drawContext();
-    if (!ctx.active || ctx.cells == nullptr || w <= 0 || h <= 0) return;
+    if (drawContext_ == nullptr || drawContext_->cells == nullptr || w <= 0 || h <= 0) return;
+    const TDrawContext& ctx = *drawContext_;
     const TPoint g = makeGlobal(TPoint(0, 0));
     TRect clip(g, g + size);
     clip.intersect(ctx.clip);
@@ -197,6 +203,10 @@ Boolean TView::eventAvail() {
     return owner != nullptr ? owner->eventAvail() : False;
 }
 
+Boolean TView::inputEnded() {
+    return owner != nullptr ? owner->inputEnded() : False;
+}
+
 Boolean TView::mouseEvent(TEvent& event, ushort mask) {
     // Empty events come from a view that took one on the way (the status line) or from a test
     // script; each one is a finished wait, but a chain of views with no application at its top
@@ -206,7 +216,7 @@ Boolean TView::mouseEvent(TEvent& event, ushort mask) {
     for (;;) {
         getEvent(event);
         if (event.what == evNothing) {
-            if (TProgram::inputEnded || ++empty > kMaxEmpty) return False;
+            if (inputEnded() || ++empty > kMaxEmpty) return False;
             continue;
         }
         empty = 0;

@@ -5,6 +5,7 @@
 
 #include "framework/commands.h"
 #include "framework/drawbuf.h"
+#include "framework/drawctx.h"
 #include "framework/object.h"
 #include "framework/palette.h"
 #include "framework/stream.h"
@@ -68,15 +69,21 @@ class TView : public TObject {
     // (the whole tree is drawn before the next frame is flushed, so it only has to exist).
     virtual void draw();
     void drawView();
+    // Runs draw() with ctx as the view's target: its owner hands it a context clipped to the
+    // view's area, the application one for the whole screen. Outside drawIn a view writes
+    // nothing.
+    void drawIn(const TDrawContext& ctx);
     Boolean exposed() const;
     // Colours: index n (1-based) of the view's palette; a pair (low byte, high byte) of indices
-    // gives a pair of attributes.
+    // gives a pair of attributes, in the colour mode of the draw pass (sixteen colours outside
+    // one).
     virtual TPalette getPalette() const;
     ushort getColor(ushort color) const;
+    ColourMode colourMode() const;
     // The colour scheme of the dialog the view lives in.
     virtual ColorScheme colorScheme() const;
 
-    // Writes into the back buffer at view coordinates, clipped to the view and its owners.
+    // Writes into the draw pass's target at view coordinates, clipped to the view and its owners.
     void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b);   // row r from cell r * w
     void writeLine(int x, int y, int w, int h, const TDrawBuffer& b);  // same row h times
     void writeChar(int x, int y, uchar c, uchar attr, int count);
@@ -95,6 +102,9 @@ class TView : public TObject {
     virtual void getEvent(TEvent& event);
     virtual void putEvent(TEvent& event);
     virtual Boolean eventAvail();
+    // True once input has ended for good: every modal loop then stops. Asked of the owner; the
+    // application answers.
+    virtual Boolean inputEnded();
     // Follows a mouse drag that began with a press on this view. True with the next event of
     // `mask` (evMouseMove, evMouseAuto) while a button is held. False once the drag is over: at
     // the release, which `event` then holds (a move with no button held counts as the release),
@@ -139,11 +149,16 @@ class TView : public TObject {
 
   protected:
     explicit TView(StreamableInit);
+    // The context of the draw pass the view is in, or null outside one.
+    const TDrawContext* drawContext() const { return drawContext_; }
     // Stream form of the view part: origin and size (four 16-bit signed words), options,
     // eventMask, state (sfVisible, sfCursorVis, sfCursorIns, sfShadow and sfDisabled only),
     // helpCtx. read bounds every value.
     void writeView(opstream& os) const;
     void readView(ipstream& is);
+
+  private:
+    const TDrawContext* drawContext_ = nullptr;
 };
 
 // Sends an event to a view and returns the infoPtr of the event if the view took it, else null.

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "framework/box_glyphs.h"
 #include "framework/label.h"
 #include "framework/strutil.h"
 
 namespace {
 
-// Code page 437 box characters: corners top-left, top-right, bottom-left, bottom-right, then
-// horizontal and vertical lines.
-constexpr uchar kDouble[6] = {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-constexpr uchar kSingle[6] = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+// The frame's lines, indexed by TBoxPart: double while the window is focused, single otherwise.
+constexpr const uchar* kDouble = kDoubleBox;
+constexpr const uchar* kSingle = kSingleBox;
 constexpr uchar kCloseMark = 0xFE;  // small square
 
 // A stretch of one axis, b exclusive.

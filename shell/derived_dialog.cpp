@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 #include "custom/formatted_numeric.h"
@@ -88,18 +87,6 @@ void TMyApp::runDerivedDialog() {
               TRect(2, 11, 32, 12), "User definable error message:");
     finish(dialog, TRect(26, 13, 36, 15));
 
-    DerivedDialogData data;
-    std::memset(&data, 0, sizeof data);
-    for (int i = 0; i < 2; ++i) {
-        data.shortValue[i] = 0;
-        data.ushortValue[i] = 0;
-        data.intValue[i] = 0;
-        data.uintValue[i] = 0;
-        data.longValue[i] = 0;
-        data.doubleValue[i] = 0.0;
-    }
-    data.emptyPicture[0] = '\0';
-    data.city[0] = '\0';
-    data.customMessage[0] = '\0';
+    DerivedDialogData data{};  // every number 0, every text empty
     runWithRecord(this, dialog, data);
 }

@@ -39,20 +39,28 @@ void TMyApp::handleEvent(TEvent& event) {
 
 TStatusLine* TMyApp::initStatusLine(TRect r) {
     r.a.y = r.b.y - 1;
-    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
-                                  *new TStatusItem(nullptr, kbF10, cmMenu) +
-                                  *new TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit));
+    TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF);
+    if (def == nullptr) return nullptr;
+    *def + new (std::nothrow) TStatusItem(nullptr, kbF10, cmMenu) +
+        new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit);
+    TStatusLine* line = new (std::nothrow) TStatusLine(r, *def);
+    if (line == nullptr) delete def;
+    return line;
 }
 
 TMenuBar* TMyApp::initMenuBar(TRect r) {
     r.b.y = r.a.y + 1;
-    return new TMenuBar(
-        r, *new TSubMenu("~V~alidator Examples", kbAltF, hcNoContext) +
-               *new TMenuItem("~F~ilter", cmFilterDialog, kbNoKey, hcNoContext) +
-               *new TMenuItem("~R~ange", cmRangeDialog, kbNoKey, hcNoContext) +
-               *new TMenuItem("~S~tring Lookup", cmLookupDialog, kbNoKey, hcNoContext) +
-               *new TMenuItem("~P~icture", cmPictureDialog, kbNoKey, hcNoContext) +
-               *new TMenuItem("~M~ore pictures", cmMorePicturesDialog, kbNoKey, hcNoContext) +
-               *new TMenuItem("~D~erived classes", cmDerivedDialog, kbNoKey, hcNoContext) +
-               newLine() + *new TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt+X"));
+    TSubMenu* menu = new (std::nothrow) TSubMenu("~V~alidator Examples", kbAltF, hcNoContext);
+    if (menu == nullptr) return nullptr;
+    *menu + new (std::nothrow) TMenuItem("~F~ilter", cmFilterDialog, kbNoKey, hcNoContext) +
+        new (std::nothrow) TMenuItem("~R~ange", cmRangeDialog, kbNoKey, hcNoContext) +
+        new (std::nothrow) TMenuItem("~S~tring Lookup", cmLookupDialog, kbNoKey, hcNoContext) +
+        new (std::nothrow) TMenuItem("~P~icture", cmPictureDialog, kbNoKey, hcNoContext) +
+        new (std::nothrow)
+            TMenuItem("~M~ore pictures", cmMorePicturesDialog, kbNoKey, hcNoContext) +
+        new (std::nothrow) TMenuItem("~D~erived classes", cmDerivedDialog, kbNoKey, hcNoContext) +
+        newLine() + new (std::nothrow) TMenuItem("E~x~it", cmQuit, kbAltX, hcNoContext, "Alt+X");
+    TMenuBar* bar = new (std::nothrow) TMenuBar(r, *menu);
+    if (bar == nullptr) deleteItems(menu);
+    return bar;
 }

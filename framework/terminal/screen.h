@@ -30,6 +30,9 @@ enum class ColourMode : uchar {
 
 class TScreenDriver {
 public:
+    // No screen is taken to have more columns or rows than this.
+    static constexpr int maxSide = 1024;
+
     virtual ~TScreenDriver() = default;
 
     // Columns (x) and rows (y) of the screen now.

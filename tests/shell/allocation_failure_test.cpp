@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "shell/myapp.h"
 #include "support/app_on_screen.h"
 #include "support/message_log.h"
+#include "support/screen_driver.h"
 
 namespace {
 
@@ -46,6 +48,28 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
 
 namespace {
 
+// Runs `failing` with allocation n failing, then `check` with none failing, for n = 1, 2, ...
+// until a run of `failing` in which no allocation failed; returns that n.
+template <class Failing, class Check>
+long everyPointInTurn(Failing failing, Check check) {
+    long n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
+        allocations = 0;
+        failed = false;
+        failAt = n;
+        failing();
+        failAt = 0;
+        check();
+        if (!failed) break;  // the whole step ran with fewer allocations than n
+        if (n >= 100000) {
+            ADD_FAILURE() << "no end to the allocations";
+            break;
+        }
+    }
+    return n;
+}
+
 struct Operation {
     ushort command;
     std::size_t recordSize;  // 0: the dialog has no record
@@ -70,25 +94,21 @@ class AllocationFailure : public testing::TestWithParam<Operation> {
 };
 
 TEST_P(AllocationFailure, EveryPointInTurn) {
-    long n = 1;
-    for (;; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " fails");
-        allocations = 0;
-        failed = false;
-        failAt = n;
-        TEvent e = messageEvent(evCommand, GetParam().command);
-        shownSizes_.clear();
-        on_.app.handleEvent(e);
-        failAt = 0;
-        EXPECT_EQ(e.what, evNothing);
-        EXPECT_EQ(TProgram::deskTop->current, nullptr) << "a dialog stayed behind";
-        // A dialog that is shown exchanges exactly its record, never more or less.
-        if (GetParam().recordSize != 0) {
-            for (std::size_t size : shownSizes_) EXPECT_EQ(size, GetParam().recordSize);
-        }
-        if (!failed) break;  // the whole operation ran with fewer allocations than n
-        ASSERT_LT(n, 100000) << "no end to the allocations";
-    }
+    TEvent e;
+    const long n = everyPointInTurn(
+        [&] {
+            e = messageEvent(evCommand, GetParam().command);
+            shownSizes_.clear();
+            on_.app.handleEvent(e);
+        },
+        [&] {
+            EXPECT_EQ(e.what, evNothing);
+            EXPECT_EQ(TProgram::deskTop->current, nullptr) << "a dialog stayed behind";
+            // A dialog that is shown exchanges exactly its record, never more or less.
+            if (GetParam().recordSize != 0) {
+                for (std::size_t size : shownSizes_) EXPECT_EQ(size, GetParam().recordSize);
+            }
+        });
     EXPECT_GT(n, 10) << "the dialog hardly allocated anything: are the allocations counted?";
 }
 
@@ -100,5 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Operation{cmMorePicturesDialog, sizeof(MorePicturesDialogData)},
                     Operation{cmDerivedDialog, sizeof(DerivedDialogData)}),
     [](const auto& info) { return std::to_string(info.param.command); });
+
+// Building the application with one failing allocation at every point in turn: what cannot be
+// made (the menu bar, the status line, one of their items) is missing, the rest is built, and
+// nothing is left behind once the application is shut down.
+TEST(AllocationFailureAtStart, EveryPointInTurn) {
+    TMemoryScreen screen;
+    ScopedScreenDriver driver(&screen);
+    std::optional<TMyApp> app;
+    const long n = everyPointInTurn(
+        [&] { app.emplace(); },
+        [&] {
+            EXPECT_TRUE(TProgram::menuBar != nullptr || TProgram::statusLine != nullptr)
+                << "one failure took both the menu bar and the status line";
+            app->shutDown();
+            app.reset();
+        });
+    EXPECT_GT(n, 10) << "the application hardly allocated anything: are the allocations counted?";
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "framework/commands.h"
 #include "framework/msgbox.h"
+#include "support/message_box_hook.h"
 
 class MessageLog {
   public:
