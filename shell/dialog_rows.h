@@ -10,6 +10,8 @@
 #include "framework/label.h"
 #include "framework/program.h"
 #include "framework/strutil.h"
+#include "shell/picture_rows.h"
+#include "validation/picture_validator.h"
 #include "validation/validator.h"
 
 namespace dialog_rows {
@@ -33,6 +35,19 @@ inline TInputLine* newLine(const TRect& bounds, int length, TValidator* v) {
 inline void insertRow(TDialog* d, TInputLine* line, const TRect& labelBounds, const char* text) {
     d->insert(line);
     d->insert(new (std::nothrow) TLabel(labelBounds, text, line));
+}
+
+// One picture-validated line per row, from row 2 down: the line from column lineX to the row's
+// end, its label ending one blank column before it.
+template <std::size_t N>
+inline void insertPictureRows(TDialog* d, const PictureRow (&rows)[N], int lineX) {
+    int y = 2;
+    for (const PictureRow& r : rows) {
+        TValidator* v = new (std::nothrow) TPXPictureValidator(r.picture, r.autoFill);
+        insertRow(d, newLine(TRect(lineX, y, r.lineEndX, y + 1), r.length, v),
+                  TRect(r.labelX, y, lineX - 1, y + 1), r.label);
+        ++y;
+    }
 }
 
 // The OK button inserted last, then the focus moved on to the first input line.

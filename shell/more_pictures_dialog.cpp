@@ -3,8 +3,6 @@
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include "shell/picture_rows.h"
-#include "validation/picture_validator.h"
 
 using namespace dialog_rows;
 
@@ -19,13 +17,7 @@ void TMyApp::runMorePicturesDialog() {
 
     TDialog* dialog = newDialog(TRect(0, 0, 80, 23), "More Picture Validators");
     if (dialog == nullptr) return;
-    int y = 2;
-    for (const PictureRow& r : kMorePicturesDialogRows) {
-        TValidator* v = new (std::nothrow) TPXPictureValidator(r.picture, r.autoFill);
-        insertRow(dialog, newLine(TRect(48, y, r.lineEndX, y + 1), r.length, v),
-                  TRect(r.labelX, y, 47, y + 1), r.label);
-        ++y;
-    }
+    insertPictureRows(dialog, kMorePicturesDialogRows, 48);
     finish(dialog, TRect(35, 20, 45, 22));
 
     MorePicturesDialogData data;

@@ -3,8 +3,6 @@
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include "shell/picture_rows.h"
-#include "validation/picture_validator.h"
 
 using namespace dialog_rows;
 
@@ -22,13 +20,7 @@ void TMyApp::runPictureDialog() {
 
     TDialog* dialog = newDialog(TRect(0, 2, 80, 20), "Picture Validators");
     if (dialog == nullptr) return;
-    int y = 2;
-    for (const PictureRow& r : kPictureDialogRows) {
-        TValidator* v = new (std::nothrow) TPXPictureValidator(r.picture, r.autoFill);
-        insertRow(dialog, newLine(TRect(46, y, r.lineEndX, y + 1), r.length, v),
-                  TRect(r.labelX, y, 45, y + 1), r.label);
-        ++y;
-    }
+    insertPictureRows(dialog, kPictureDialogRows, 46);
     finish(dialog, TRect(37, 15, 47, 17));
 
     PictureDialogData data;
