@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kMaxScreenSide = 1024;
 constexpr ushort kCtrlZ = 0x2C1A;
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
@@ -229,8 +228,8 @@ void TCursesScreen::updateSize() {
         rows = getmaxy(stdscr);
         cols = getmaxx(stdscr);
     }
-    rows = std::clamp(rows, 1, kMaxScreenSide);
-    cols = std::clamp(cols, 1, kMaxScreenSide);
+    rows = std::clamp(rows, 1, TScreenDriver::maxSide);
+    cols = std::clamp(cols, 1, TScreenDriver::maxSide);
     // resize_term only resizes ncurses' windows; resizeterm would also queue a resize key.
     if (rows != getmaxy(stdscr) || cols != getmaxx(stdscr)) resize_term(rows, cols);
     size_ = TPoint(cols, rows);
