@@ -10,10 +10,10 @@ set(CPACK_PACKAGE_NAME valdemo)
 set(CPACK_PACKAGE_VENDOR "The valdemo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "data-entry validation demonstration for text terminals")
 set(CPACK_PACKAGE_DESCRIPTION
-  "A full-screen text-mode program showing validated input lines: character filters, integer\n\
-ranges, string lists and picture masks with auto-fill. The package also holds the static\n\
-libraries and headers of its text-mode framework and validators, with a CMake package and\n\
-pkg-config files, for use in other programs.")
+  "A full-screen text-mode program showing validated input lines: character\n\
+filters, integer ranges, string lists and picture masks with auto-fill.\n\
+The package also holds the static libraries and headers of its text-mode\n\
+framework and validators, with a CMake package and pkg-config files.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
