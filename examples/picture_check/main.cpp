@@ -1,7 +1,7 @@
 // picture_check [--fill] PICTURE TEXT...: matches each TEXT against PICTURE and prints the result
 // and the text as the picture rewrote it, tab-separated. Without arguments it runs a few of its
-// own. It also checks that stream classes it never names are registered, which holds only when
-// the validator archives were linked whole.
+// own, whose output is expected.txt. It also checks that stream classes it never names are
+// registered, which holds only when the validator archives were linked whole.
 #include <cstdio>
 #include <cstring>
 
