@@ -2,22 +2,28 @@
 // and the text as the picture rewrote it, tab-separated. Without arguments it runs a few of its
 // own, whose output is expected.txt. It also checks that stream classes it never names are
 // registered, which holds only when the validator archives were linked whole.
-#include <cstdio>
-#include <cstring>
-
 #include <valdemo/framework/stream.h>
 #include <valdemo/validation/picture_validator.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 const char* resultName(PictureResult r) {
     switch (r) {
-        case Complete: return "Complete";
-        case Partial: return "Partial";
-        case Empty: return "Empty";
-        case Mismatch: return "Mismatch";
-        case BadPicture: return "BadPicture";
-        default: return "?";
+        case Complete:
+            return "Complete";
+        case Partial:
+            return "Partial";
+        case Empty:
+            return "Empty";
+        case Mismatch:
+            return "Mismatch";
+        case BadPicture:
+            return "BadPicture";
+        default:
+            return "?";
     }
 }
 
@@ -47,7 +53,8 @@ int main(int argc, char** argv) {
     int first = 1;
     const bool fill = argc > 1 && std::strcmp(argv[1], "--fill") == 0;
     if (fill) ++first;
-    if (argc - first >= 2) return check(argv[first], fill, argv + first + 1, argc - first - 1) ? 0 : 1;
+    if (argc - first >= 2)
+        return check(argv[first], fill, argv + first + 1, argc - first - 1) ? 0 : 1;
 
     const char* zips[] = {"12345", "12345-67", "1234a"};
     const char* phones[] = {"(555)123-4567", "555"};
