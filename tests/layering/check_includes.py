@@ -49,6 +49,9 @@ LAYERS = {
     "tests": {"folders": ["tests"], "may_include": ANY},
     "fuzz": {"folders": ["fuzz"], "may_include": ANY},
     "bench": {"folders": ["bench"], "may_include": ANY},
+    # Programs built against an installed engine, as any other consumer would build them.
+    "examples": {"folders": ["examples"],
+                 "may_include": ["custom", "validation", "framework", "terminal core"]},
 }
 
 # Headers a layer may include although their layer is not in its list: known debts, kept here so
