@@ -8,7 +8,7 @@ struct TColourFacts {
     bool noColor = false;        // NO_COLOR is set (to anything, empty included)
     bool canSetColours = false;  // the terminal can set both colours (setaf/setab or setf/setb)
     int colours = 0;             // terminfo colors (-1 or 0 when absent)
-    bool rgbFlag = false;        // terminfo RGB or Tc: setaf takes 0xRRGGBB
+    bool rgbFlag = false;        // terminfo RGB or Tc: the terminal shows direct colour
     const char* colorterm = nullptr;  // COLORTERM, null when unset
 };
 

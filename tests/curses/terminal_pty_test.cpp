@@ -467,6 +467,12 @@ TEST(TerminalPty, ColoursAndCharacterSet) {
         {kXterm, "\x1b[38;5;231m\x1b[48;5;19mREADY"},
         {with(kXterm, "COLORTERM", "truecolor"), "COLOURS 16777216 MONO 0"},
         {with(kXterm, "COLORTERM", "24bit"), "\x1b[38;2;255;255;255m\x1b[48;2;0;0;170mREADY"},
+        // Tc says the terminal shows direct colour, not that setaf takes RGB values: kitty's
+        // setaf is indexed, so the colours go in the literal form.
+        {with(with(kXterm, "TERM", "xterm-kitty"), "COLORTERM", "truecolor"),
+         "\x1b[38;2;255;255;255m\x1b[48;2;0;0;170mREADY"},
+        // The RGB flag of a direct-colour description: setaf takes 0xRRGGBB.
+        {with(kXterm, "TERM", "xterm-direct"), "\x1b[38:2::255:255:255m"},
         {with(kXterm, "TERM", "xterm"), "COLOURS 8 MONO 0"},
         {with(with(kXterm, "TERM", "xterm"), "COLORTERM", "truecolor"), "COLOURS 16777216 MONO 0"},
         {with(with(kXterm, "NO_COLOR", ""), "COLORTERM", "truecolor"), "COLOURS 0 MONO 1"},

@@ -131,7 +131,9 @@ TTermCaps terminfoCaps(int& colours, const TCapabilityExpander& expander) {
             if (ansi) {
                 c.setForeground = ansiFg;
                 c.setBackground = ansiBg;
-                c.directRgb = terminfoRgb();
+                // Only the RGB flag makes setaf take 0xRRGGBB; Tc (kitty, tmux) only says the
+                // terminal shows direct colour, and its setaf stays indexed.
+                c.directRgb = terminfoFlag("RGB");
             }
             for (int n = 0; n < std::min(colours, 16); ++n) {
                 const int code = ansi ? n : (n & ~5) | ((n & 1) << 2) | ((n & 4) >> 2);

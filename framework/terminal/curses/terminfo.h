@@ -21,7 +21,7 @@ std::string terminfoText(const char* name);
 bool terminfoFlag(const char* name);
 // A numeric capability, -1 when the terminal lacks it.
 int terminfoNumber(const char* name);
-// The RGB flag of direct-colour descriptions, or tmux's Tc: setaf takes 0xRRGGBB.
+// The RGB flag of direct-colour descriptions, or the Tc flag: the terminal shows direct colour.
 bool terminfoRgb();
 // Whether the terminal can set colours at all (ncurses' has_colors).
 bool terminfoCanSetColours();
