@@ -2,7 +2,8 @@
 // terminal sequences); the rest is a series of chunks, each a length byte (low 5 bits), that
 // many input bytes and a byte whose bit 0 lets the Esc delay run out after the chunk and whose
 // other bits advance the clock. Checked: the buffer stays bounded, every event is a well-formed
-// key or mouse event, and after a timeout the decoder reads a plain key as that key.
+// key or mouse event, the keyboard protocol's answer never changes once known, and after a
+// timeout the decoder reads a plain key as that key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.addSequence("\x1bOw", kbHome, kbCtrlShift);
     }
     std::uint64_t now = 0;
+    TKeyDecoder::KeyboardProtocol answer = TKeyDecoder::KeyboardProtocol::unknown;
     std::size_t i = 1;
     while (i < size) {
         const std::size_t length = data[i++] & 0x1F;
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now);
         i += n;
         check(d.bufferedBytes() <= TKeyDecoder::kMaxSequence);
+        check(answer == TKeyDecoder::KeyboardProtocol::unknown || d.keyboardProtocol() == answer);
+        answer = d.keyboardProtocol();
         drainAndCheck(d);
         if (i < size) {
             const std::uint8_t control = data[i++];

@@ -295,6 +295,14 @@ void TKeyDecoder::finishCsi(const std::string& seq, uchar f, std::string_view bo
         mouse(b & 3, p[1] - 1, p[2] - 1, f == 'M', (b & 32) != 0, mouseState(b));
         return;
     }
+    if (!body.empty() && body[0] == '?') {
+        finishReply(f, body.substr(1));
+        return;
+    }
+    if (f == 'u') {
+        protocolKey(body);
+        return;
+    }
     if (!parseParams(body, p, count)) return;  // private or unknown forms
 
     if (f == 'M' && count == 0) {
@@ -328,6 +336,60 @@ void TKeyDecoder::finishCsi(const std::string& seq, uchar f, std::string_view bo
         const ushort state = modifierState(count == 2 ? p[1] : 0);
         key(withCtrl(code, state), state);
     }
+}
+
+void TKeyDecoder::finishReply(uchar f, std::string_view body) {
+    if (body.find_first_not_of("0123456789;") != std::string_view::npos) return;
+    if (keyboardProtocol_ != KeyboardProtocol::unknown) return;
+    if (f == 'u')
+        keyboardProtocol_ = KeyboardProtocol::supported;
+    else if (f == 'c')
+        keyboardProtocol_ = KeyboardProtocol::unsupported;  // the sentinel came first
+}
+
+void TKeyDecoder::protocolKey(std::string_view body) {
+    TProtocolKey k;
+    if (!parseProtocolKey(body, k) || k.event == 3) return;  // malformed, or a key let go
+    bool foreign = false;
+    const ushort state = protocolModifierState(k.mods, foreign);
+    if (foreign) return;
+    const int c = k.code;
+    switch (c) {
+        case kEsc:
+            key(kbEsc, state);
+            return;
+        case '\r':
+            key(kbEnter, state);
+            return;
+        case '\t':
+            key(state & kbLeftShift ? kbShiftTab : kbTab, state);
+            return;
+        case 0x08:
+        case 0x7F:
+            key(kbBack, state);
+            return;
+        default:
+            break;
+    }
+    if (ushort code = protocolKeypadKey(c); code != 0) {
+        key(withCtrl(code, state), state);
+        return;
+    }
+    if (c >= 0x20 && c < 0x7F) {
+        // What the same keys send on a legacy terminal: Ctrl makes the control byte, Alt its
+        // Alt code, Shift the capital (the protocol names a letter key by its small letter).
+        uchar b = static_cast<uchar>(c);
+        if ((state & kbCtrlShift) && controlByte(c) >= 0) b = static_cast<uchar>(controlByte(c));
+        if ((state & kbLeftShift) && b >= 'a' && b <= 'z') b = static_cast<uchar>(b - 'a' + 'A');
+        const ushort code = b == kEsc ? kbEsc : (state & kbAltShift) ? altKey(b) : plainKey(b);
+        if (code != 0) key(code, state);
+        return;
+    }
+    // Other characters by their code point; the protocol's private-use keys (F13 and up, media
+    // and modifier keys) have no PC code.
+    if (c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xE000 && c <= 0xF8FF) &&
+        !(c >= 0xD800 && c <= 0xDFFF))
+        character(static_cast<char32_t>(c), state);
 }
 
 void TKeyDecoder::finishSs3(uchar f, std::string_view body) {

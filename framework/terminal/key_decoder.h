@@ -13,6 +13,14 @@
 //   over the built-in ones;
 // - Alt+key as Esc followed by the key (Alt+letter gives the letter's Alt code, other keys their
 //   own code with kbAltShift set); an Esc alone is delivered only when timeout() is called;
+// - the progressive keyboard enhancement protocol's key forms, which a terminal sends once the
+//   driver has pushed "disambiguate escape codes" ("Esc [ > 1 u"): "Esc [ code ; mods u" for
+//   Esc, Enter, Tab, Backspace, Alt, Ctrl and Shift with a character key and the keypad, with the
+//   protocol's modifier bits (Meta counts as Alt; keys with Super or Hyper and releases are
+//   swallowed), and the legacy "Esc [ n ~" and "Esc [ 1 ; mods X" forms for the other keys;
+// - its answers to the driver's query: "Esc [ ? flags u" says the terminal speaks that protocol,
+//   the primary device attributes "Esc [ ? ... c" (asked for right after it) that the query got
+//   no other answer; both are swallowed and only change keyboardProtocol();
 // - SGR mouse reports (CSI < b ; x ; y M/m) and the older X10 form (CSI M b x y), as evMouseDown,
 //   evMouseUp and evMouseMove with 0-based screen coordinates; a second press of the same button
 //   at the same place within the double-click time carries meDoubleClick;
@@ -76,8 +84,18 @@ class TKeyDecoder {
     bool next(TEvent& event);
     std::size_t queued() const { return events_.size(); }
 
-    // Drops everything half-decoded and every queued event (the terminal was handed back).
+    // Drops everything half-decoded and every queued event (the terminal was handed back). What
+    // the terminal said of the keyboard protocol is kept.
     void reset();
+
+    // True while the only thing pending is one Esc byte: a terminal in the keyboard protocol
+    // sends the Esc key as "Esc [ 27 u", so such a byte needs no Esc delay there.
+    bool loneEscPending() const { return state_ == State::esc; }
+
+    // What the terminal's replies said of the keyboard protocol: unknown until "Esc [ ? flags u"
+    // (supported) or a device attributes reply before one (unsupported) has arrived; then fixed.
+    enum class KeyboardProtocol { unknown, supported, unsupported };
+    KeyboardProtocol keyboardProtocol() const { return keyboardProtocol_; }
 
     // Bytes held for an unfinished sequence (never more than kMaxSequence).
     std::size_t bufferedBytes() const { return seq_.size(); }
@@ -112,6 +130,8 @@ class TKeyDecoder {
     void finishCsi(const std::string& seq, uchar finalByte, std::string_view body);
     void finishSs3(uchar finalByte, std::string_view body);
     void finishX10();
+    void finishReply(uchar finalByte, std::string_view body);
+    void protocolKey(std::string_view body);
     bool matchExtra();
     void character(char32_t ch, ushort controlKeyState);
     void key(ushort keyCode, ushort controlKeyState = 0);
@@ -141,6 +161,8 @@ class TKeyDecoder {
     TPoint lastDownWhere_{-1, -1};
     std::uint64_t lastDownTime_ = 0;
     bool lastDownWasDouble_ = false;
+
+    KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::unknown;
 
     std::vector<Extra> extras_;
     std::deque<TEvent> events_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -119,6 +120,85 @@ bool parseParams(std::string_view text, std::array<int, kMaxParams>& out, int& c
         }
     }
     return true;
+}
+
+namespace {
+
+// A number of at most five digits (kMaxParamValue * 10 + 9 bounds longer ones); empty is `empty`.
+bool parseNumber(std::string_view text, int empty, int& out) {
+    out = text.empty() ? empty : 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        out = std::min(out * 10 + (c - '0'), kMaxParamValue * 10 + 9);
+    }
+    return true;
+}
+
+// Splits `text` at the first `sep`: `head` before it, `text` after it (empty when none).
+std::string_view cut(std::string_view& text, char sep, bool& more) {
+    const std::size_t at = text.find(sep);
+    more = at != std::string_view::npos;
+    const std::string_view head = text.substr(0, at);
+    text = more ? text.substr(at + 1) : std::string_view();
+    return head;
+}
+
+}  // namespace
+
+bool parseProtocolKey(std::string_view text, TProtocolKey& out) {
+    out = TProtocolKey{};
+    bool more = false;
+    std::string_view key = cut(text, ';', more);
+    bool hasMods = more;
+    std::string_view mods = cut(text, ';', more);
+    // The text field: code points separated by ':'.
+    if (text.find_first_not_of("0123456789:") != std::string_view::npos) return false;
+    // The key: its code, then up to two alternates (shifted and base layout keys).
+    bool sub = false;
+    if (!parseNumber(cut(key, ':', sub), -1, out.code) || out.code < 0) return false;
+    for (int i = 0; sub && i < 2; ++i) {
+        int alternate = 0;
+        if (!parseNumber(cut(key, ':', sub), 0, alternate)) return false;
+    }
+    if (sub) return false;
+    if (!hasMods) return true;
+    if (!parseNumber(cut(mods, ':', sub), 1, out.mods)) return false;
+    if (sub && (!parseNumber(cut(mods, ':', sub), 1, out.event) || sub)) return false;
+    return true;
+}
+
+ushort protocolModifierState(int m, bool& foreign) {
+    foreign = false;
+    if (m < 2) return 0;
+    const int bits = m - 1;
+    foreign = (bits & (8 | 16)) != 0;
+    ushort state = 0;
+    if (bits & 1) state |= kbLeftShift;
+    if (bits & (2 | 32)) state |= kbAltShift;
+    if (bits & 4) state |= kbCtrlShift;
+    return state;
+}
+
+ushort protocolKeypadKey(int code) {
+    // KP_0 to KP_9, then KP_DECIMAL, DIVIDE, MULTIPLY, SUBTRACT, ADD, ENTER, EQUAL, SEPARATOR,
+    // LEFT, RIGHT, UP, DOWN, PAGE_UP, PAGE_DOWN, HOME, END, INSERT, DELETE.
+    constexpr int kFirst = 57399;
+    static constexpr ushort kEditing[] = {kbLeft, kbRight, kbUp,  kbDown, kbPgUp,
+                                          kbPgDn, kbHome,  kbEnd, kbIns,  kbDel};
+    static constexpr std::string_view kText = "0123456789./*-+\r=,";
+    if (code < kFirst) return 0;
+    const auto i = static_cast<std::size_t>(code - kFirst);
+    if (i < kText.size()) return keyCodeForChar(static_cast<uchar>(kText[i]));
+    if (i - kText.size() < std::size(kEditing)) return kEditing[i - kText.size()];
+    return 0;
+}
+
+int controlByte(int c) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 1;
+    if (c >= '@' && c <= '_') return c - '@';
+    if (c == '?') return 0x7F;
+    if (c == ' ') return 0;
+    return -1;
 }
 
 ushort mouseState(int button) {

@@ -447,3 +447,127 @@ TEST(KeyDecoder, ResetDropsHalfDecodedInput) {
     d.feed("5D");
     EXPECT_EQ(drain(d), (Events{"K:0635", "K:2044"}));
 }
+
+// What a terminal in the keyboard protocol with "disambiguate escape codes" sends: the same PC
+// keys as the legacy bytes of those keys.
+TEST(KeyDecoder, KeyboardProtocolKeys) {
+    runTable({
+        {"Esc", "\x1b[27u", {"K:011B"}},
+        {"Esc then a letter", "\x1b[27ux", {"K:011B", "K:2D78"}},
+        {"Shift+Esc", "\x1b[27;2u", {"K:011B/2"}},
+        {"Alt+x", "\x1b[120;3u", {"K:2D00/8"}},
+        {"Alt+Shift+x", "\x1b[120;4u", {"K:2D00/A"}},
+        {"Alt+v", "\x1b[118;3u", {"K:2F00/8"}},
+        {"Alt+1", "\x1b[49;3u", {"K:7800/8"}},
+        {"Alt+[", "\x1b[91;3u", {"K:1A5B/8"}},
+        {"Alt+period", "\x1b[46;3u", {"K:342E/8"}},
+        {"Meta counts as Alt", "\x1b[120;33u", {"K:2D00/8"}},
+        {"Ctrl+a", "\x1b[97;5u", {"K:1E01/4"}},
+        {"Ctrl+z suspends as 0x1A does", "\x1b[122;5u", {"K:2C1A/4"}},
+        {"Ctrl+[ is Esc", "\x1b[91;5u", {"K:011B/4"}},
+        {"Ctrl+Alt+a", "\x1b[97;7u", {"K:1E01/C"}},
+        {"Ctrl+space is no key, as NUL", "\x1b[32;5u", {}},
+        {"Ctrl+1 keeps the digit", "\x1b[49;5u", {"K:0231/4"}},
+        {"Shift+a", "\x1b[97;2u", {"K:1E41/2"}},
+        {"plain letter", "\x1b[97u", {"K:1E61"}},
+        {"Enter with Ctrl", "\x1b[13;5u", {"K:1C0D/4"}},
+        {"Alt+Enter", "\x1b[13;3u", {"K:1C0D/8"}},
+        {"Tab with Ctrl", "\x1b[9;5u", {"K:0F09/4"}},
+        {"Shift+Tab", "\x1b[9;2u", {"K:0F00/2"}},
+        {"Alt+Backspace", "\x1b[127;3u", {"K:0E08/8"}},
+        {"Ctrl+Backspace", "\x1b[127;5u", {"K:0E08/4"}},
+        {"Alt+e acute by code point", "\x1b[233;3u", {"K:0082/8"}},
+        {"character without a CP437 form", "\x1b[8364;3u", {}},
+        {"keypad Enter", "\x1b[57414u", {"K:1C0D"}},
+        {"keypad 5", "\x1b[57404u", {"K:0635"}},
+        {"keypad plus", "\x1b[57413u", {"K:0D2B"}},
+        {"keypad Ctrl+Left", "\x1b[57417;5u", {"K:7300/4"}},
+        {"keypad Delete", "\x1b[57426u", {"K:5300"}},
+        {"keypad Begin has no code", "\x1b[57427u", {}},
+        {"F13 and private-use keys have no code", "\x1b[57376u\x1b[57441;2u", {}},
+        {"lock modifiers are ignored", "\x1b[120;195u", {"K:2D00/8"}},
+        {"Super and Hyper are swallowed", "\x1b[120;9u\x1b[120;17u", {}},
+        {"a release is swallowed", "\x1b[27;1:3u", {}},
+        {"press and repeat", "\x1b[27;1:1u\x1b[27;1:2u", {"K:011B", "K:011B"}},
+        {"alternate keys are skipped", "\x1b[97:65;3u", {"K:1E00/8"}},
+        {"empty alternate", "\x1b[97::97;5u", {"K:1E01/4"}},
+        {"text field is skipped", "\x1b[97;3;97u", {"K:1E00/8"}},
+        {"empty modifiers", "\x1b[27;u", {"K:011B"}},
+        // The legacy forms it keeps for the other keys.
+        {"F1 CSI", "\x1b[P", {"K:3B00"}},
+        {"F3 as 13~", "\x1b[13~", {"K:3D00"}},
+        {"Ctrl+F5", "\x1b[15;5~", {"K:3F00/4"}},
+        {"Shift+F1", "\x1b[1;2P", {"K:3B00/2"}},
+        {"Ctrl+Left", "\x1b[1;5D", {"K:7300/4"}},
+        {"Alt+Delete", "\x1b[3;3~", {"K:5300/8"}},
+    });
+}
+
+TEST(KeyDecoder, MalformedKeyboardProtocolKeysAreSwallowed) {
+    runTable({
+        {"no code",
+         "\x1b[u"
+         "a",
+         {"K:1E61"}},
+        {"empty code with modifiers", "\x1b[;3u", {}},
+        {"four fields", "\x1b[97;3;97;1u", {}},
+        {"three alternates", "\x1b[97:1:2:3;3u", {}},
+        {"two event types", "\x1b[97;3:1:1u", {}},
+        {"other bytes in a field", "\x1b[9=;3u", {}},
+        {"huge code", "\x1b[99999999999;3u", {}},
+        {"huge modifiers", "\x1b[97;99999999u", {}},
+        {"C1 control code point", "\x1b[133u", {}},
+        {"surrogate code point", "\x1b[55296u", {}},
+        {"past U+10FFFF", "\x1b[1114112u", {}},
+        {"other private forms", "\x1b[>1u\x1b[=5u\x1b[?1;2$y", {}},
+    });
+}
+
+// The terminal's answers to "Esc [ ? u" and the device attributes request behind it: swallowed,
+// whole or in pieces, between keys; only the first answer decides.
+TEST(KeyDecoder, KeyboardProtocolReplies) {
+    using KP = TKeyDecoder::KeyboardProtocol;
+    struct R {
+        const char* name;
+        std::vector<std::string> reads;
+        KP answer;
+        Events events;
+    };
+    const std::vector<R> cases = {
+        {"nothing yet", {"a"}, KP::unknown, {"K:1E61"}},
+        {"flags then attributes", {"\x1b[?0u\x1b[?62;22c"}, KP::supported, {}},
+        {"flags alone", {"\x1b[?1u"}, KP::supported, {}},
+        {"attributes alone", {"\x1b[?1;2c"}, KP::unsupported, {}},
+        {"attributes first fix the answer", {"\x1b[?62c", "\x1b[?0u"}, KP::unsupported, {}},
+        {"split reply", {"\x1b[", "?", "0", "u", "\x1b[?6", "2c"}, KP::supported, {}},
+        {"keys around it",
+         {"x\x1b[?0u\x1b[27u", "\x1b[?62;c\x1b[1;5D"},
+         KP::supported,
+         {"K:2D78", "K:011B", "K:7300/4"}},
+        {"a malformed reply says nothing", {"\x1b[?0=u\x1b[?6?c"}, KP::unknown, {}},
+    };
+    for (const R& c : cases) {
+        TKeyDecoder d;
+        for (const std::string& r : c.reads) d.feed(r);
+        EXPECT_EQ(d.keyboardProtocol(), c.answer) << c.name;
+        EXPECT_EQ(drain(d), c.events) << c.name;
+        EXPECT_FALSE(d.pending()) << c.name;
+        d.reset();
+        EXPECT_EQ(d.keyboardProtocol(), c.answer) << c.name << ": lost on reset";
+    }
+}
+
+TEST(KeyDecoder, OnlyALoneEscIsALoneEsc) {
+    struct P {
+        std::string input;
+        bool lone;
+    };
+    const P cases[] = {
+        {"", false},         {"\x1b", true},   {"\x1b[", false},        {"\x1b[27", false},
+        {"\x1b[27u", false}, {"\x1b]", false}, {"\x1b]0;t\x1b", false}, {"\x1b\x1b", true}};
+    for (const P& c : cases) {
+        TKeyDecoder d;
+        d.feed(c.input);
+        EXPECT_EQ(d.loneEscPending(), c.lone) << testing::PrintToString(c.input);
+    }
+}

@@ -33,6 +33,15 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr char kMetaEscapeOn[] = "\x1b[?1036s\x1b[?1036h";
 constexpr char kMetaEscapeRestore[] = "\x1b[?1036r";
 
+// The progressive keyboard enhancement protocol: the query for its flags, with a request for the
+// primary device attributes behind it that every terminal answers, so that the end of the answer
+// is known without a timeout; and the push of "disambiguate escape codes" and its pop. Terminals
+// keep one stack for each screen: the push is made on the alternate screen and popped before it
+// is left.
+constexpr char kKeyboardQuery[] = "\x1b[?u\x1b[c";
+constexpr char kKeyboardPush[] = "\x1b[>1u";
+constexpr char kKeyboardPop[] = "\x1b[<u";
+
 // The screen that has the terminal, for the exit hooks.
 TCursesScreen* gScreen = nullptr;
 
@@ -122,6 +131,9 @@ bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) 
         terminalColours(env, terminfoCanSetColours(), terminfoNumber("colors"), terminfoRgb());
     renderer_.setup(terminfoCaps(colours_, expander_), colours_);
     setupGlyphs(env.term);
+    // The query is CSI syntax: only terminals that address the cursor that way are sent it, so
+    // that no other kind shows it as text.
+    askKeyboard_ = terminfoText("cup").rfind("\x1b[", 0) == 0;
     enterScreen_ = terminfoText("smcup");
     leaveScreen_ = terminfoText("rmcup");
     out_.reserve(16384);
@@ -176,6 +188,8 @@ void TCursesScreen::takeTerminal(bool first) {
         doupdate();
     }
     out_ = modes_.takeSequence(first);
+    // Asked once; the answer arrives with the input and is acted on in waitEvent.
+    if (first && askKeyboard_) out_ += kKeyboardQuery;
     writeAll(kTerminalOut, out_.data(), out_.size());
     setTerminalTaken(true);
     renderer_.invalidate();
@@ -204,6 +218,7 @@ void TCursesScreen::buildModes() {
         {"", clearAway, false},
         {kMetaEscapeOn, kMetaEscapeRestore, false},
         {kMouseOn, kMouseOff, false},
+        {keyboardProtocol_ ? kKeyboardPush : "", keyboardProtocol_ ? kKeyboardPop : "", false},
         // The renderer sets its own modes (attributes, character set, cursor) as it draws.
         {"", renderer_.resetSequence(), false},
     });
@@ -285,12 +300,22 @@ bool TCursesScreen::signalEvent(TEvent& event) {
     return true;
 }
 
+void TCursesScreen::enableKeyboardProtocol() {
+    if (keyboardProtocol_ ||
+        decoder_.keyboardProtocol() != TKeyDecoder::KeyboardProtocol::supported)
+        return;
+    keyboardProtocol_ = true;
+    buildModes();  // every way out pops it from here on, a resume pushes it again
+    writeAll(kTerminalOut, kKeyboardPush, sizeof kKeyboardPush - 1);
+}
+
 bool TCursesScreen::readInput() {
     char buf[256];
     const ssize_t n = read(kTerminalIn, buf, sizeof buf);
     if (n > 0) {
         lastInputMs_ = nowMs();
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), lastInputMs_);
+        enableKeyboardProtocol();
         return true;
     }
     return n < 0 && (errno == EINTR || errno == EAGAIN);  // else the terminal is gone
@@ -311,11 +336,14 @@ bool TCursesScreen::waitEvent(TEvent& event) {
         // While a sequence is open, wait what is left of the Esc delay since the last byte came.
         // The delay ends it only when no more input is waiting, even if the delay passed while
         // the program was busy: bytes already there belong to the same burst (the rest of a
-        // control string split between reads must not be typed as keys).
+        // control string split between reads must not be typed as keys). In the keyboard
+        // protocol the Esc key comes as a sequence of its own, so a lone Esc byte waits no
+        // delay: it is Esc unless more input is waiting already.
         int timeoutMs = -1;
         if (decoder_.pending()) {
             const std::uint64_t elapsed = nowMs() - lastInputMs_;
-            const auto delay = static_cast<std::uint64_t>(escDelayMs_);
+            const bool noDelay = keyboardProtocol_ && decoder_.loneEscPending();
+            const auto delay = static_cast<std::uint64_t>(noDelay ? 0 : escDelayMs_);
             timeoutMs = elapsed >= delay ? 0 : static_cast<int>(delay - elapsed);
         }
         const int wake = wakeDescriptor();

@@ -13,6 +13,12 @@
 // (SIGTSTP or Ctrl+Z: restore and stop; on continuing the terminal is taken back and waitEvent
 // reports cmScreenChanged so that everything is drawn again). SIGWINCH resizes and also reports
 // cmScreenChanged. SIGPIPE is ignored. Only one screen exists at a time.
+//
+// Terminals that speak the progressive keyboard enhancement protocol are found by a query sent
+// with the first frame's set-up (its answer, or the device attributes behind it, comes with the
+// input; nothing waits for it). Where it is answered, "disambiguate escape codes" is pushed and
+// becomes one of the modes every way out undoes; the Esc key then arrives as a sequence of its
+// own and a lone Esc byte waits no Esc delay. Everywhere else the delay stays.
 #pragma once
 
 #include <cstdint>
@@ -69,10 +75,13 @@ class TCursesScreen : public TScreenDriver {
     void buildModes();
     bool signalEvent(TEvent& event);
     bool readInput();
+    void enableKeyboardProtocol();
 
     bool active_ = false;
     bool hungUp_ = false;
     bool utf8_ = false;
+    bool askKeyboard_ = false;       // the terminal is sent the keyboard protocol query
+    bool keyboardProtocol_ = false;  // "disambiguate escape codes" is pushed
     int colours_ = 0;
     int escDelayMs_ = kDefaultEscDelayMs;
     TPoint size_;
