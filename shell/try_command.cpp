@@ -229,9 +229,9 @@ TDialog* newTryDialog(const TryOptions& options) {
         return nullptr;
     }
     auto* report = new (std::nothrow) TReportText(TRect(kTextX, lineY + 2, kTextEndX, lineY + 3));
-    auto* dialog = report != nullptr ? new (std::nothrow) TTryDialog(
-                                           TRect(0, 0, kDialogWidth, lineY + 7), line,
-                                           validator, report)
+    auto* dialog = report != nullptr ? new (std::nothrow)
+                                           TTryDialog(TRect(0, 0, kDialogWidth, lineY + 7), line,
+                                                      validator, report)
                                      : nullptr;
     if (dialog == nullptr) {
         TObject::destroy(report);
@@ -239,13 +239,17 @@ TDialog* newTryDialog(const TryOptions& options) {
         return nullptr;
     }
     dialog->options |= ofCentered;
-    dialog->insert(new (std::nothrow) TStaticText(TRect(kTextX, 2, kTextEndX, 2 + rows), pictureText));
+    dialog->insert(new (std::nothrow)
+                       TStaticText(TRect(kTextX, 2, kTextEndX, 2 + rows), pictureText));
     dialog->insert(line);
-    dialog->insert(new (std::nothrow) TLabel(TRect(kTextX, lineY, kLineX - 1, lineY + 1), "~T~ext", line));
+    dialog->insert(new (std::nothrow)
+                       TLabel(TRect(kTextX, lineY, kLineX - 1, lineY + 1), "~T~ext", line));
     dialog->insert(report);
     const int buttonY = lineY + 4;
-    dialog->insert(new (std::nothrow) TButton(TRect(20, buttonY, 30, buttonY + 2), "O~K~", cmOK, bfDefault));
-    dialog->insert(new (std::nothrow) TButton(TRect(32, buttonY, 44, buttonY + 2), "Cancel", cmCancel, bfNormal));
+    dialog->insert(new (std::nothrow)
+                       TButton(TRect(20, buttonY, 30, buttonY + 2), "O~K~", cmOK, bfDefault));
+    dialog->insert(new (std::nothrow)
+                       TButton(TRect(32, buttonY, 44, buttonY + 2), "Cancel", cmCancel, bfNormal));
     dialog->selectNext(False);
     return dialog;
 }
@@ -261,7 +265,8 @@ int parseTryArguments(int argc, char** argv, TryOptions& options) {
             optionsEnded = true;
         } else if (!optionsEnded && std::strcmp(arg, "--fill") == 0) {
             options.autoFill = true;
-        } else if (options.picture == nullptr && (optionsEnded || arg[0] != '-' || arg[1] == '\0')) {
+        } else if (options.picture == nullptr &&
+                   (optionsEnded || arg[0] != '-' || arg[1] == '\0')) {
             options.picture = arg;
         } else {
             std::fprintf(stderr, "valdemo: unexpected argument '%s'\n%s", arg, kTryUsageLine);

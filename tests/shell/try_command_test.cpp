@@ -30,8 +30,8 @@ TEST(TryCommand, LongestForm) {
         {"*99999#", 255},
         {"Feb,Sep,J{an,u{n,l}}", 3},
         {"M{iss,s.,r{.,s.}}", 4},
-        {";*;{x", 3},         // escapes are single literals
-        {"{a;,b,cd}", 3},     // an escaped comma does not split
+        {";*;{x", 3},      // escapes are single literals
+        {"{a;,b,cd}", 3},  // an escaped comma does not split
         {"*#*#", 255},
         {"@", 1},
     };
