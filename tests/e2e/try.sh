@@ -57,5 +57,4 @@ e2e_wait_for "Status: Complete" || e2e_fail "no Complete report"
 e2e_keys M-k
 e2e_expect_clean_exit
 e2e_wait_for "XYZZY" || e2e_fail "the text is not on the terminal"
-e2e_lacks() { ! e2e_screen | grep -qF -- "$1"; }
-e2e_lacks "Picture Playground" || e2e_fail "the playground is still on the screen"
+! e2e_screen | grep -qF "Picture Playground" || e2e_fail "the playground is still on the screen"
