@@ -209,11 +209,20 @@ constexpr int kMaxPictureRows = 5;
 
 // The playground dialog, or null when a part of it cannot be created.
 TDialog* newTryDialog(const TryOptions& options) {
-    char pictureText[kEditBufferSize + 16];
-    std::snprintf(pictureText, sizeof pictureText, "Picture: %s", options.picture);
+    // The picture cut into rows of the text's width at any character, not at blanks, so that
+    // each of its characters, blanks included, stays visible where it is.
+    char labelled[kEditBufferSize + 16];
+    std::snprintf(labelled, sizeof labelled, "Picture: %s", options.picture);
+    constexpr int kWidth = kTextEndX - kTextX;
+    char pictureText[sizeof labelled + sizeof labelled / kWidth + 1];
+    int out = 0;
+    for (int i = 0; labelled[i] != '\0'; ++i) {
+        if (i > 0 && i % kWidth == 0) pictureText[out++] = '\n';
+        pictureText[out++] = labelled[i];
+    }
+    pictureText[out] = '\0';
     const int rows = std::clamp(
-        TStaticText::wrap(pictureText, kTextEndX - kTextX, [](const char*, int, bool) {}), 1,
-        kMaxPictureRows);
+        TStaticText::wrap(pictureText, kWidth, [](const char*, int, bool) {}), 1, kMaxPictureRows);
     const int lineY = 3 + rows;
     const int longest = longestPictureForm(options.picture);
     const int lineEndX = kLineX + std::clamp(longest + 2, 4, kTextEndX - kLineX);

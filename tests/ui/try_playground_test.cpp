@@ -109,4 +109,19 @@ TEST(TryPlayground, TheLineHoldsTheLongestForm) {
     }
 }
 
+// A long picture is cut at the text's width, not at blanks: a blank at the cut starts the next
+// row instead of disappearing into the break.
+TEST(TryPlayground, ALongPictureKeepsItsBlanks) {
+    const std::string picture = std::string(51, '#') + " @";  // the blank is character 61
+    TryOutcome outcome;
+    ui::Session s;
+    s.then([](const TMemoryScreen& scr) {
+        const TPoint at = scr.find("Picture: ###");
+        ASSERT_GE(at.y, 0) << scr.screenText();
+        EXPECT_EQ(scr.text(at.x, at.y, 60), "Picture: " + std::string(51, '#'));
+        EXPECT_EQ(scr.text(at.x, at.y + 1, 3), " @ ");
+    });
+    s.run<TTryApp>(TryOptions{picture.c_str(), false}, outcome);
+}
+
 }  // namespace
