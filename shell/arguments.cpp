@@ -8,12 +8,15 @@ namespace {
 
 constexpr char kUsageLine[] = "Usage: valdemo [--help | --version]\n";
 constexpr char kUsage[] =
+    "       valdemo try [--fill] [--] PICTURE\n"
     "A full-screen demonstration of validated data entry in the terminal.\n"
     "Keys: F10 or Alt-V opens the menu, Alt-X quits, Tab and Shift+Tab move between fields,\n"
     "Esc closes a dialog.\n"
     "Moving a dialog (to reach the parts a small screen cuts off): Ctrl+F5, then the arrow\n"
     "keys move it, Home/End/PgUp/PgDn take it to an edge, Enter keeps the new place and Esc\n"
-    "puts it back. With the mouse, drag it by its title bar.\n";
+    "puts it back. With the mouse, drag it by its title bar.\n"
+    "\"valdemo try\" opens one input line guarded by PICTURE and prints the text accepted by OK.\n"
+    "The keys, the mouse, the picture notation and the exit status: see valdemo(1).\n";
 
 }  // namespace
 

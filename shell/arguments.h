@@ -4,7 +4,7 @@
 // What handleArguments returns when the program is to run.
 constexpr int kRunProgram = -1;
 
-// Handles the arguments: "--help" prints a usage to standard output and returns 0, "--version"
+// Handles the arguments (the "try" command has its own, in try_command.h): "--help" prints a usage to standard output and returns 0, "--version"
 // prints "valdemo <version>" and returns 0, each only when alone; anything else prints a usage
 // error naming the first argument that is not understood or is one too many to standard error
 // and returns 2. Without arguments it prints nothing and returns kRunProgram.

@@ -1,11 +1,18 @@
 // Program entry: the arguments, the locale, then the one application object on the terminal.
 // The process ends through exit(), so the driver's exit hook restores the terminal; the
-// application object itself is never destroyed.
+// application object itself is never destroyed. The playground ("try") instead returns through
+// runOnTerminal, so that its text is printed only after the terminal is given back.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "framework/terminal/curses/curses_screen.h"
 #include "shell/arguments.h"
 #include "shell/myapp.h"
+#include "shell/try_command.h"
 
 namespace {
 
@@ -16,9 +23,53 @@ void runApplication() {
     std::exit(0);
 }
 
+TryOptions gTryOptions;
+TryOutcome gTryOutcome;
+
+void runPlayground() {
+    TTryApp app(gTryOptions, gTryOutcome);
+    app.run();
+    app.shutDown();
+}
+
+// 0 with the accepted text on standard output; 1 when the dialog was left without it (or the
+// terminal could not be taken); 2 for bad arguments.
+int runTryCommand(int argc, char** argv) {
+    const int status = parseTryArguments(argc, argv, gTryOptions);
+    if (status != kRunProgram) return status;
+    setProgramLocale();
+    // With standard output captured (text=$(valdemo try ...)) the screen goes to the
+    // controlling terminal and only the text to the original output.
+    int savedOut = -1;
+    if (isatty(STDOUT_FILENO) == 0) {
+        const int tty = open("/dev/tty", O_WRONLY | O_CLOEXEC);
+        if (tty >= 0) {
+            savedOut = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+            if (savedOut >= 0 && dup2(tty, STDOUT_FILENO) < 0) {
+                close(savedOut);
+                savedOut = -1;
+            }
+            close(tty);
+        }
+    }
+    const int terminal = runOnTerminal("valdemo", runPlayground);
+    if (savedOut >= 0) {
+        std::fflush(stdout);
+        dup2(savedOut, STDOUT_FILENO);
+        close(savedOut);
+    }
+    if (terminal != 0 || !gTryOutcome.accepted) return 1;
+    std::fwrite(gTryOutcome.text, 1, std::strlen(gTryOutcome.text), stdout);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], "try") == 0) {
+        return runTryCommand(argc - 2, argv + 2);
+    }
     const int status = handleArguments(argc, argv, VALDEMO_VERSION);
     if (status != kRunProgram) return status;
     setProgramLocale();

@@ -63,7 +63,8 @@ e2e_init() {
 
 # e2e_start [NAME=VALUE ...] [-- ARG ...]: kills any previous session and starts the program in a
 # new one. The assignments go into the program's environment; arguments after -- go to it. With
-# E2E_STDIN set, the program's standard input comes from that file instead of the terminal.
+# E2E_STDIN set, the program's standard input comes from that file instead of the terminal; with
+# E2E_STDOUT set, its standard output goes to that file.
 e2e_start() {
     local envs=() args=() a
     while [ $# -gt 0 ]; do
@@ -85,6 +86,7 @@ e2e_start() {
         for a in "${args[@]}"; do printf ' %q' "$a"; done
         printf ' 2> "$1/stderr"'
         [ -n "${E2E_STDIN:-}" ] && printf ' < %q' "$E2E_STDIN"
+        [ -n "${E2E_STDOUT:-}" ] && printf ' > %q' "$E2E_STDOUT"
         echo \'' sh "$1"'
         echo 'echo $? > "$1/status.tmp"'
         echo 'stty -g > "$1/after"'

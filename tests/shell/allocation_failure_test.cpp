@@ -13,6 +13,7 @@
 #include "framework/terminal/memory_screen.h"
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
+#include "shell/try_command.h"
 #include "support/app_on_screen.h"
 #include "support/message_log.h"
 #include "support/screen_driver.h"
@@ -137,6 +138,27 @@ TEST(AllocationFailureAtStart, EveryPointInTurn) {
             app.reset();
         });
     EXPECT_GT(n, 10) << "the application hardly allocated anything: are the allocations counted?";
+}
+
+// The playground built and run with one failing allocation at every point in turn (every wait
+// answered with Esc): it runs without what cannot be made, or not at all, never accepts a text by
+// itself and leaves nothing behind.
+TEST(AllocationFailurePlayground, EveryPointInTurn) {
+    TMemoryScreen screen;
+    screen.setCallback([](TMemoryScreen& s) { s.queueKey(kbEsc); });
+    ScopedScreenDriver driver(&screen);
+    TryOutcome outcome;
+    const long n = everyPointInTurn(
+        [&] {
+            TTryApp app(TryOptions{"###-##-####", true}, outcome);
+            app.run();
+            app.shutDown();
+        },
+        [&] {
+            EXPECT_FALSE(outcome.accepted);
+            EXPECT_EQ(TProgram::application, nullptr);
+        });
+    EXPECT_GT(n, 10) << "the playground hardly allocated anything: are the allocations counted?";
 }
 
 }  // namespace

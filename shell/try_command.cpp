@@ -1,0 +1,337 @@
+#include "shell/try_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "framework/button.h"
+#include "framework/dialog.h"
+#include "framework/inputline.h"
+#include "framework/label.h"
+#include "framework/statictext.h"
+#include "framework/statusline.h"
+#include "validation/picture_validator.h"
+
+namespace {
+
+constexpr int kMaxText = kEditBufferSize - 1;
+constexpr char kTryUsageLine[] = "Usage: valdemo try [--fill] [--] PICTURE\n";
+
+// ---- the longest form --------------------------------------------------------------------------
+
+int saturated(long n) {
+    return static_cast<int>(std::min<long>(n, kMaxText));
+}
+
+// The bracket closing the group opened at i, or e when it is missing; escapes are skipped.
+int groupEnd(const char* p, int i, int e) {
+    int depth = 0;
+    for (; i < e; ++i) {
+        const char c = p[i];
+        if (c == ';') {
+            ++i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0) return i;
+        }
+    }
+    return e;
+}
+
+// Where the term starting at i ends (exclusive).
+int termEnd(const char* p, int i, int e) {
+    if (i >= e) return e;
+    switch (p[i]) {
+        case ';':
+            return std::min(i + 2, e);
+        case '{':
+        case '[':
+            return std::min(groupEnd(p, i, e) + 1, e);
+        case '*': {
+            ++i;
+            while (i < e && p[i] >= '0' && p[i] <= '9') ++i;
+            return termEnd(p, i, e);
+        }
+        default:
+            return i + 1;
+    }
+}
+
+int longestAlternative(const char* p, int b, int e);
+
+// The items of [b, e) one after another. Recursion follows the picture's nesting only.
+int longestSequence(const char* p, int b, int e) {
+    long total = 0;
+    for (int i = b; i < e && total < kMaxText;) {
+        const char c = p[i];
+        if (c == '*') {
+            int j = i + 1;
+            long count = 0;
+            while (j < e && p[j] >= '0' && p[j] <= '9') {
+                count = std::min<long>(count * 10 + (p[j] - '0'), 32767);
+                ++j;
+            }
+            const int stop = termEnd(p, j, e);
+            const int term = j < stop ? longestSequence(p, j, stop) : 0;
+            if (term > 0) total += count == 0 ? kMaxText : count * term;
+            i = std::max(stop, i + 1);
+        } else if (c == '{' || c == '[') {
+            const int close = groupEnd(p, i, e);
+            total += longestAlternative(p, i + 1, close);
+            i = close + 1;
+        } else {
+            total += 1;  // a picture character, an escape pair or a literal
+            i = c == ';' ? i + 2 : i + 1;
+        }
+    }
+    return saturated(total);
+}
+
+// The longest of the alternatives of [b, e), split at the commas outside brackets.
+int longestAlternative(const char* p, int b, int e) {
+    int best = 0;
+    int start = b;
+    int depth = 0;
+    for (int i = b; i <= e; ++i) {
+        if (i == e || (depth == 0 && p[i] == ',')) {
+            best = std::max(best, longestSequence(p, start, i));
+            start = i + 1;
+        } else if (p[i] == ';') {
+            ++i;
+        } else if (p[i] == '{' || p[i] == '[') {
+            ++depth;
+        } else if (p[i] == '}' || p[i] == ']') {
+            --depth;
+        }
+    }
+    return best;
+}
+
+// ---- the dialog --------------------------------------------------------------------------------
+
+// The picture validator, noting what auto-fill appended during the last edit check that allowed it.
+class TTryValidator : public TPXPictureValidator {
+  public:
+    TTryValidator(const char* picture, bool autoFill) : TPXPictureValidator(picture, autoFill) {}
+
+    Boolean isValidInput(char* s, Boolean suppressFill) override {
+        const std::size_t before = strnlen(s, kEditBufferSize);
+        const Boolean ok = TPXPictureValidator::isValidInput(s, suppressFill);
+        if (ok && !suppressFill) {
+            const std::size_t after = strnlen(s, kEditBufferSize - 1);
+            if (after > before) {
+                std::memcpy(filled, s + before, after - before);
+                filled[after - before] = '\0';
+            }
+        }
+        return ok;
+    }
+
+    char filled[kEditBufferSize] = {};
+};
+
+// A static text whose text the dialog replaces.
+class TReportText : public TStaticText {
+  public:
+    explicit TReportText(const TRect& bounds) : TStaticText(bounds, "") {}
+    const char* getText() const override { return report; }
+
+    void setReport(const char* text) {
+        if (std::strcmp(text, report) == 0) return;
+        std::snprintf(report, sizeof report, "%s", text);
+        drawView();
+    }
+
+    char report[kEditBufferSize + 64] = {};
+};
+
+const char* resultName(PictureResult r) {
+    switch (r) {
+        case Complete:
+            return "Complete";
+        case Partial:
+            return "Partial";
+        case Empty:
+            return "Empty";
+        case Mismatch:
+            return "Mismatch";
+        default:
+            return "Bad picture";
+    }
+}
+
+// After every event: the match of the line's text and, after a key that made auto-fill add
+// characters, what it added.
+class TTryDialog : public TDialog {
+  public:
+    TTryDialog(const TRect& bounds, TInputLine* aLine, TTryValidator* v, TReportText* r)
+        : TDialog(bounds, "Picture Playground"), line(aLine), validator(v), report(r) {}
+
+    void handleEvent(TEvent& event) override {
+        if (event.what == evKeyDown && validator != nullptr) validator->filled[0] = '\0';
+        TDialog::handleEvent(event);
+        showReport();
+    }
+
+    void setData(void* rec) override {
+        TDialog::setData(rec);
+        showReport();
+    }
+
+    void showReport() {
+        if (line == nullptr || validator == nullptr || report == nullptr) return;
+        char text[kEditBufferSize] = {};
+        std::snprintf(text, sizeof text, "%s", line->data);
+        const PictureResult r = validator->picture(text, False);
+        char buf[sizeof report->report];
+        if (validator->filled[0] != '\0') {
+            std::snprintf(buf, sizeof buf, "Status: %s (auto-fill added \"%s\")", resultName(r),
+                          validator->filled);
+        } else {
+            std::snprintf(buf, sizeof buf, "Status: %s", resultName(r));
+        }
+        report->setReport(buf);
+    }
+
+  private:
+    TInputLine* line;
+    TTryValidator* validator;
+    TReportText* report;
+};
+
+constexpr int kDialogWidth = 66;
+constexpr int kTextX = 3;
+constexpr int kTextEndX = kDialogWidth - 3;
+constexpr int kLineX = 10;
+constexpr int kMaxPictureRows = 5;
+
+// The playground dialog, or null when a part of it cannot be created.
+TDialog* newTryDialog(const TryOptions& options) {
+    // The picture cut into rows of the text's width at any character, not at blanks, so that
+    // each of its characters, blanks included, stays visible where it is.
+    char labelled[kEditBufferSize + 16];
+    std::snprintf(labelled, sizeof labelled, "Picture: %s", options.picture);
+    constexpr int kWidth = kTextEndX - kTextX;
+    char pictureText[sizeof labelled + sizeof labelled / kWidth + 1];
+    int out = 0;
+    for (int i = 0; labelled[i] != '\0'; ++i) {
+        if (i > 0 && i % kWidth == 0) pictureText[out++] = '\n';
+        pictureText[out++] = labelled[i];
+    }
+    pictureText[out] = '\0';
+    const int rows = std::clamp(
+        TStaticText::wrap(pictureText, kWidth, [](const char*, int, bool) {}), 1, kMaxPictureRows);
+    const int lineY = 3 + rows;
+    const int longest = longestPictureForm(options.picture);
+    const int lineEndX = kLineX + std::clamp(longest + 2, 4, kTextEndX - kLineX);
+
+    auto* validator = new (std::nothrow) TTryValidator(options.picture, options.autoFill);
+    TInputLine* line = validator != nullptr
+                           ? new (std::nothrow)
+                                 TInputLine(TRect(kLineX, lineY, lineEndX, lineY + 1),
+                                            std::max(longest, 1) + 1, validator)
+                           : nullptr;
+    if (line == nullptr) {
+        TObject::destroy(validator);
+        return nullptr;
+    }
+    auto* report = new (std::nothrow) TReportText(TRect(kTextX, lineY + 2, kTextEndX, lineY + 3));
+    auto* dialog = report != nullptr ? new (std::nothrow)
+                                           TTryDialog(TRect(0, 0, kDialogWidth, lineY + 7), line,
+                                                      validator, report)
+                                     : nullptr;
+    if (dialog == nullptr) {
+        TObject::destroy(report);
+        TObject::destroy(line);
+        return nullptr;
+    }
+    dialog->options |= ofCentered;
+    dialog->insert(new (std::nothrow)
+                       TStaticText(TRect(kTextX, 2, kTextEndX, 2 + rows), pictureText));
+    dialog->insert(line);
+    dialog->insert(new (std::nothrow)
+                       TLabel(TRect(kTextX, lineY, kLineX - 1, lineY + 1), "~T~ext", line));
+    dialog->insert(report);
+    const int buttonY = lineY + 4;
+    dialog->insert(new (std::nothrow)
+                       TButton(TRect(20, buttonY, 30, buttonY + 2), "O~K~", cmOK, bfDefault));
+    dialog->insert(new (std::nothrow)
+                       TButton(TRect(32, buttonY, 44, buttonY + 2), "Cancel", cmCancel, bfNormal));
+    dialog->selectNext(False);
+    return dialog;
+}
+
+}  // namespace
+
+int parseTryArguments(int argc, char** argv, TryOptions& options) {
+    options = TryOptions();
+    bool optionsEnded = false;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i] != nullptr ? argv[i] : "";
+        if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--fill") == 0) {
+            options.autoFill = true;
+        } else if (options.picture == nullptr &&
+                   (optionsEnded || arg[0] != '-' || arg[1] == '\0')) {
+            options.picture = arg;
+        } else {
+            std::fprintf(stderr, "valdemo: unexpected argument '%s'\n%s", arg, kTryUsageLine);
+            return 2;
+        }
+    }
+    if (options.picture == nullptr) {
+        std::fprintf(stderr, "valdemo: try needs a PICTURE\n%s", kTryUsageLine);
+        return 2;
+    }
+    if (const char* why = describeBadPicture(options.picture)) {
+        std::fprintf(stderr, "valdemo: picture error: %s\n", why);
+        return 2;
+    }
+    return kRunProgram;
+}
+
+const char* describeBadPicture(const char* picture) {
+    if (picture == nullptr || picture[0] == '\0') return "the picture is empty";
+    if (strnlen(picture, kEditBufferSize) > TPXPictureValidator::kMaxPictureLength) {
+        return "the picture is longer than 255 characters";
+    }
+    TPXPictureValidator v(picture, False);
+    if (v.status == vsOk) return nullptr;
+    return "unbalanced brackets, a trailing ';' or a '*' not followed by a term";
+}
+
+int longestPictureForm(const char* picture) {
+    if (picture == nullptr) return 0;
+    const int n = static_cast<int>(strnlen(picture, TPXPictureValidator::kMaxPictureLength));
+    return longestAlternative(picture, 0, n);
+}
+
+TTryApp::TTryApp(const TryOptions& options, TryOutcome& outcome)
+    : TProgInit(&TTryApp::initStatusLine, &TProgram::initMenuBar, &TProgram::initDeskTop),
+      options_(options),
+      outcome_(outcome) {}
+
+void TTryApp::run() {
+    outcome_ = TryOutcome();
+    TDialog* dialog = newTryDialog(options_);
+    if (dialog == nullptr) return;
+    char text[kEditBufferSize] = {};
+    if (executeDialog(dialog, text) != cmOK) return;
+    std::memcpy(outcome_.text, text, sizeof text);
+    outcome_.text[kMaxText] = '\0';
+    outcome_.accepted = true;
+}
+
+TStatusLine* TTryApp::initStatusLine(TRect r) {
+    r.a.y = r.b.y - 1;
+    TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF);
+    if (def == nullptr) return nullptr;
+    *def + new (std::nothrow) TStatusItem("~Esc~ Cancel", kbEsc, cmCancel) +
+        new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit);
+    TStatusLine* line = new (std::nothrow) TStatusLine(r, *def);
+    if (line == nullptr) delete def;
+    return line;
+}

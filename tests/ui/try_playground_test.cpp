@@ -1,0 +1,127 @@
+// The picture playground on the in-memory screen: the report after every key, what auto-fill
+// added, the line's length, and the ways out (OK with a valid text, OK refused, Esc, Alt-X).
+#include <string>
+
+#include "shell/try_command.h"
+#include "support/message_log.h"
+#include "support/top_dialog.h"
+#include "support/ui_harness.h"
+
+using namespace shell_ui;
+
+namespace {
+
+// A check that the screen shows the report and the line the text.
+ui::Session::Check shows(const std::string& report, const std::string& lineText) {
+    return [=](const TMemoryScreen& scr) {
+        EXPECT_TRUE(scr.contains("Status: " + report + " ")) << scr.screenText();
+        EXPECT_EQ(text(1), lineText);
+    };
+}
+
+TEST(TryPlayground, ReportsEveryKeyAndPrintsTheAcceptedText) {
+    TryOutcome outcome;
+    ui::Session s;
+    s.then([](const TMemoryScreen& scr) {
+        EXPECT_TRUE(scr.contains("Picture Playground")) << scr.screenText();
+        EXPECT_TRUE(scr.contains("Picture: ###-##-####"));
+        EXPECT_TRUE(scr.contains("Status: Empty"));
+        EXPECT_TRUE(scr.contains("Esc Cancel"));
+    });
+    s.type("12").then(shows("Partial", "12"));
+    s.type("3").then(shows("Partial (auto-fill added \"-\")", "123-"));
+    s.type("4").then(shows("Partial", "123-4"));
+    s.key(kbBack).key(kbBack).then(shows("Partial", "123"));
+    s.key(kbCtrlY).then(shows("Empty", ""));
+    s.type("123456789").then(shows("Complete", "123-45-6789"));
+    s.key(kbEnter);
+    s.run<TTryApp>(TryOptions{"###-##-####", true}, outcome);
+    EXPECT_TRUE(s.endedByProgram());
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_STREQ(outcome.text, "123-45-6789");
+}
+
+TEST(TryPlayground, WithoutFillNothingIsAdded) {
+    TryOutcome outcome;
+    MessageLog log;
+    ui::Session s;
+    // The '4' is refused where the picture wants its '-'; a space stands for the literal.
+    s.type("1234").then(shows("Partial", "123"));
+    s.type(" ").then(shows("Partial", "123-"));
+    s.alt('k');
+    s.run<TTryApp>(TryOptions{"###-##-####", false}, outcome);
+    EXPECT_EQ(log.boxes.size(), 1u) << "OK refused the partial text";
+    EXPECT_FALSE(outcome.accepted);
+}
+
+TEST(TryPlayground, OkRefusesAnIncompleteTextWithTheErrorBox) {
+    TryOutcome outcome;
+    MessageLog log;
+    ui::Session s;
+    s.type("ab").key(kbEnter).then([&](const TMemoryScreen& scr) {
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_NE(log.boxes[0].text.find("Error in picture format."), std::string::npos);
+        EXPECT_NE(topDialog(), nullptr) << "the dialog stays open";
+        EXPECT_TRUE(scr.contains("Status: Partial"));
+    });
+    // Lower-case letters are stored upper case by '&'.
+    s.type("c").then(shows("Complete", "ABC"));
+    s.alt('k');
+    s.run<TTryApp>(TryOptions{"&&&", false}, outcome);
+    EXPECT_EQ(log.boxes.size(), 1u);
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_STREQ(outcome.text, "ABC");
+}
+
+TEST(TryPlayground, EscAltXAndTheEndOfInputAcceptNothing) {
+    struct Way {
+        const char* name;
+        ushort key;  // kbNoKey: the script just ends
+    };
+    for (const Way& w : {Way{"Esc", kbEsc}, Way{"AltX", kbAltX}, Way{"end of input", kbNoKey}}) {
+        SCOPED_TRACE(w.name);
+        TryOutcome outcome;
+        ui::Session s;
+        s.type("123").then(shows("Complete", "123"));
+        if (w.key != kbNoKey) s.key(w.key);
+        s.run<TTryApp>(TryOptions{"###", false}, outcome);
+        EXPECT_EQ(s.endedByProgram(), w.key != kbNoKey);
+        EXPECT_FALSE(outcome.accepted);
+        EXPECT_STREQ(outcome.text, "");
+    }
+}
+
+TEST(TryPlayground, TheLineHoldsTheLongestForm) {
+    struct Case {
+        const char* picture;
+        int maxLen;
+    };
+    for (const Case& c : {Case{"#####[-####]", 10}, Case{"*#", 255}, Case{"{1st,2nd item}", 8},
+                          Case{"*3{##}", 6}}) {
+        SCOPED_TRACE(c.picture);
+        TryOutcome outcome;
+        ui::Session s;
+        s.then([&](const TMemoryScreen&) {
+            ASSERT_NE(line(1), nullptr);
+            EXPECT_EQ(line(1)->maxLen, c.maxLen);
+        });
+        s.run<TTryApp>(TryOptions{c.picture, false}, outcome);
+    }
+}
+
+// A long picture is cut at the text's width, not at blanks: a blank at the cut starts the next
+// row instead of disappearing into the break.
+TEST(TryPlayground, ALongPictureKeepsItsBlanks) {
+    const std::string picture = std::string(51, '#') + " @";  // the blank is character 61
+    TryOutcome outcome;
+    ui::Session s;
+    s.then([](const TMemoryScreen& scr) {
+        const TPoint at = scr.find("Picture: ###");
+        ASSERT_GE(at.y, 0) << scr.screenText();
+        EXPECT_EQ(scr.text(at.x, at.y, 60), "Picture: " + std::string(51, '#'));
+        EXPECT_EQ(scr.text(at.x, at.y + 1, 3), " @ ");
+    });
+    s.run<TTryApp>(TryOptions{picture.c_str(), false}, outcome);
+}
+
+}  // namespace
