@@ -57,30 +57,30 @@ SHIM_C = r"""
 #include <unistd.h>
 
 static int logFd = -1;
+static const char *logPath;
 static int seenLocale, seenUpdate, polls;
-
-static long field(const char *text, const char *name) {
-    const char *p = strstr(text, name);
-    return p ? strtol(p + strlen(name), NULL, 10) : -1;
-}
 
 static void note(const char *stage) {
     if (logFd < 0) return;
-    char status[8192];
-    int fd = open("/proc/self/status", O_RDONLY);
-    ssize_t n = fd >= 0 ? read(fd, status, sizeof status - 1) : 0;
-    if (fd >= 0) close(fd);
-    status[n > 0 ? n : 0] = 0;
+    /* The page tables' count, per mapping: /proc/self/status may lag behind by some pages. */
+    char path[4096];
+    snprintf(path, sizeof path, "%s.%s", logPath, stage);
+    int in = open("/proc/self/smaps", O_RDONLY);
+    int out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    static char copy[65536];
+    ssize_t n;
+    while (in >= 0 && out >= 0 && (n = read(in, copy, sizeof copy)) > 0) write(out, copy, (size_t)n);
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
     struct mallinfo2 mi = mallinfo2();
     char line[256];
-    int len = snprintf(line, sizeof line, "%s %ld %ld %ld %zu\n", stage, field(status, "VmRSS:"),
-                       field(status, "RssAnon:"), field(status, "RssFile:"), mi.uordblks);
+    int len = snprintf(line, sizeof line, "%s %zu\n", stage, mi.uordblks);
     if (len > 0) write(logFd, line, (size_t)len);
 }
 
 __attribute__((constructor)) static void loaded(void) {
-    const char *path = getenv("MEMORY_BENCH_LOG");
-    if (path) logFd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    logPath = getenv("MEMORY_BENCH_LOG");
+    if (logPath) logFd = open(logPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     note("loaded");
 }
 
@@ -97,18 +97,18 @@ char *setlocale(int category, const char *locale) {
 int setupterm(const char *term, int fd, int *err) {
     static int (*real)(const char *, int, int *);
     if (!real) real = (int (*)(const char *, int, int *))dlsym(RTLD_NEXT, "setupterm");
-    note("setupterm<");
+    note("before-setupterm");
     int r = real(term, fd, err);
-    note("setupterm>");
+    note("after-setupterm");
     return r;
 }
 
 void *newterm(const char *term, FILE *out, FILE *in) {
     static void *(*real)(const char *, FILE *, FILE *);
     if (!real) real = (void *(*)(const char *, FILE *, FILE *))dlsym(RTLD_NEXT, "newterm");
-    note("newterm<");
+    note("before-newterm");
     void *r = real(term, out, in);
-    note("newterm>");
+    note("after-newterm");
     return r;
 }
 
@@ -116,14 +116,14 @@ int doupdate(void) {
     static int (*real)(void);
     if (!real) real = (int (*)(void))dlsym(RTLD_NEXT, "doupdate");
     int r = real();
-    if (!seenUpdate++) note("doupdate>");
+    if (!seenUpdate++) note("after-doupdate");
     return r;
 }
 
 int poll(struct pollfd *fds, nfds_t n, int timeout) {
     static int (*real)(struct pollfd *, nfds_t, int);
     if (!real) real = (int (*)(struct pollfd *, nfds_t, int))dlsym(RTLD_NEXT, "poll");
-    note(polls++ ? "poll" : "poll1");
+    note(polls++ ? "last" : "poll1");
     return real(fds, n, timeout);
 }
 """
@@ -132,13 +132,13 @@ int poll(struct pollfd *fds, nfds_t n, int timeout) {
 STAGE_ROWS = [
     ("dynamic loader, libraries mapped and relocated, libc started", None, "loaded"),
     ("C++ runtime start-up, static objects, arguments", "loaded", "main"),
-    ("locale (setlocale LC_ALL \"\")", "main", "locale"),
-    ("up to the terminfo look-up (driver code, environment)", "locale", "setupterm<"),
-    ("terminfo look-up (setupterm, entry freed again)", "setupterm<", "setupterm>"),
-    ("between look-up and newterm", "setupterm>", "newterm<"),
-    ("ncurses newterm: terminfo again, SCREEN, stdscr/curscr/newscr", "newterm<", "newterm>"),
-    ("ncurses' one update (clear)", "newterm>", "doupdate>"),
-    ("our renderer, application, views, first frame", "doupdate>", "poll1"),
+    ("locale (setlocale)", "main", "locale"),
+    ("up to the terminfo look-up (driver code, environment)", "locale", "before-setupterm"),
+    ("terminfo look-up (setupterm, entry freed again)", "before-setupterm", "after-setupterm"),
+    ("between look-up and newterm", "after-setupterm", "before-newterm"),
+    ("ncurses newterm: terminfo again, SCREEN, stdscr/curscr/newscr", "before-newterm", "after-newterm"),
+    ("ncurses' one update (clear)", "after-newterm", "after-doupdate"),
+    ("our renderer, application, views, first frame", "after-doupdate", "poll1"),
     ("opening the dialog", "poll1", "last"),
 ]
 
@@ -222,9 +222,13 @@ def status_kb(pid, name):
 
 def mapping_kb(pid, program):
     """Resident kB per kind of mapping, from /proc/<pid>/smaps."""
+    return smaps_kb("/proc/%d/smaps" % pid, program)
+
+
+def smaps_kb(path, program):
     out = {}
     kind = None
-    with open("/proc/%d/smaps" % pid) as f:
+    with open(path) as f:
         for line in f:
             if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
                 parts = line.split(None, 5)
@@ -313,7 +317,9 @@ def build_shim(workdir):
     return lib
 
 
-def stage_run(subject, env, shim, log):
+def stage_run(subject, env, shim, workdir):
+    """{stage: (resident kB by mapping, heap bytes in use)} of one run with the stage library."""
+    log = os.path.join(workdir, "stages")
     env = dict(env, LD_PRELOAD=shim, MEMORY_BENCH_LOG=log)
     p = Pty(subject.argv, env)
     try:
@@ -323,9 +329,8 @@ def stage_run(subject, env, shim, log):
         stages = {}
         with open(log) as f:
             for line in f:
-                name, rss, anon, file_kb, heap = line.split()
-                stages["last" if name == "poll" else name] = \
-                    (int(rss), int(anon), int(file_kb), int(heap))
+                name, heap = line.split()
+                stages[name] = (smaps_kb(log + "." + name, subject.argv[0]), int(heap))
         for keys in subject.quit_keys:
             p.send(keys)
         p.wait_exit()
@@ -415,25 +420,30 @@ def main():
         if shim is None:
             print("memory_bench: no C compiler; stages left out", file=sys.stderr)
             return
-        log = os.path.join(workdir, "stages.log")
-        runs = [stage_run(subjects[0], env, shim, log) for _ in range(args.runs)]
-    print("valdemo by stage (preloaded library; medians of the differences, kB):")
+        runs = [stage_run(subjects[0], env, shim, workdir) for _ in range(args.runs)]
+    print("valdemo by stage: what each stage added, by mapping (preloaded library, page tables read")
+    print("at each stage; medians of the differences; the library itself, about 20 kB, and its")
+    print("reading of smaps are in the first row and the stack):")
     print()
-    print("| stage | VmRSS | of it anonymous | of it file pages | heap in use |")
-    print("|---|---:|---:|---:|---:|")
+    print("| stage | resident kB | of it, by mapping (kB) | heap in use (kB) |")
+    print("|---|---:|---|---:|")
     for label, a, b in STAGE_ROWS:
-        cells = []
-        for i in range(4):
-            diffs = []
-            for st in runs:
-                if b not in st or (a is not None and a not in st):
-                    continue
-                base = st[a][i] if a is not None else 0
-                diffs.append(st[b][i] - base)
-            div = 1024.0 if i == 3 else 1.0
-            cells.append("%.0f" % (med(diffs) / div) if diffs else "-")
-        print("| %s | %s |" % (label, " | ".join(cells)))
-
+        usable = [st for st in runs if b in st and (a is None or a in st)]
+        if not usable:
+            print("| %s | - | - | - |" % label)
+            continue
+        deltas = {}
+        for st in usable:
+            before = st[a] if a is not None else ({}, 0)
+            for k in set(st[b][0]) | set(before[0]):
+                deltas.setdefault(k, []).append(st[b][0].get(k, 0) - before[0].get(k, 0))
+        per_kind = {k: med(v + [0] * (len(usable) - len(v))) for k, v in deltas.items()}
+        total = med([sum(st[b][0].values()) - sum((st[a][0] if a else {}).values())
+                     for st in usable])
+        heap = med([(st[b][1] - (st[a][1] if a else 0)) / 1024.0 for st in usable])
+        parts = ", ".join("%s %+d" % (k, v) for k, v in
+                          sorted(per_kind.items(), key=lambda x: -abs(x[1])) if v)
+        print("| %s | %d | %s | %.0f |" % (label, total, parts or "-", heap))
 
 if __name__ == "__main__":
     main()
