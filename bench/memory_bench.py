@@ -23,6 +23,7 @@ Printed, as medians over the runs:
                   exit keys (dialog open). The preloaded library costs a few kB itself.
 
   python3 bench/memory_bench.py build/release/shell/valdemo [--runs 10] [--no-stages]
+      [--compare OTHER_VALDEMO]
 """
 
 import argparse
@@ -349,6 +350,8 @@ def main():
     ap.add_argument("program", help="the valdemo executable (a release build)")
     ap.add_argument("--runs", type=int, default=10)
     ap.add_argument("--no-stages", action="store_true", help="skip the runs by stage")
+    ap.add_argument("--compare", metavar="PROGRAM",
+                    help="another valdemo build (an earlier commit, say) measured in the same runs")
     args = ap.parse_args()
 
     program = os.path.abspath(args.program)
@@ -359,6 +362,11 @@ def main():
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/"),
            "TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
     subjects = [Subject("valdemo", [program], [b"\x1bv", b"f"], [b"\x1b", b"\x1bx"])]
+    if args.compare:
+        other = os.path.abspath(args.compare)
+        if not os.access(other, os.X_OK):
+            sys.exit("memory_bench: no program at '%s'" % args.compare)
+        subjects.append(Subject("compared", [other], subjects[0].open_keys, subjects[0].quit_keys))
     for peer in ("dialog", "whiptail"):
         path = shutil.which(peer)
         if path is None:
@@ -374,8 +382,9 @@ def main():
             for s in subjects:
                 s.runs.append(one_run(s, env, timer, workdir))
             print("run %d of %d done" % (i + 1, args.runs), file=sys.stderr)
-    if b"Filter Validators" not in subjects[0].runs[-1]["screen"]:
-        sys.exit("memory_bench: valdemo did not show the Filter dialog")
+    for s in subjects:
+        if s.open_keys and b"Filter Validators" not in s.runs[-1]["screen"]:
+            sys.exit("memory_bench: %s did not show the Filter dialog" % s.name)
 
     print("pty %dx%d, TERM=xterm-256color, LC_ALL=C.UTF-8, %d runs each, alternating, medians"
           % (COLS, ROWS, args.runs))
