@@ -456,14 +456,14 @@ TEST(DoubleValidator, GetDataStoresTheDouble) {
 // extremes, infinities, NaNs and random bit patterns, with every kind of decimals, in a buffer
 // that just fits and in one a byte short.
 void expectFormatsAsToChars() {
-    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 0.1, 19999.995,
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> values = {0.0,      -0.0,   0.5,    1.5,   2.5,
+                                  -2.5,     0.125,  0.375,  0.1,   19999.995,
                                   -123.456, 1e-300, 5e-324, 1e300, 9007199254740993.0,
-                                  std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::lowest(),
-                                  std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN(),
-                                  -std::numeric_limits<double>::quiet_NaN()};
+                                  kMax,     -kMax,  kInf,   -kInf, kNaN,
+                                  -kNaN};
     std::mt19937_64 random(20240601);
     for (int i = 0; i < 2000; ++i) {
         const std::uint64_t bits = random();
@@ -475,8 +475,8 @@ void expectFormatsAsToChars() {
     for (const double v : values) {
         for (const int decimals : {0, 1, 2, 3, 17, 40, 81}) {
             char want[512];
-            const auto r = std::to_chars(want, want + sizeof want - 1, v, std::chars_format::fixed,
-                                         decimals);
+            const auto r =
+                std::to_chars(want, want + sizeof want - 1, v, std::chars_format::fixed, decimals);
             ASSERT_EQ(r.ec, std::errc());
             *r.ptr = '\0';
             const int length = static_cast<int>(r.ptr - want);
@@ -489,7 +489,9 @@ void expectFormatsAsToChars() {
     }
 }
 
-TEST(DoubleValidator, FormatsAsToChars) { expectFormatsAsToChars(); }
+TEST(DoubleValidator, FormatsAsToChars) {
+    expectFormatsAsToChars();
+}
 
 // ---- messages ---------------------------------------------------------------------------------
 
@@ -529,7 +531,9 @@ TEST(DoubleValidator, LongBoundsGiveABoundedMessage) {
 
 using CommaLocale = CommaLocaleTest;
 
-TEST_F(CommaLocale, FormatsAsToChars) { expectFormatsAsToChars(); }
+TEST_F(CommaLocale, FormatsAsToChars) {
+    expectFormatsAsToChars();
+}
 
 TEST_F(CommaLocale, NumbersKeepThePoint) {
     MessageLog log;
