@@ -15,12 +15,13 @@ Printed, as medians over the runs:
   by mapping      resident kB per mapping (the program file, each library, the locale files, the
                   heap, the stack, other anonymous memory), for all three programs
   by stage        valdemo only, unless --no-stages: one more set of runs with a small preloaded
-                  library (compiled here with cc) that notes VmRSS and the heap in use (mallinfo2)
-                  at the points where the program loads each part: after the dynamic loader, at
+                  library (compiled here with cc) that copies /proc/self/smaps and notes the heap
+                  in use (mallinfo2) at the points where the program takes on each part: after the dynamic loader, at
                   the first setlocale (the C++ runtime's start-up done), after it (locale), around
                   setupterm (terminfo) and newterm (ncurses' screen), after ncurses' one update,
                   at the first poll (first frame on the screen) and at the last poll before the
-                  exit keys (dialog open). The preloaded library costs a few kB itself.
+                  exit keys (dialog open); each row is what a stage added, by mapping. The
+                  preloaded library costs about 20 kB itself.
 
   python3 bench/memory_bench.py build/release/shell/valdemo [--runs 10] [--no-stages]
       [--compare OTHER_VALDEMO]
@@ -129,15 +130,16 @@ int poll(struct pollfd *fds, nfds_t n, int timeout) {
 }
 """
 
-# (label, first stage, second stage, what the difference is)
+# (what the difference is, stage before, stage after); None: the start of the process
 STAGE_ROWS = [
     ("dynamic loader, libraries mapped and relocated, libc started", None, "loaded"),
     ("C++ runtime start-up, static objects, arguments", "loaded", "main"),
     ("locale (setlocale)", "main", "locale"),
     ("up to the terminfo look-up (driver code, environment)", "locale", "before-setupterm"),
     ("terminfo look-up (setupterm, entry freed again)", "before-setupterm", "after-setupterm"),
-    ("between look-up and newterm", "after-setupterm", "before-newterm"),
-    ("ncurses newterm: terminfo again, SCREEN, stdscr/curscr/newscr", "before-newterm", "after-newterm"),
+    ("driver set-up up to newterm", "after-setupterm", "before-newterm"),
+    ("ncurses newterm: terminfo again, SCREEN, stdscr/curscr/newscr", "before-newterm",
+     "after-newterm"),
     ("ncurses' one update (clear)", "after-newterm", "after-doupdate"),
     ("our renderer, application, views, first frame", "after-doupdate", "poll1"),
     ("opening the dialog", "poll1", "last"),
