@@ -16,8 +16,9 @@ Printed, as medians over the runs:
                   heap, the stack, other anonymous memory), for all three programs
   by stage        valdemo only, unless --no-stages: one more set of runs with a small preloaded
                   library (compiled here with cc) that copies /proc/self/smaps and notes the heap
-                  in use (mallinfo2) at the points where the program takes on each part: after the dynamic loader, at
-                  the first setlocale (the C++ runtime's start-up done), after it (locale), around
+                  in use (mallinfo2) at the points where the program takes on each part: after
+                  the dynamic loader, at the first setlocale (the C++ runtime's start-up done),
+                  after it (locale), around
                   setupterm (terminfo) and newterm (ncurses' screen), after ncurses' one update,
                   at the first poll (first frame on the screen) and at the last poll before the
                   exit keys (dialog open); each row is what a stage added, by mapping. The
@@ -71,7 +72,8 @@ static void note(const char *stage) {
     int out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     static char copy[65536];
     ssize_t n;
-    while (in >= 0 && out >= 0 && (n = read(in, copy, sizeof copy)) > 0) write(out, copy, (size_t)n);
+    while (in >= 0 && out >= 0 && (n = read(in, copy, sizeof copy)) > 0)
+        write(out, copy, (size_t)n);
     if (in >= 0) close(in);
     if (out >= 0) close(out);
     struct mallinfo2 mi = mallinfo2();
@@ -432,9 +434,9 @@ def main():
             print("memory_bench: no C compiler; stages left out", file=sys.stderr)
             return
         runs = [stage_run(subjects[0], env, shim, workdir) for _ in range(args.runs)]
-    print("valdemo by stage: what each stage added, by mapping (preloaded library, page tables read")
-    print("at each stage; medians of the differences; the library itself, about 20 kB, and its")
-    print("reading of smaps are in the first row and the stack):")
+    print("valdemo by stage: what each stage added, by mapping (preloaded library, page tables")
+    print("read at each stage; medians of the differences; the library itself, about 20 kB, and")
+    print("its reading of smaps are in the first row and the stack):")
     print()
     print("| stage | resident kB | of it, by mapping (kB) | heap in use (kB) |")
     print("|---|---:|---|---:|")
