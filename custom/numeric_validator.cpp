@@ -1,8 +1,11 @@
 #include "custom/numeric_validator.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -212,14 +215,24 @@ bool TDoubleValidator::readDouble(const char* s, double& value) {
 
 int TDoubleValidator::formatDouble(double value, int decimals, char* out, int size) {
     if (size <= 0) return -1;
-    const auto r = std::to_chars(out, out + size - 1, value, std::chars_format::fixed,
-                                 std::clamp(decimals, 0, static_cast<int>(kMaxDecimals)));
-    if (r.ec != std::errc()) {
+    // printf in the "C" locale gives the text to_chars gives (both convert exactly and round to
+    // nearest, ties to even), whatever LC_NUMERIC says; to_chars for double would add about
+    // 100 kB of tables to the program file, most of which ends up resident. glibc hands out the
+    // "C" locale object without allocating it.
+    const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    int n = -1;
+    if (c != static_cast<locale_t>(0)) {
+        const locale_t before = uselocale(c);
+        n = std::snprintf(out, static_cast<std::size_t>(size), "%.*f",
+                          std::clamp(decimals, 0, static_cast<int>(kMaxDecimals)), value);
+        uselocale(before);
+        freelocale(c);
+    }
+    if (n < 0 || n >= size) {
         out[0] = '\0';
         return -1;
     }
-    *r.ptr = '\0';
-    return static_cast<int>(r.ptr - out);
+    return n;
 }
 
 void TDoubleValidator::error() {

@@ -42,6 +42,8 @@ int handleArguments(int argc, char** argv, const char* version) {
 }
 
 void setProgramLocale() {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
+    // Only the character set is taken from the environment (UTF-8 or not, character widths,
+    // case); numbers, messages, dates and collation stay "C", which is also what the program
+    // needs of them. Loading the other categories would map eleven more locale files.
+    std::setlocale(LC_CTYPE, "");
 }

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "support/comma_locale.h"
 #include "support/message_log.h"
@@ -447,6 +450,49 @@ TEST(DoubleValidator, GetDataStoresTheDouble) {
     EXPECT_EQ(v.transfer(nullptr, nullptr, vtDataSize), 8);
 }
 
+// ---- formatting -------------------------------------------------------------------------------
+
+// formatDouble against to_chars, the exact conversion it must match: ties, subnormals, the
+// extremes, infinities, NaNs and random bit patterns, with every kind of decimals, in a buffer
+// that just fits and in one a byte short.
+void expectFormatsAsToChars() {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> values = {0.0,      -0.0,   0.5,    1.5,   2.5,
+                                  -2.5,     0.125,  0.375,  0.1,   19999.995,
+                                  -123.456, 1e-300, 5e-324, 1e300, 9007199254740993.0,
+                                  kMax,     -kMax,  kInf,   -kInf, kNaN,
+                                  -kNaN};
+    std::mt19937_64 random(20240601);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(bits >> 30)) / 1024.0);
+    }
+    for (const double v : values) {
+        for (const int decimals : {0, 1, 2, 3, 17, 40, 81}) {
+            char want[512];
+            const auto r =
+                std::to_chars(want, want + sizeof want - 1, v, std::chars_format::fixed, decimals);
+            ASSERT_EQ(r.ec, std::errc());
+            *r.ptr = '\0';
+            const int length = static_cast<int>(r.ptr - want);
+            char got[512];
+            ASSERT_EQ(TDoubleValidator::formatDouble(v, decimals, got, length + 1), length) << want;
+            EXPECT_STREQ(got, want);
+            EXPECT_EQ(TDoubleValidator::formatDouble(v, decimals, got, length), -1) << want;
+            EXPECT_STREQ(got, "");
+        }
+    }
+}
+
+TEST(DoubleValidator, FormatsAsToChars) {
+    expectFormatsAsToChars();
+}
+
 // ---- messages ---------------------------------------------------------------------------------
 
 TEST(NumericValidator, RangeMessages) {
@@ -484,6 +530,10 @@ TEST(DoubleValidator, LongBoundsGiveABoundedMessage) {
 // ---- locale -----------------------------------------------------------------------------------
 
 using CommaLocale = CommaLocaleTest;
+
+TEST_F(CommaLocale, FormatsAsToChars) {
+    expectFormatsAsToChars();
+}
 
 TEST_F(CommaLocale, NumbersKeepThePoint) {
     MessageLog log;

@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""Peak resident memory: valdemo side by side with `dialog --inputbox` and `whiptail --inputbox`.
+
+Each program runs in a pseudo-terminal of 80x25 with TERM=xterm-256color and LC_ALL=C.UTF-8, as
+many times as --runs says, alternating. A run waits for the first frame, opens a dialog (valdemo:
+the Filter dialog through Alt-V, F; the peers show their input box from the start), reads
+/proc/<pid>/status and /proc/<pid>/smaps while the dialog is up, then sends the exit keys. The
+program runs under /usr/bin/time (Debian package time), whose maximum resident set size is the
+peak of the whole life, exit included; without it that figure is left out (a child forked from
+this script would count the script's own memory before the exec).
+
+Printed, as medians over the runs:
+
+  peak            VmHWM with the dialog up, /usr/bin/time's maximum at exit, ratio to each peer
+  by mapping      resident kB per mapping (the program file, each library, the locale files, the
+                  heap, the stack, other anonymous memory), for all three programs
+  by stage        valdemo only, unless --no-stages: one more set of runs with a small preloaded
+                  library (compiled here with cc) that copies /proc/self/smaps and notes the heap
+                  in use (mallinfo2) at the points where the program takes on each part: after
+                  the dynamic loader, at the first setlocale (the C++ runtime's start-up done),
+                  after it (locale), around
+                  setupterm (terminfo) and newterm (ncurses' screen), after ncurses' one update,
+                  at the first poll (first frame on the screen) and at the last poll before the
+                  exit keys (dialog open); each row is what a stage added, by mapping. The
+                  preloaded library costs about 20 kB itself.
+
+  python3 bench/memory_bench.py build/release/shell/valdemo [--runs 10] [--no-stages]
+      [--compare OTHER_VALDEMO]
+"""
+
+import argparse
+import fcntl
+import os
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLS = 25, 80
+QUIET = 0.15  # seconds of silence that end a frame
+DEADLINE = 10.0  # seconds any single wait may take
+
+# Stages noted by the preloaded library, in the order the program reaches them.
+SHIM_C = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static int logFd = -1;
+static const char *logPath;
+static int seenLocale, seenUpdate, polls;
+
+static void note(const char *stage) {
+    if (logFd < 0) return;
+    /* The page tables' count, per mapping: /proc/self/status may lag behind by some pages. */
+    char path[4096];
+    snprintf(path, sizeof path, "%s.%s", logPath, stage);
+    int in = open("/proc/self/smaps", O_RDONLY);
+    int out = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    static char copy[65536];
+    ssize_t n;
+    while (in >= 0 && out >= 0 && (n = read(in, copy, sizeof copy)) > 0)
+        write(out, copy, (size_t)n);
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    struct mallinfo2 mi = mallinfo2();
+    char line[256];
+    int len = snprintf(line, sizeof line, "%s %zu\n", stage, mi.uordblks);
+    if (len > 0) write(logFd, line, (size_t)len);
+}
+
+__attribute__((constructor)) static void loaded(void) {
+    logPath = getenv("MEMORY_BENCH_LOG");
+    if (logPath) logFd = open(logPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    note("loaded");
+}
+
+char *setlocale(int category, const char *locale) {
+    static char *(*real)(int, const char *);
+    if (!real) real = (char *(*)(int, const char *))dlsym(RTLD_NEXT, "setlocale");
+    int first = !seenLocale++;
+    if (first) note("main");
+    char *r = real(category, locale);
+    if (first) note("locale");
+    return r;
+}
+
+int setupterm(const char *term, int fd, int *err) {
+    static int (*real)(const char *, int, int *);
+    if (!real) real = (int (*)(const char *, int, int *))dlsym(RTLD_NEXT, "setupterm");
+    note("before-setupterm");
+    int r = real(term, fd, err);
+    note("after-setupterm");
+    return r;
+}
+
+void *newterm(const char *term, FILE *out, FILE *in) {
+    static void *(*real)(const char *, FILE *, FILE *);
+    if (!real) real = (void *(*)(const char *, FILE *, FILE *))dlsym(RTLD_NEXT, "newterm");
+    note("before-newterm");
+    void *r = real(term, out, in);
+    note("after-newterm");
+    return r;
+}
+
+int doupdate(void) {
+    static int (*real)(void);
+    if (!real) real = (int (*)(void))dlsym(RTLD_NEXT, "doupdate");
+    int r = real();
+    if (!seenUpdate++) note("after-doupdate");
+    return r;
+}
+
+int poll(struct pollfd *fds, nfds_t n, int timeout) {
+    static int (*real)(struct pollfd *, nfds_t, int);
+    if (!real) real = (int (*)(struct pollfd *, nfds_t, int))dlsym(RTLD_NEXT, "poll");
+    note(polls++ ? "last" : "poll1");
+    return real(fds, n, timeout);
+}
+"""
+
+# (what the difference is, stage before, stage after); None: the start of the process
+STAGE_ROWS = [
+    ("dynamic loader, libraries mapped and relocated, libc started", None, "loaded"),
+    ("C++ runtime start-up, static objects, arguments", "loaded", "main"),
+    ("locale (setlocale)", "main", "locale"),
+    ("up to the terminfo look-up (driver code, environment)", "locale", "before-setupterm"),
+    ("terminfo look-up (setupterm, entry freed again)", "before-setupterm", "after-setupterm"),
+    ("driver set-up up to newterm", "after-setupterm", "before-newterm"),
+    ("ncurses newterm: terminfo again, SCREEN, stdscr/curscr/newscr", "before-newterm",
+     "after-newterm"),
+    ("ncurses' one update (clear)", "after-newterm", "after-doupdate"),
+    ("our renderer, application, views, first frame", "after-doupdate", "poll1"),
+    ("opening the dialog", "poll1", "last"),
+]
+
+
+class Pty:
+    """One program in a fresh pty as the session leader and foreground job."""
+
+    def __init__(self, argv, env):
+        self.master, slave = os.openpty()
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        self.pid = os.fork()
+        if self.pid == 0:
+            try:
+                os.close(self.master)
+                os.setsid()
+                fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+                os.dup2(slave, 0)
+                os.dup2(slave, 1)
+                os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
+                os.closerange(3, 1024)
+                os.execve(argv[0], argv, env)
+            finally:
+                os._exit(127)
+        os.close(slave)
+        os.set_blocking(self.master, False)
+        self.out = bytearray()
+        self.status = None
+
+    def quiet(self, quiet):
+        """Reads until nothing has arrived for `quiet` seconds; False if output never stops."""
+        deadline = time.monotonic() + DEADLINE
+        last = time.monotonic()
+        while time.monotonic() < deadline:
+            left = last + quiet - time.monotonic()
+            if left <= 0:
+                return True
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    data = os.read(self.master, 65536)
+                except OSError:
+                    data = b""
+                if data:
+                    self.out += data
+                    last = time.monotonic()
+        return False
+
+    def send(self, data):
+        os.write(self.master, data)
+        self.quiet(QUIET)
+
+    def wait_exit(self):
+        deadline = time.monotonic() + DEADLINE
+        while time.monotonic() < deadline:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.status = status
+                return True
+            self.quiet(0.01)
+        os.kill(self.pid, signal.SIGKILL)
+        _, self.status = os.waitpid(self.pid, 0)
+        return False
+
+    def close(self):
+        if self.status is None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+            except (ProcessLookupError, ChildProcessError):
+                pass
+        os.close(self.master)
+
+
+def status_kb(pid, name):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return int(line.split()[1])
+    return None
+
+
+def mapping_kb(pid, program):
+    """Resident kB per kind of mapping, from /proc/<pid>/smaps."""
+    return smaps_kb("/proc/%d/smaps" % pid, program)
+
+
+def smaps_kb(path, program):
+    out = {}
+    kind = None
+    with open(path) as f:
+        for line in f:
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                parts = line.split(None, 5)
+                kind = classify(parts[5].strip() if len(parts) > 5 else "", program)
+            elif line.startswith("Rss:") and kind is not None:
+                out[kind] = out.get(kind, 0) + int(line.split()[1])
+    return out
+
+
+def classify(path, program):
+    if path == program:
+        return "program file"
+    if path.startswith("/usr/lib/locale/") or "/gconv/" in path:
+        return "locale files"
+    base = os.path.basename(path)
+    for prefix in ("ld-linux", "libc.so", "libm.so", "libncursesw", "libtinfo", "libnewt",
+                   "libslang", "libpopt", "libstdc++", "libgcc_s"):
+        if base.startswith(prefix):
+            return base.split(".so")[0]
+    if path in ("[heap]", "[stack]"):
+        return path
+    if path in ("[vdso]", "[vvar]", "[vvar_vclock]", "[vsyscall]"):
+        return "kernel pages"
+    if path == "" or path.startswith("[anon"):
+        return "other anonymous"
+    return "other files (%s)" % base
+
+
+class Subject:
+    def __init__(self, name, argv, open_keys, quit_keys):
+        self.name, self.argv = name, argv
+        self.open_keys, self.quit_keys = open_keys, quit_keys
+        self.runs = []
+
+
+def only_child(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return int(children[0]) if len(children) == 1 else None
+
+
+def one_run(subject, env, timer, workdir):
+    argv, report = subject.argv, None
+    if timer is not None:
+        report = os.path.join(workdir, "time.out")
+        argv = [timer, "-f", "%M", "-o", report] + argv
+    p = Pty(argv, env)
+    try:
+        if not p.quiet(QUIET) or not p.out:
+            raise RuntimeError("%s: no first frame" % subject.name)
+        pid = only_child(p.pid) if timer is not None else p.pid
+        if pid is None:
+            raise RuntimeError("%s: no process under %s" % (subject.name, timer))
+        for keys in subject.open_keys:
+            p.send(keys)
+        r = {"hwm": status_kb(pid, "VmHWM"), "maps": mapping_kb(pid, subject.argv[0]),
+             "screen": bytes(p.out), "maxrss": None}
+        for keys in subject.quit_keys:
+            p.send(keys)
+        if not p.wait_exit():
+            raise RuntimeError("%s did not exit" % subject.name)
+        if report is not None:
+            with open(report) as f:
+                r["maxrss"] = int(f.read().split()[-1])
+        return r
+    finally:
+        p.close()
+
+
+def build_shim(workdir):
+    cc = shutil.which("cc") or shutil.which("gcc")
+    if cc is None:
+        return None
+    src = os.path.join(workdir, "stages.c")
+    lib = os.path.join(workdir, "stages.so")
+    with open(src, "w") as f:
+        f.write(SHIM_C)
+    done = subprocess.run([cc, "-O2", "-shared", "-fPIC", "-o", lib, src, "-ldl"],
+                          capture_output=True, text=True)
+    if done.returncode != 0:
+        print("memory_bench: cannot build the stage library:\n" + done.stderr, file=sys.stderr)
+        return None
+    return lib
+
+
+def stage_run(subject, env, shim, workdir):
+    """{stage: (resident kB by mapping, heap bytes in use)} of one run with the stage library."""
+    log = os.path.join(workdir, "stages")
+    env = dict(env, LD_PRELOAD=shim, MEMORY_BENCH_LOG=log)
+    p = Pty(subject.argv, env)
+    try:
+        p.quiet(QUIET)
+        for keys in subject.open_keys:
+            p.send(keys)
+        stages = {}
+        with open(log) as f:
+            for line in f:
+                name, heap = line.split()
+                stages[name] = (smaps_kb(log + "." + name, subject.argv[0]), int(heap))
+        for keys in subject.quit_keys:
+            p.send(keys)
+        p.wait_exit()
+        return stages
+    finally:
+        p.close()
+
+
+def med(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("program", help="the valdemo executable (a release build)")
+    ap.add_argument("--runs", type=int, default=10)
+    ap.add_argument("--no-stages", action="store_true", help="skip the runs by stage")
+    ap.add_argument("--compare", metavar="PROGRAM",
+                    help="another valdemo build (an earlier commit, say) measured in the same runs")
+    args = ap.parse_args()
+
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        sys.exit("memory_bench: no program at '%s'" % args.program)
+    if not os.path.exists("/proc/self/smaps"):
+        sys.exit("memory_bench: needs Linux /proc")
+    env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": os.environ.get("HOME", "/"),
+           "TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+    subjects = [Subject("valdemo", [program], [b"\x1bv", b"f"], [b"\x1b", b"\x1bx"])]
+    if args.compare:
+        other = os.path.abspath(args.compare)
+        if not os.access(other, os.X_OK):
+            sys.exit("memory_bench: no program at '%s'" % args.compare)
+        subjects.append(Subject("compared", [other], subjects[0].open_keys, subjects[0].quit_keys))
+    for peer in ("dialog", "whiptail"):
+        path = shutil.which(peer)
+        if path is None:
+            print("memory_bench: '%s' is not installed (Debian package %s); left out"
+                  % (peer, peer), file=sys.stderr)
+            continue
+        subjects.append(Subject(peer, [path, "--inputbox", "Digits 0-9 only:", "8", "40"], [],
+                                [b"\r"]))
+
+    timer = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+    with tempfile.TemporaryDirectory(prefix="memory_bench.") as workdir:
+        for i in range(args.runs):
+            for s in subjects:
+                s.runs.append(one_run(s, env, timer, workdir))
+            print("run %d of %d done" % (i + 1, args.runs), file=sys.stderr)
+    for s in subjects:
+        if s.open_keys and b"Filter Validators" not in s.runs[-1]["screen"]:
+            sys.exit("memory_bench: %s did not show the Filter dialog" % s.name)
+
+    print("pty %dx%d, TERM=xterm-256color, LC_ALL=C.UTF-8, %d runs each, alternating, medians"
+          % (COLS, ROWS, args.runs))
+    print()
+    names = [s.name for s in subjects]
+    print("| figure | " + " | ".join(names) + " | " +
+          " | ".join("valdemo/" + n for n in names[1:]) + " |")
+    print("|---|" + "---:|" * (2 * len(names) - 1))
+    for key, label in (("hwm", "peak resident, VmHWM with the dialog up (kB)"),
+                       ("maxrss", "peak resident, /usr/bin/time at exit (kB)")):
+        values = [med(r[key] for r in s.runs) for s in subjects]
+        if any(v != v for v in values):
+            continue  # not measured
+        ratios = ["%.2f" % (values[0] / v) for v in values[1:]]
+        print("| %s | %s | %s |" % (label, " | ".join("%d" % v for v in values),
+                                    " | ".join(ratios)))
+    print()
+
+    kinds = []
+    for s in subjects:
+        for r in s.runs:
+            for k in r["maps"]:
+                if k not in kinds:
+                    kinds.append(k)
+    rows = []
+    for k in kinds:
+        values = [med(r["maps"].get(k, 0) for r in s.runs) for s in subjects]
+        rows.append((k, values))
+    rows.sort(key=lambda x: -max(x[1]))
+    print("Resident kB by mapping, dialog up (medians per row, so the rows need not add up):")
+    print()
+    print("| mapping | " + " | ".join(names) + " |")
+    print("|---|" + "---:|" * len(names))
+    for k, values in rows:
+        print("| %s | %s |" % (k, " | ".join("%d" % v for v in values)))
+    print()
+
+    if args.no_stages:
+        return
+    with tempfile.TemporaryDirectory(prefix="memory_bench.") as workdir:
+        shim = build_shim(workdir)
+        if shim is None:
+            print("memory_bench: no C compiler; stages left out", file=sys.stderr)
+            return
+        runs = [stage_run(subjects[0], env, shim, workdir) for _ in range(args.runs)]
+    print("valdemo by stage: what each stage added, by mapping (preloaded library, page tables")
+    print("read at each stage; medians of the differences; the library itself, about 20 kB, and")
+    print("its reading of smaps are in the first row and the stack):")
+    print()
+    print("| stage | resident kB | of it, by mapping (kB) | heap in use (kB) |")
+    print("|---|---:|---|---:|")
+    for label, a, b in STAGE_ROWS:
+        usable = [st for st in runs if b in st and (a is None or a in st)]
+        if not usable:
+            print("| %s | - | - | - |" % label)
+            continue
+        deltas = {}
+        for st in usable:
+            before = st[a] if a is not None else ({}, 0)
+            for k in set(st[b][0]) | set(before[0]):
+                deltas.setdefault(k, []).append(st[b][0].get(k, 0) - before[0].get(k, 0))
+        per_kind = {k: med(v + [0] * (len(usable) - len(v))) for k, v in deltas.items()}
+        total = med([sum(st[b][0].values()) - sum((st[a][0] if a else {}).values())
+                     for st in usable])
+        heap = med([(st[b][1] - (st[a][1] if a else 0)) / 1024.0 for st in usable])
+        parts = ", ".join("%s %+d" % (k, v) for k, v in
+                          sorted(per_kind.items(), key=lambda x: -abs(x[1])) if v)
+        print("| %s | %d | %s | %.0f |" % (label, total, parts or "-", heap))
+
+if __name__ == "__main__":
+    main()
