@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/check_command.h"
+
 namespace {
 
 constexpr char kUsageLine[] = "Usage: valdemo [--help | --version]\n";
@@ -13,7 +15,9 @@ constexpr char kUsage[] =
     "Esc closes a dialog.\n"
     "Moving a dialog (to reach the parts a small screen cuts off): Ctrl+F5, then the arrow\n"
     "keys move it, Home/End/PgUp/PgDn take it to an edge, Enter keeps the new place and Esc\n"
-    "puts it back. With the mouse, drag it by its title bar.\n";
+    "puts it back. With the mouse, drag it by its title bar.\n"
+    "check prints, for each TEXT or each line of standard input, the validator's verdict and\n"
+    "the text as it was rewritten; status 0 when every text passes.\n";
 
 }  // namespace
 
@@ -22,6 +26,7 @@ int handleArguments(int argc, char** argv, const char* version) {
     const char* arg = argv[1] != nullptr ? argv[1] : "";
     if (argc == 2 && std::strcmp(arg, "--help") == 0) {
         std::fputs(kUsageLine, stdout);
+        std::fputs(kCheckSynopsis, stdout);
         std::fputs(kUsage, stdout);
         return 0;
     }
