@@ -408,7 +408,9 @@ int parseOptions(int argc, char** args, Options& o, std::FILE* err) {
             ++i;
             break;
         }
-        if (a[0] != '-' || a[1] == '\0') break;
+        // "-" and anything starting with "-" and a digit are operands: no option looks like a
+        // negative number.
+        if (a[0] != '-' || a[1] == '\0' || (a[1] >= '0' && a[1] <= '9')) break;
         bool* flag = std::strcmp(a, "--fill") == 0          ? &o.fill
                      : std::strcmp(a, "--quiet") == 0       ? &o.quiet
                      : std::strcmp(a, "--ignore-case") == 0 ? &o.ignoreCase

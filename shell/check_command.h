@@ -10,8 +10,9 @@
 // Partial, Empty or Mismatch and the text as picture() rewrote it (with --fill, auto-filled); a
 // range or a list prints Valid or Invalid (the whole-text check). A text over 255 bytes prints
 // TooLong and the text unchanged, in full; so does a NUL byte, with Mismatch or Invalid, as no
-// field can hold one. Options end at "--" or at the first argument not starting with "-"; a
-// picture or first text starting with "-" needs the "--".
+// field can hold one. Options end at "--" or at the first operand: an argument that does not
+// start with "-", is "-" alone or starts with "-" and a digit (so "--range -5 5 -3" needs no
+// "--"); any other picture or first text starting with "-" needs the "--".
 //
 // The list file holds one string a line (empty lines are skipped, duplicates kept once); with
 // --ignore-case the text is first rewritten into the case of the entry it begins, as typing it
