@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "custom/picture_variants.h"
 #include "framework/collection.h"
@@ -49,8 +50,29 @@ class Output {
         std::memcpy(buf_.get() + used_, p, n);
         used_ += n;
     }
-    void put(const char* s) { put(s, std::strlen(s)); }
     void put(char c) { put(&c, 1); }
+    // word, a tab, the text and a newline.
+    void putLine(std::string_view word, const char* text, std::size_t n) {
+        if (quiet_) return;
+        const std::size_t total = word.size() + n + 2;
+        if (total > kOutputSize - used_) {
+            flush();
+            if (total > kOutputSize) {
+                put(word.data(), word.size());
+                put('\t');
+                put(text, n);
+                put('\n');
+                return;
+            }
+        }
+        char* at = buf_.get() + used_;
+        std::memcpy(at, word.data(), word.size());
+        at += word.size();
+        *at++ = '\t';
+        std::memcpy(at, text, n);
+        at[n] = '\n';
+        used_ += total;
+    }
 
     // Hands what is gathered to the stream and the stream's buffer to the system.
     void flush() {
@@ -78,7 +100,8 @@ class Output {
 };
 
 // Splits the input into lines for a sink:
-//   line(p, n)            a whole line of at most 255 bytes, newline and trailing CR removed;
+//   line(p, n, nul)       a whole line of at most 255 bytes, newline and trailing CR removed;
+//                         nul false when it certainly holds no NUL byte;
 //   longPart(p, n, first) the bytes of a longer line, in pieces, the trailing CR removed;
 //   longEnd()             the end of such a line;
 //   idle()                the input has nothing more for now (the next read may wait).
@@ -100,23 +123,26 @@ class LineReader {
 
     char line_[kMaxText + 1];  // a line met in two reads: up to 255 bytes and a CR
     std::size_t lineLen_ = 0;
-    bool long_ = false;    // inside a line over 255 bytes, streamed to the sink
-    bool heldCR_ = false;  // a CR ended the last piece streamed: dropped if the line ends there
+    bool long_ = false;     // inside a line over 255 bytes, streamed to the sink
+    bool heldCR_ = false;   // a CR ended the last piece streamed: dropped if the line ends there
+    bool blockNul_ = true;  // the block being split may hold a NUL byte
 };
 
 // A complete line of n bytes from p (the part of it not already held in line_).
 template <class Sink>
 void LineReader::endLine(const char* p, std::size_t n, Sink& sink) {
+    bool nul = blockNul_;
     if (!long_ && lineLen_ > 0 && lineLen_ + n <= sizeof line_) {
         std::memcpy(line_ + lineLen_, p, n);
         p = line_;
         n += lineLen_;
         lineLen_ = 0;
+        nul = true;  // its beginning came from another block
     }
     if (!long_ && lineLen_ == 0) {
         if (n > 0 && p[n - 1] == '\r') --n;
         if (n <= kMaxText) {
-            sink.line(p, n);
+            sink.line(p, n, nul);
         } else {
             sink.longPart(p, n, true);
             sink.longEnd();
@@ -170,6 +196,8 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
         if (got == 0) break;
         const char* p = buf.get();
         const char* const end = p + got;
+        // One look for NUL bytes in the block spares one in each of its lines.
+        blockNul_ = std::memchr(p, '\0', static_cast<std::size_t>(got)) != nullptr;
         while (p < end) {
             const auto* nl =
                 static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
@@ -190,6 +218,7 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
         }
         if (static_cast<std::size_t>(got) < kReadSize) sink.idle();
     }
+    blockNul_ = true;
     if (long_ || lineLen_ > 0) endLine("", 0, sink);
     return true;
 }
@@ -197,22 +226,22 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
 // The validator of a run: judges a text in a field-sized buffer, which it may rewrite.
 class Judge {
   public:
-    Judge(const char* pass, const char* fail) : pass_(pass), fail_(fail) {}
+    Judge(std::string_view pass, std::string_view fail) : pass_(pass), fail_(fail) {}
     virtual ~Judge() = default;
     Judge(const Judge&) = delete;
     Judge& operator=(const Judge&) = delete;
 
     // The result word; passed when the text counts as good.
-    virtual const char* judge(char* text, bool& passed) = 0;
+    virtual std::string_view judge(char* text, bool& passed) = 0;
     // The word for a text that no field can hold.
-    const char* refusal() const { return fail_; }
+    std::string_view refusal() const { return fail_; }
 
   protected:
-    const char* word(bool passed) const { return passed ? pass_ : fail_; }
+    std::string_view word(bool passed) const { return passed ? pass_ : fail_; }
 
   private:
-    const char* const pass_;
-    const char* const fail_;
+    const std::string_view pass_;
+    const std::string_view fail_;
 };
 
 class PictureJudge : public Judge {
@@ -220,7 +249,7 @@ class PictureJudge : public Judge {
     PictureJudge(const char* picture, bool fill)
         : Judge("Complete", "Mismatch"), v_(picture, False), fill_(fill) {}
     bool usable() const { return v_.status == vsOk; }
-    const char* judge(char* text, bool& passed) override {
+    std::string_view judge(char* text, bool& passed) override {
         const PictureResult r = v_.picture(text, fill_ ? True : False);
         passed = r == Complete;
         switch (r) {
@@ -243,7 +272,7 @@ class PictureJudge : public Judge {
 class RangeJudge : public Judge {
   public:
     RangeJudge(std::int32_t min, std::int32_t max) : Judge("Valid", "Invalid"), v_(min, max) {}
-    const char* judge(char* text, bool& passed) override {
+    std::string_view judge(char* text, bool& passed) override {
         passed = v_.isValid(text) != False;
         return word(passed);
     }
@@ -258,7 +287,7 @@ class ListJudge : public Judge {
     ListJudge(TStringLookupValidator* v, bool ignoreCase)
         : Judge("Valid", "Invalid"), v_(v), ignoreCase_(ignoreCase) {}
     ~ListJudge() override { TObject::destroy(v_); }
-    const char* judge(char* text, bool& passed) override {
+    std::string_view judge(char* text, bool& passed) override {
         // As typed into the field: the text takes the case of the entry it begins.
         if (ignoreCase_) v_->isValidInput(text, False);
         passed = v_->isValid(text) != False;
@@ -273,26 +302,26 @@ class ListJudge : public Judge {
 // Judges each text and prints its line; remembers whether every text passed.
 class Checker {
   public:
-    Checker(Judge& judge, Output& out) : judge_(judge), out_(out) {}
+    Checker(Judge& judge, Output& out, bool quiet) : judge_(judge), out_(out), quiet_(quiet) {}
 
-    void line(const char* p, std::size_t n) {
-        if (std::memchr(p, '\0', n) != nullptr) {
+    void line(const char* p, std::size_t n, bool nul) {
+        if (nul && std::memchr(p, '\0', n) != nullptr) {
             allPassed_ = false;
-            print(judge_.refusal(), p, n);
+            out_.putLine(judge_.refusal(), p, n);
             return;
         }
         char text[kMaxText + 1];
         std::memcpy(text, p, n);
         text[n] = '\0';
         bool passed = false;
-        const char* word = judge_.judge(text, passed);
+        const std::string_view word = judge_.judge(text, passed);
         if (!passed) allPassed_ = false;
-        print(word, text, strnlen(text, kMaxText));
+        if (!quiet_) out_.putLine(word, text, strnlen(text, kMaxText));
     }
     void longPart(const char* p, std::size_t n, bool first) {
         if (first) {
             allPassed_ = false;
-            out_.put("TooLong\t");
+            out_.put("TooLong\t", 8);
         }
         out_.put(p, n);
     }
@@ -303,15 +332,9 @@ class Checker {
     bool allPassed() const { return allPassed_; }
 
   private:
-    void print(const char* word, const char* text, std::size_t n) {
-        out_.put(word);
-        out_.put('\t');
-        out_.put(text, n);
-        out_.put('\n');
-    }
-
     Judge& judge_;
     Output& out_;
+    const bool quiet_;
     bool allPassed_ = true;
 };
 
@@ -320,10 +343,10 @@ class ListLoader {
   public:
     explicit ListLoader(TStringCollection& list) : list_(list) {}
 
-    void line(const char* p, std::size_t n) {
+    void line(const char* p, std::size_t n, bool nul) {
         ++lineNo_;
         if (fault_ != nullptr || n == 0) return;
-        if (std::memchr(p, '\0', n) != nullptr) return fail("a NUL byte");
+        if (nul && std::memchr(p, '\0', n) != nullptr) return fail("a NUL byte");
         char text[kMaxText + 1];
         std::memcpy(text, p, n);
         text[n] = '\0';
@@ -502,13 +525,13 @@ int checkTexts(Judge& judge, int argc, char** args, int first, std::FILE* in, st
         std::fputs("valdemo: check: out of memory\n", err);
         return 2;
     }
-    Checker checker(judge, output);
+    Checker checker(judge, output, quiet);
     if (first < argc) {
         for (int i = first; i < argc; ++i) {
             const char* t = args[i] != nullptr ? args[i] : "";
             const std::size_t n = std::strlen(t);
             if (n <= kMaxText) {
-                checker.line(t, n);
+                checker.line(t, n, false);
             } else {
                 checker.longPart(t, n, true);
                 checker.longEnd();
