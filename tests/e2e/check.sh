@@ -51,4 +51,9 @@ sed 's/^/Complete\t/' "$DIR/numbers" | cmp -s - "$DIR/out" || fail "numbers: out
 "$BIN" check '*#' <"$DIR/numbers" 2>"$DIR/err" | head -1 >"$DIR/out"
 [ "$(cat "$DIR/out")" = "$(printf 'Complete\t1')" ] && [ ! -s "$DIR/err" ] ||
     fail "closed pipe: '$(cat "$DIR/out" "$DIR/err")'"
+# The program's usage names the checker's forms.
+"$BIN" --help >"$DIR/out" 2>"$DIR/err" </dev/null
+grep -q "^ *valdemo check \[--fill\] \[--quiet\] \[--\] PICTURE \[TEXT...\]$" "$DIR/out" &&
+    grep -q -- "--range MIN MAX" "$DIR/out" && grep -q -- "--list FILE" "$DIR/out" ||
+    fail "--help: '$(cat "$DIR/out")'"
 exit 0
