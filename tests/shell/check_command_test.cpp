@@ -217,6 +217,11 @@ TEST(CheckCommand, Range) {
          "Valid\t-2147483648\nValid\t2147483647\n",
          ""},
         {{"--range", "0", "9"}, "", 0, "", ""},
+        {{"--range", "0", "9"},
+         "1\n" + std::string(256, '1') + "\n",
+         1,
+         "Valid\t1\nTooLong\t" + std::string(256, '1') + "\n",
+         ""},
         {{"--range", "-5", "5", "-3", "-"}, "", 1, "Valid\t-3\nInvalid\t-\n", ""},
     });
 }
