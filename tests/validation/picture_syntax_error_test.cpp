@@ -62,9 +62,17 @@ TEST(PictureSyntaxError, PositionAndReason) {
 }
 
 TEST(PictureSyntaxError, GoodPicturesHaveNoError) {
-    for (const char* p :
-         {"#", ";;#", "*;*", "*{;}}", "*3[#]", std::string(255, '@').c_str(),
-          "{1[0,1,2],0#,#}/#[#]/##", "[(###)]###-####[x#*#]", "*#[-*#][;,]*{*#[-*#][;,]}"}) {
+    const std::string pictures[] = {"#",
+                                    ";;#",
+                                    "*;*",
+                                    "*{;}}",
+                                    "*3[#]",
+                                    std::string(255, '@'),
+                                    "{1[0,1,2],0#,#}/#[#]/##",
+                                    "[(###)]###-####[x#*#]",
+                                    "*#[-*#][;,]*{*#[-*#][;,]}"};
+    for (const std::string& picture : pictures) {
+        const char* p = picture.c_str();
         SCOPED_TRACE(p);
         PictureSyntaxError e{-1, "untouched"};
         EXPECT_FALSE(describePictureError(p, e));
