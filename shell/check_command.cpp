@@ -555,6 +555,14 @@ int checkTexts(Judge& judge, int argc, char** args, int first, std::FILE* in, st
 
 }  // namespace
 
+bool reportPictureError(const char* picture, std::FILE* err) {
+    PictureSyntaxError fault;
+    if (!describePictureError(picture, fault)) return false;
+    std::fprintf(err, "valdemo: picture error at column %d: %s\n", fault.position + 1,
+                 fault.reason);
+    return true;
+}
+
 int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err) {
     Options o;
     if (const int status = parseOptions(argc, args, o, err); status != 0) return status;
@@ -582,12 +590,7 @@ int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::F
     }
     const char* picture = args[first] != nullptr ? args[first] : "";
     ++first;
-    PictureSyntaxError fault;
-    if (describePictureError(picture, fault)) {
-        std::fprintf(err, "valdemo: picture error at column %d: %s\n", fault.position + 1,
-                     fault.reason);
-        return 2;
-    }
+    if (reportPictureError(picture, err)) return 2;
     PictureJudge judge(picture, o.fill);
     if (!judge.usable()) {
         std::fputs("valdemo: check: out of memory\n", err);

@@ -28,6 +28,11 @@
 // The three forms above, each line indented to follow a "Usage: " line.
 extern const char kCheckSynopsis[];
 
+// For a picture that fails the syntax check, writes "valdemo: picture error at column N: REASON"
+// (N counting bytes from 1) and a newline to err and answers true; false, writing nothing, for a
+// usable picture.
+bool reportPictureError(const char* picture, std::FILE* err);
+
 // args: the arguments after "check". Texts not given as arguments are read from in; results go
 // to out, messages to err. Answers the exit status. Needs no terminal.
 int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err);
