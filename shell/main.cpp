@@ -1,6 +1,6 @@
-// Program entry: the arguments, the locale, then the one application object on the terminal.
-// The process ends through exit(), so the driver's exit hook restores the terminal; the
-// application object itself is never destroyed.
+// Program entry: "valdemo check" runs on its own, without the terminal; otherwise the arguments,
+// the locale, then the one application object on the terminal. The process ends through exit(),
+// so the driver's exit hook restores the terminal; the application object is never destroyed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
