@@ -10,8 +10,9 @@
 // Partial, Empty or Mismatch and the text as picture() rewrote it (with --fill, auto-filled); a
 // range or a list prints Valid or Invalid (the whole-text check). A text over 255 bytes prints
 // TooLong and the text unchanged, in full; one holding a NUL byte, which no field can hold,
-// prints Mismatch or Invalid and the text unchanged. Options end at "--" or at the first operand: an argument that does not
-// start with "-", is "-" alone or starts with "-" and a digit (so "--range -5 5 -3" needs no
+// prints Mismatch or Invalid and the text unchanged. Options end at "--" or at the first operand:
+// an argument that does not start with "-", is "-" alone or starts with "-" and a digit (so
+// "--range -5 5 -3" needs no
 // "--"); any other picture or first text starting with "-" needs the "--".
 //
 // The list file holds one string a line (empty lines are skipped, duplicates kept once); with
