@@ -12,8 +12,7 @@
 // TooLong and the text unchanged, in full; one holding a NUL byte, which no field can hold,
 // prints Mismatch or Invalid and the text unchanged. Options end at "--" or at the first operand:
 // an argument that does not start with "-", is "-" alone or starts with "-" and a digit (so
-// "--range -5 5 -3" needs no
-// "--"); any other picture or first text starting with "-" needs the "--".
+// "--range -5 5 -3" needs no "--"); any other picture or first text starting with "-" needs it.
 //
 // The list file holds one string a line (empty lines are skipped, duplicates kept once); with
 // --ignore-case the text is first rewritten into the case of the entry it begins, as typing it
