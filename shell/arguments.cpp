@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/check_command.h"
+
 namespace {
 
 constexpr char kUsageLine[] = "Usage: valdemo [--help | --version]\n";
@@ -15,6 +17,8 @@ constexpr char kUsage[] =
     "Moving a dialog (to reach the parts a small screen cuts off): Ctrl+F5, then the arrow\n"
     "keys move it, Home/End/PgUp/PgDn take it to an edge, Enter keeps the new place and Esc\n"
     "puts it back. With the mouse, drag it by its title bar.\n"
+    "\"valdemo check\" prints, for each TEXT or each line of standard input, the validator's\n"
+    "verdict and the text as it was rewritten; status 0 when every text passes.\n"
     "\"valdemo try\" opens one input line guarded by PICTURE and prints the text accepted by OK.\n"
     "The keys, the mouse, the picture notation and the exit status: see valdemo(1).\n";
 
@@ -25,6 +29,7 @@ int handleArguments(int argc, char** argv, const char* version) {
     const char* arg = argv[1] != nullptr ? argv[1] : "";
     if (argc == 2 && std::strcmp(arg, "--help") == 0) {
         std::fputs(kUsageLine, stdout);
+        std::fputs(kCheckSynopsis, stdout);
         std::fputs(kUsage, stdout);
         return 0;
     }

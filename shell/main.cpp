@@ -1,7 +1,8 @@
-// Program entry: the arguments, the locale, then the one application object on the terminal.
-// The process ends through exit(), so the driver's exit hook restores the terminal; the
-// application object itself is never destroyed. The playground ("try") instead returns through
-// runOnTerminal, so that its text is printed only after the terminal is given back.
+// Program entry: "valdemo check" runs on its own, without the terminal; otherwise the arguments,
+// the locale, then the one application object on the terminal. The process ends through exit(),
+// so the driver's exit hook restores the terminal; the application object itself is never
+// destroyed. The playground ("try") instead returns through runOnTerminal, so that its text is
+// printed only after the terminal is given back.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "framework/terminal/curses/curses_screen.h"
 #include "shell/arguments.h"
+#include "shell/check_command.h"
 #include "shell/myapp.h"
 #include "shell/try_command.h"
 
@@ -67,6 +69,10 @@ int runTryCommand(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The checker runs without the terminal.
+    if (argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], "check") == 0) {
+        return runCheckCommand(argc - 2, argv + 2, stdin, stdout, stderr);
+    }
     if (argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], "try") == 0) {
         return runTryCommand(argc - 2, argv + 2);
     }
