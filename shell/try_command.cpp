@@ -11,6 +11,7 @@
 #include "framework/label.h"
 #include "framework/statictext.h"
 #include "framework/statusline.h"
+#include "shell/check_command.h"
 #include "validation/picture_validator.h"
 
 namespace {
@@ -286,21 +287,8 @@ int parseTryArguments(int argc, char** argv, TryOptions& options) {
         std::fprintf(stderr, "valdemo: try needs a PICTURE\n%s", kTryUsageLine);
         return 2;
     }
-    if (const char* why = describeBadPicture(options.picture)) {
-        std::fprintf(stderr, "valdemo: picture error: %s\n", why);
-        return 2;
-    }
+    if (reportPictureError(options.picture, stderr)) return 2;
     return kRunProgram;
-}
-
-const char* describeBadPicture(const char* picture) {
-    if (picture == nullptr || picture[0] == '\0') return "the picture is empty";
-    if (strnlen(picture, kEditBufferSize) > TPXPictureValidator::kMaxPictureLength) {
-        return "the picture is longer than 255 characters";
-    }
-    TPXPictureValidator v(picture, False);
-    if (v.status == vsOk) return nullptr;
-    return "unbalanced brackets, a trailing ';' or a '*' not followed by a term";
 }
 
 int longestPictureForm(const char* picture) {

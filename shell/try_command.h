@@ -24,13 +24,10 @@ struct TryOutcome {
 };
 
 // The arguments after "try". Returns kRunProgram with options set when they name one usable
-// picture; otherwise prints to standard error (a usage error, or "valdemo: picture error: <why>")
+// picture; otherwise prints to standard error (a usage error, or "valdemo: picture error at column N: <why>")
 // and returns 2. Before "--", "--fill" is the only option and any other argument starting with
 // '-' is refused; after it, the next argument is the picture whatever it starts with.
 int parseTryArguments(int argc, char** argv, TryOptions& options);
-
-// Why the picture fails the syntax check, or null when it passes.
-const char* describeBadPicture(const char* picture);
 
 // The length of the longest text a form of the picture can have, at most 255: alternatives give
 // their longest, an optional group its content, a repetition with count N that many times its

@@ -7,7 +7,7 @@ out=$E2E_DIR/out
 
 "$E2E_BIN" try '{#,#' >"$out" 2>"$E2E_DIR/err" </dev/null
 [ $? = 2 ] || e2e_fail "bad picture: exit status not 2"
-[ ! -s "$out" ] && grep -q "^valdemo: picture error: " "$E2E_DIR/err" ||
+[ ! -s "$out" ] && grep -q "^valdemo: picture error at column " "$E2E_DIR/err" ||
     e2e_fail "bad picture: '$(cat "$out" "$E2E_DIR/err")'"
 
 start_try() {

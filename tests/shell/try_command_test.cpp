@@ -76,10 +76,11 @@ TEST(TryCommand, Arguments) {
         {{"-#"}, 2, "", false, "valdemo: unexpected argument '-#'\nUsage: valdemo try"},
         {{"###", "x"}, 2, "", false, "valdemo: unexpected argument 'x'\n"},
         {{"--quiet", "#"}, 2, "", false, "valdemo: unexpected argument '--quiet'\n"},
-        {{"[#"}, 2, "", false, "valdemo: picture error: "},
-        {{"#*"}, 2, "", false, "valdemo: picture error: "},
-        {{""}, 2, "", false, "valdemo: picture error: the picture is empty\n"},
-        {{std::string(256, '#')}, 2, "", false, "valdemo: picture error: the picture is longer"},
+        {{"[#"}, 2, "", false, "valdemo: picture error at column 1: unbalanced '['\n"},
+        {{"#*"}, 2, "", false, "valdemo: picture error at column 2: '*' must be followed by a term\n"},
+        {{""}, 2, "", false, "valdemo: picture error at column 1: the picture is empty\n"},
+        {{std::string(256, '#')}, 2, "", false,
+         "valdemo: picture error at column 256: the picture is longer"},
     };
     for (const Case& k : cases) {
         std::string name;
@@ -107,16 +108,6 @@ TEST(TryCommand, Arguments) {
             EXPECT_EQ(r.out, "");
         }
     }
-}
-
-TEST(TryCommand, BadPicturesAreDescribedGoodOnesNot) {
-    for (const char* good : {"#", "*#", "{a,b}", "[x]", ";;x", "&&&"}) {
-        EXPECT_EQ(describeBadPicture(good), nullptr) << good;
-    }
-    for (const char* bad : {"", "[#", "{#]", "#;", ";;", "*", "*,", "a}"}) {
-        EXPECT_NE(describeBadPicture(bad), nullptr) << bad;
-    }
-    EXPECT_NE(describeBadPicture(nullptr), nullptr);
 }
 
 }  // namespace
