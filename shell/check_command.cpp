@@ -1,7 +1,5 @@
 #include "shell/check_command.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "custom/picture_variants.h"
 #include "framework/collection.h"
 #include "framework/strutil.h"
+#include "shell/check_io.h"
 #include "validation/filter_validator.h"
 #include "validation/lookup_validator.h"
 #include "validation/picture_syntax_error.h"
@@ -24,204 +23,9 @@ const char kCheckSynopsis[] =
 
 namespace {
 
-constexpr std::size_t kMaxText = 255;         // what a field holds; its buffer has one byte more
-constexpr std::size_t kReadSize = 1 << 18;    // bytes read from the input at a time
-constexpr std::size_t kOutputSize = 1 << 16;  // bytes of results gathered before a write
-
-// The results, gathered in one buffer and written when it is full and at the end; nothing at all
-// when quiet.
-class Output {
-  public:
-    Output(std::FILE* f, bool quiet) : f_(f), quiet_(quiet) {}
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-
-    bool ready() const { return quiet_ || buf_ != nullptr; }
-
-    void put(const char* p, std::size_t n) {
-        if (quiet_ || n == 0) return;
-        if (n > kOutputSize - used_) {
-            flush();
-            if (n > kOutputSize) {
-                write(p, n);
-                return;
-            }
-        }
-        std::memcpy(buf_.get() + used_, p, n);
-        used_ += n;
-    }
-    void put(char c) { put(&c, 1); }
-    // word, a tab, the text and a newline.
-    void putLine(std::string_view word, const char* text, std::size_t n) {
-        if (quiet_) return;
-        const std::size_t total = word.size() + n + 2;
-        if (total > kOutputSize - used_) {
-            flush();
-            if (total > kOutputSize) {
-                put(word.data(), word.size());
-                put('\t');
-                put(text, n);
-                put('\n');
-                return;
-            }
-        }
-        char* at = buf_.get() + used_;
-        std::memcpy(at, word.data(), word.size());
-        at += word.size();
-        *at++ = '\t';
-        std::memcpy(at, text, n);
-        at[n] = '\n';
-        used_ += total;
-    }
-
-    // Hands what is gathered to the stream and the stream's buffer to the system.
-    void flush() {
-        if (quiet_) return;
-        if (used_ > 0) write(buf_.get(), used_);
-        used_ = 0;
-        if (ok_ && std::fflush(f_) != 0) ok_ = false;
-    }
-    // Everything written, without an error on the way.
-    bool finish() {
-        flush();
-        return ok_;
-    }
-
-  private:
-    void write(const char* p, std::size_t n) {
-        if (ok_ && std::fwrite(p, 1, n, f_) != n) ok_ = false;
-    }
-
-    std::FILE* const f_;
-    const bool quiet_;
-    std::unique_ptr<char[]> buf_{quiet_ ? nullptr : new (std::nothrow) char[kOutputSize]};
-    std::size_t used_ = 0;
-    bool ok_ = true;
-};
-
-// Splits the input into lines for a sink:
-//   line(p, n, nul)       a whole line of at most 255 bytes, newline and trailing CR removed;
-//                         nul false when it certainly holds no NUL byte;
-//   longPart(p, n, first) the bytes of a longer line, in pieces, the trailing CR removed;
-//   longEnd()             the end of such a line;
-//   idle()                the input has nothing more for now (the next read may wait).
-// The last line counts whether or not it ends in a newline. false for a read error. A stream
-// with a descriptor is read with read(2), so lines are handed on as they arrive; others (memory
-// streams) through fread.
-class LineReader {
-  public:
-    template <class Sink>
-    bool run(std::FILE* in, Sink& sink);
-
-  private:
-    template <class Sink>
-    void endLine(const char* p, std::size_t n, Sink& sink);
-    template <class Sink>
-    void stream(const char* p, std::size_t n, bool last, Sink& sink);
-    // Up to n bytes into buf: the count, 0 at the end of the input, -1 for an error.
-    static long readSome(std::FILE* in, int fd, char* buf, std::size_t n);
-
-    char line_[kMaxText + 1];  // a line met in two reads: up to 255 bytes and a CR
-    std::size_t lineLen_ = 0;
-    bool long_ = false;     // inside a line over 255 bytes, streamed to the sink
-    bool heldCR_ = false;   // a CR ended the last piece streamed: dropped if the line ends there
-    bool blockNul_ = true;  // the block being split may hold a NUL byte
-};
-
-// A complete line of n bytes from p (the part of it not already held in line_).
-template <class Sink>
-void LineReader::endLine(const char* p, std::size_t n, Sink& sink) {
-    bool nul = blockNul_;
-    if (!long_ && lineLen_ > 0 && lineLen_ + n <= sizeof line_) {
-        std::memcpy(line_ + lineLen_, p, n);
-        p = line_;
-        n += lineLen_;
-        lineLen_ = 0;
-        nul = true;  // its beginning came from another block
-    }
-    if (!long_ && lineLen_ == 0) {
-        if (n > 0 && p[n - 1] == '\r') --n;
-        if (n <= kMaxText) {
-            sink.line(p, n, nul);
-        } else {
-            sink.longPart(p, n, true);
-            sink.longEnd();
-        }
-        return;
-    }
-    stream(p, n, true, sink);
-    sink.longEnd();
-    long_ = false;
-    heldCR_ = false;
-}
-
-// Bytes of a line over 255 bytes; last when the line ends after them.
-template <class Sink>
-void LineReader::stream(const char* p, std::size_t n, bool last, Sink& sink) {
-    if (!long_) {
-        sink.longPart(line_, lineLen_, true);
-        lineLen_ = 0;
-        long_ = true;
-    }
-    if (n == 0) return;
-    if (heldCR_) sink.longPart("\r", 1, false);
-    heldCR_ = p[n - 1] == '\r';
-    if (heldCR_) --n;
-    if (last) heldCR_ = false;
-    sink.longPart(p, n, false);
-}
-
-long LineReader::readSome(std::FILE* in, int fd, char* buf, std::size_t n) {
-    if (fd < 0) {
-        const std::size_t got = std::fread(buf, 1, n, in);
-        return got == 0 && std::ferror(in) ? -1 : static_cast<long>(got);
-    }
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, n);
-        if (got >= 0 || errno != EINTR) return static_cast<long>(got);
-    }
-}
-
-template <class Sink>
-bool LineReader::run(std::FILE* in, Sink& sink) {
-    std::unique_ptr<char[]> buf(new (std::nothrow) char[kReadSize]);
-    if (buf == nullptr) {
-        errno = ENOMEM;
-        return false;
-    }
-    const int fd = fileno(in);
-    for (;;) {
-        const long got = readSome(in, fd, buf.get(), kReadSize);
-        if (got < 0) return false;
-        if (got == 0) break;
-        const char* p = buf.get();
-        const char* const end = p + got;
-        // One look for NUL bytes in the block spares one in each of its lines.
-        blockNul_ = std::memchr(p, '\0', static_cast<std::size_t>(got)) != nullptr;
-        while (p < end) {
-            const auto* nl =
-                static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-            if (nl != nullptr) {
-                endLine(p, static_cast<std::size_t>(nl - p), sink);
-                p = nl + 1;
-                continue;
-            }
-            // The rest of the read is the beginning of a line.
-            const std::size_t n = static_cast<std::size_t>(end - p);
-            if (!long_ && lineLen_ + n <= sizeof line_) {
-                std::memcpy(line_ + lineLen_, p, n);
-                lineLen_ += n;
-            } else {
-                stream(p, n, false, sink);
-            }
-            p = end;
-        }
-        if (static_cast<std::size_t>(got) < kReadSize) sink.idle();
-    }
-    blockNul_ = true;
-    if (long_ || lineLen_ > 0) endLine("", 0, sink);
-    return true;
-}
+using check_io::kMaxText;
+using check_io::LineReader;
+using check_io::Output;
 
 // The validator of a run: judges a text in a field-sized buffer, which it may rewrite.
 class Judge {
