@@ -1,6 +1,7 @@
 #include "framework/statusline.h"
 
 #include <algorithm>
+#include <new>
 
 #include "framework/group.h"
 #include "framework/hot_row.h"
@@ -66,6 +67,19 @@ TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2) {
 
 TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2) {
     return s2 != nullptr ? s1 + *s2 : s1;
+}
+
+TStatusLine* newBottomStatusLine(TRect screen, std::initializer_list<TStatusItem*> items) {
+    screen.a.y = screen.b.y - 1;
+    TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF);
+    if (def == nullptr) {
+        for (TStatusItem* i : items) delete i;
+        return nullptr;
+    }
+    for (TStatusItem* i : items) *def + i;
+    TStatusLine* line = new (std::nothrow) TStatusLine(screen, *def);
+    if (line == nullptr) delete def;
+    return line;
 }
 
 TStatusLine::TStatusLine(const TRect& bounds, TStatusDef& aDefs) : TView(bounds), defs(&aDefs) {

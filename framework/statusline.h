@@ -14,6 +14,8 @@
 // The pointer forms of the builders skip a null item (its allocation failed).
 #pragma once
 
+#include <initializer_list>
+
 #include "framework/view.h"
 
 class TStatusItem {
@@ -84,3 +86,8 @@ class TStatusLine : public TView {
     TStatusItem* held_ = nullptr;
     bool heldOver_ = false;  // the pointer is over the held item
 };
+
+// A status line on the bottom row of `screen` with one definition, for every help context,
+// holding `items` in order (a null item, whose allocation failed, is skipped); null when the line
+// cannot be made, and the items are freed then.
+TStatusLine* newBottomStatusLine(TRect screen, std::initializer_list<TStatusItem*> items);

@@ -56,16 +56,8 @@ class PictureJudge : public Judge {
     std::string_view judge(char* text, bool& passed) override {
         const PictureResult r = v_.picture(text, fill_ ? True : False);
         passed = r == Complete;
-        switch (r) {
-            case Complete:
-                return "Complete";
-            case Partial:
-                return "Partial";
-            case Empty:
-                return "Empty";
-            default:
-                return "Mismatch";
-        }
+        // The picture passed the syntax check, so the match answers one of the first four.
+        return pictureResultName(r);
     }
 
   private:

@@ -38,14 +38,8 @@ void TMyApp::handleEvent(TEvent& event) {
 }
 
 TStatusLine* TMyApp::initStatusLine(TRect r) {
-    r.a.y = r.b.y - 1;
-    TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF);
-    if (def == nullptr) return nullptr;
-    *def + new (std::nothrow) TStatusItem(nullptr, kbF10, cmMenu) +
-        new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit);
-    TStatusLine* line = new (std::nothrow) TStatusLine(r, *def);
-    if (line == nullptr) delete def;
-    return line;
+    return newBottomStatusLine(r, {new (std::nothrow) TStatusItem(nullptr, kbF10, cmMenu),
+                                   new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)});
 }
 
 TMenuBar* TMyApp::initMenuBar(TRect r) {

@@ -148,21 +148,6 @@ class TReportText : public TStaticText {
     char report[kEditBufferSize + 64] = {};
 };
 
-const char* resultName(PictureResult r) {
-    switch (r) {
-        case Complete:
-            return "Complete";
-        case Partial:
-            return "Partial";
-        case Empty:
-            return "Empty";
-        case Mismatch:
-            return "Mismatch";
-        default:
-            return "Bad picture";
-    }
-}
-
 // After every event: the match of the line's text and, after a key that made auto-fill add
 // characters, what it added.
 class TTryDialog : public TDialog {
@@ -188,10 +173,10 @@ class TTryDialog : public TDialog {
         const PictureResult r = validator->picture(text, False);
         char buf[sizeof report->report];
         if (validator->filled[0] != '\0') {
-            std::snprintf(buf, sizeof buf, "Status: %s (auto-fill added \"%s\")", resultName(r),
+            std::snprintf(buf, sizeof buf, "Status: %s (auto-fill added \"%s\")", pictureResultName(r),
                           validator->filled);
         } else {
-            std::snprintf(buf, sizeof buf, "Status: %s", resultName(r));
+            std::snprintf(buf, sizeof buf, "Status: %s", pictureResultName(r));
         }
         report->setReport(buf);
     }
@@ -314,12 +299,6 @@ void TTryApp::run() {
 }
 
 TStatusLine* TTryApp::initStatusLine(TRect r) {
-    r.a.y = r.b.y - 1;
-    TStatusDef* def = new (std::nothrow) TStatusDef(0, 0xFFFF);
-    if (def == nullptr) return nullptr;
-    *def + new (std::nothrow) TStatusItem("~Esc~ Cancel", kbEsc, cmCancel) +
-        new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit);
-    TStatusLine* line = new (std::nothrow) TStatusLine(r, *def);
-    if (line == nullptr) delete def;
-    return line;
+    return newBottomStatusLine(r, {new (std::nothrow) TStatusItem("~Esc~ Cancel", kbEsc, cmCancel),
+                                   new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)});
 }

@@ -14,6 +14,27 @@ enum PictureResult : ushort {
     PartialNoFill = 6,  // inside the match only: incomplete, reached through an open part
 };
 
+// The result's name as the checker and the playground print it ("Complete", "Mismatch", ...).
+constexpr const char* pictureResultName(PictureResult r) {
+    switch (r) {
+        case Complete:
+            return "Complete";
+        case Partial:
+            return "Partial";
+        case Empty:
+            return "Empty";
+        case Mismatch:
+            return "Mismatch";
+        case BadPicture:
+            return "BadPicture";
+        case CompleteOpen:
+            return "CompleteOpen";
+        case PartialNoFill:
+            return "PartialNoFill";
+    }
+    return "?";
+}
+
 namespace picture_notation {
 
 constexpr int kMaxPictureLength = 255;
