@@ -34,6 +34,9 @@ def high_bytes(data):
 def shown(data, on, off):
     """The text `data` draws, with what it draws in the alternate character set (switched by
     `on` and `off`) as the characters that set shows."""
+    # A repeat (xterm's rep: the character, then CSI n b) stands for that many more of it.
+    data = re.sub(rb"([\x20-\x7e])\x1b\[(\d+)b", lambda m: m.group(1) * (int(m.group(2)) + 1),
+                  data)
     out = []
     alternate = False
     for piece in re.split(b"(" + re.escape(on) + b"|" + re.escape(off) + b")", data):

@@ -95,9 +95,9 @@ TEST(TermRenderer, FullFrameAfterInvalidationThenNothingUntilSomethingChanges) {
     Frame f(3, 2, 0x1E);  // yellow (11 with 16 colours) on blue (4)
     f.put(0, 0, "abc", 0x1E);
     f.put(0, 1, "def", 0x1E);
-    // After the last column the cursor is in a terminal-dependent place: an absolute move
-    // follows. The bottom-right cell goes with the margins off, so that it cannot scroll.
-    const std::string full = "{0}{clear}{f11}{g4}abc{1,0}de{am-}f{am+}{1,1}{show}";
+    // After the last column a terminal with a delayed wrap puts the next character at the next
+    // row's start. The bottom-right cell goes with the margins off, so that it cannot scroll.
+    const std::string full = "{0}{clear}{f11}{g4}abcde{am-}f{am+}{1,1}{show}";
     EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
     EXPECT_EQ(render(r, f, TPoint(1, 1)), "");
 
@@ -164,7 +164,7 @@ TEST(TermRenderer, AttributesChangeOnlyWhereTheyDiffer) {
     Frame f(10, 2, 0x07);
     f.put(0, 0, "ab", 0x70);
     EXPECT_EQ(render(r, f, TPoint(0, 1)),
-              "{0}{clear}{r}ab{0}        {1,0}         {am-} {am+}{1,0}{show}");
+              "{0}{clear}{r}ab{0}                 {am-} {am+}{1,0}{show}");
 
     struct Step {
         const char* name;
@@ -227,7 +227,8 @@ TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
         {"margins switched off around it", true, true, true, "{1,2}{am-}x{am+}"},
         {"delayed wrap", true, true, false, "{1,2}x"},
         {"immediate wrap: not sent", true, false, false, ""},
-        {"no wrap at all", false, false, false, "{1,2}x"},
+        // The cursor stays in the last column, where the frame ended.
+        {"no wrap at all", false, false, false, "x"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -243,15 +244,18 @@ TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
         EXPECT_EQ(render(r, f, TPoint(0, 0), false), k.expected);
     }
 
-    // Writing the last column of another row leaves the cursor unknown too: the next cell is
-    // reached with an absolute move although "\r{v}" would be shorter.
+    // After the last column of another row the delayed wrap takes the next character to the
+    // next row's start; anything else starts from a carriage return or an absolute move.
     TTermRenderer r;
     r.setup(fakeCaps(), 16);
     Frame f(3, 3, 0x30);
     ASSERT_NE(render(r, f, TPoint(0, 0), false), "");
     f.put(2, 0, "x", 0x30);
     f.put(0, 1, "y", 0x30);
-    EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0,2}x{1,0}y");
+    EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0,2}xy");
+    f.put(2, 0, "z", 0x30);
+    f.put(1, 0, "w", 0x30);
+    EXPECT_EQ(render(r, f, TPoint(1, 1), true), "{0,1}wz\r{v}{>}");
 }
 
 TEST(TermRenderer, GlyphsAndMissingCapabilities) {
@@ -353,7 +357,7 @@ TEST(TermRenderer, AlternateCharacterSetSwitchesOnlyWhereNeeded) {
           0x07);
     f.put(0, 1, "\xB3", 0x07);
     EXPECT_EQ(render(r, f, TPoint(0, 0), false),
-              "{enacs}{0}{asc}{clear}ab{acs}qq{asc}cd      {1,0}{acs}x{asc}          "
+              "{enacs}{0}{asc}{clear}ab{acs}qq{asc}cd      {acs}x{asc}          "
               "{am-} {am+}{hide}");
 
     struct Step {
