@@ -255,7 +255,7 @@ TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
     EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0,2}xy");
     f.put(2, 0, "z", 0x30);
     f.put(1, 0, "w", 0x30);
-    EXPECT_EQ(render(r, f, TPoint(1, 1), true), "{0,1}wz\r{v}{>}");
+    EXPECT_EQ(render(r, f, TPoint(1, 1), true), "{^}wz{1,1}{show}");
 }
 
 TEST(TermRenderer, GlyphsAndMissingCapabilities) {
