@@ -43,9 +43,9 @@ DEADLINE = 10.0  # seconds any single wait may take
 class Pty:
     """One program in a fresh pty as the session leader and foreground job."""
 
-    def __init__(self, argv, env):
+    def __init__(self, argv, env, rows=ROWS, cols=COLS):
         self.master, slave = os.openpty()
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.start = time.monotonic()
         self.pid = os.fork()
         if self.pid == 0:
@@ -91,6 +91,10 @@ class Pty:
 
     def send(self, data):
         os.write(self.master, data)
+
+    def resize(self, rows, cols):
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        os.kill(self.pid, signal.SIGWINCH)
 
     def wait_exit(self):
         deadline = time.monotonic() + DEADLINE
