@@ -1,13 +1,15 @@
-"""Frames made of runs, played on a real emulator: xterm.js's headless build, which implements
-rep, ech, el and ed with bce. The program runs through the same scenes (first frame, menu, dialog,
+"""Frames made of runs, played on real emulators: xterm.js's headless build and tmux, which
+implement rep, ech, el and ed with bce. The program runs through the same scenes (first frame, menu, dialog,
 typing, closing, two resizes) once under xterm-256color and once under the same description
 without rep, ech, el, ed and bce, which the renderer then sends cell by cell; the emulator's
 screens after each scene must be the same cell by cell (character, colours, attributes; a blank's
-colour is its background), in a UTF-8 locale and in the C locale.
+colour is its background), in a UTF-8 locale and in the C locale. In tmux the two run side by
+side and their panes (capture-pane -e: text and renditions) must be the same after each scene.
 
     python3 tests/pty/emulator_runs.py build/<dir>/shell/valdemo
 
-Skips (exit 77) without node, tic or tests/emulator/node_modules (`npm ci` in tests/emulator).
+Skips (exit 77) without tic; each emulator's test skips without it (xterm.js: node and
+tests/emulator/node_modules, from `npm ci` in tests/emulator).
 """
 
 import base64
@@ -18,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -84,15 +87,70 @@ def look(cell):
     return (text, fg, bg, flags)
 
 
+def cells_terminfo(scratch):
+    """A terminfo directory holding xterm-cells."""
+    with open(os.path.join(scratch, "cells.src"), "w") as f:
+        f.write(CELLS_ENTRY)
+    terminfo = os.path.join(scratch, "terminfo")
+    subprocess.run(["tic", "-x", "-o", terminfo, os.path.join(scratch, "cells.src")],
+                   check=True, capture_output=True)
+    return terminfo
+
+
 class EmulatorRuns(unittest.TestCase):
-    def test_runs_show_what_cells_show(self):
-        scratch = tempfile.mkdtemp(prefix="valdemo-emulator-")
-        self.addCleanup(shutil.rmtree, scratch, True)
-        with open(os.path.join(scratch, "cells.src"), "w") as f:
-            f.write(CELLS_ENTRY)
-        terminfo = os.path.join(scratch, "terminfo")
-        subprocess.run(["tic", "-x", "-o", terminfo, os.path.join(scratch, "cells.src")],
-                       check=True, capture_output=True)
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="valdemo-emulator-")
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+
+    def test_tmux_shows_runs_as_cells(self):
+        if shutil.which("tmux") is None:
+            self.skipTest("no tmux")
+        terminfo = cells_terminfo(self.scratch)
+        t = h.Tmux("runs", self.scratch)
+        self.addCleanup(t.kill)
+        t("new-session", "-d", "-s", "hold", "sleep 3600")
+
+        def settled(name):
+            # Two captures a little apart that agree: the program has drawn what it will.
+            before = None
+            for _ in range(int(h.TIMEOUT / 0.2)):
+                now = re.sub(r"^(\S+) \d+,\d+ 0\n", r"\1 hidden\n", t.screen(name))
+                if now == before:
+                    return now
+                before = now
+                time.sleep(0.2)
+            return now
+
+        for lang in ("C.UTF-8", "C"):
+            with self.subTest(lang):
+                for s in ("runs", "cells"):
+                    t("kill-session", "-t", s, check=False)
+                t.start("runs", BINARY, env=["LANG=" + lang, "LC_ALL=" + lang,
+                                              "TERM=xterm-256color"])
+                t.start("cells", BINARY, env=["LANG=" + lang, "LC_ALL=" + lang,
+                                               "TERM=xterm-cells", "TERMINFO=" + terminfo])
+                scenes = [("first frame", None, "Alt-X Exit"),
+                          ("menu", ["send-keys", "M-v"], "Derived classes"),
+                          ("dialog", ["send-keys", "f"], "Filter Validators"),
+                          ("typed", ["send-keys", "12"], "12"),
+                          ("resized", ["resize-window", "-x", "100", "-y", "30"], None),
+                          ("closed", ["send-keys", "Escape"], None)]
+                for name, command, shows in scenes:
+                    for s in ("runs", "cells"):
+                        if command:
+                            t(command[0], "-t", s, *command[1:])
+                        if shows:
+                            self.assertTrue(h.poll(lambda: shows in t.text(s)),
+                                            "%s %s: %r not shown" % (lang, name, shows))
+                    self.assertEqual(settled("runs"), settled("cells"), "%s %s" % (lang, name))
+
+    def test_xterm_js_shows_runs_as_cells(self):
+        if shutil.which("node") is None:
+            self.skipTest("no node")
+        if not os.path.isdir(os.path.join(EMULATOR, "node_modules", "@xterm", "headless")):
+            self.skipTest("no tests/emulator/node_modules (npm ci there)")
+        scratch = self.scratch
+        terminfo = cells_terminfo(scratch)
         for lang in ("C.UTF-8", "C"):
             with self.subTest(lang):
                 runs, runs_out = record(BINARY, h.default_env(LANG=lang, LC_ALL=lang))
@@ -119,10 +177,11 @@ class EmulatorRuns(unittest.TestCase):
 
 if __name__ == "__main__":
     BINARY, argv = h.binary_from_argv(sys.argv)
-    if shutil.which("node") is None or shutil.which("tic") is None:
-        print("node or tic not found: skipped")
+    if shutil.which("tic") is None:
+        print("tic not found: skipped")
         sys.exit(77)
-    if not os.path.isdir(os.path.join(EMULATOR, "node_modules", "@xterm", "headless")):
-        print("no tests/emulator/node_modules (run npm ci there): skipped")
-        sys.exit(77)
-    unittest.main(argv=argv)
+    result = unittest.main(argv=argv, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    # Skipped as a whole only when no emulator was there.
+    sys.exit(77 if len(result.skipped) == result.testsRun else 0)
