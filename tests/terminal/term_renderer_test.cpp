@@ -814,3 +814,23 @@ TEST(TermRenderer, RunsShowTheSameScreenWithAndWithoutEachCapability) {
             EXPECT_TRUE(shows(t, frames.back(), colours));
         }
 }
+
+TEST(TermRenderer, RepeatsNameOneByte) {
+    // rep repeats one byte: a run of a multi-byte glyph goes glyph by glyph, a run of a
+    // single-byte one (ASCII or the graphics set's) as one repeat, and a short run as it is.
+    TTermCaps caps = acsCaps();
+    caps.repeatChar = "{rep%p1%c*%p2%d}";
+    TTermRenderer r;
+    r.setup(caps, 16);
+    r.setAlternateGlyphs("aa");
+    r.setGlyph(0xCD, "\xE2\x95\x90");
+    Frame f(20, 2, 0x1F);
+    f.put(0, 0, std::string(6, '\xCD'), 0x1F);
+    f.put(6, 0, std::string(14, '\xB0'), 0x1F);
+    f.put(0, 1, "xx", 0x1F);
+    f.put(2, 1, std::string(18, '-'), 0x1F);
+    std::string equals;
+    for (int i = 0; i < 6; ++i) equals += "\xE2\x95\x90";
+    EXPECT_EQ(render(r, f, TPoint(0, 0), false),
+              "{0}{clear}{f15}{g4}{asc}" + equals + "{acs}{repa*14}{asc}xx{rep-*17}{am-}-{am+}{hide}");
+}
