@@ -37,8 +37,8 @@ struct TTermCaps {
     std::string clearBelow;                   // ed: erases from the cursor to the screen's end
     // Strings with parameters, in terminfo syntax: cup (row, column), hpa, vpa, cub, cuf, cuu,
     // cud, rep (p1 a character, p2 how many times it is shown), ech (p1 cells erased from the
-    // cursor on), and Ss (a DECSCUSR shape number: 2 steady block, 6 steady bar). They are expanded by
-    // `expander`; without one they count as missing.
+    // cursor on), and Ss (a DECSCUSR shape number: 2 steady block, 6 steady bar). They are expanded
+    // by `expander`; without one they count as missing.
     std::string moveTo, toColumn, toRow, left, right, up, down;
     std::string repeatChar, eraseChars;
     std::string cursorShape;
@@ -50,8 +50,8 @@ struct TTermCaps {
     // terminals; directRgb (the RGB flag) says they take 0xRRGGBB values.
     std::string setForeground, setBackground;
     bool directRgb = false;
-    bool autoMargins = false;  // am: writing the last column wraps
-    bool eatNewline = false;   // xenl: the wrap waits for the next character
+    bool autoMargins = false;    // am: writing the last column wraps
+    bool eatNewline = false;     // xenl: the wrap waits for the next character
     bool eraseInColour = false;  // bce: erased cells take the current background colour
 };
 

@@ -131,12 +131,27 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
             caps_.background[c] = bg;
         }
     }
-    for (std::string* s :
-         {&caps_.clearScreen, &caps_.normal, &caps_.bold, &caps_.reverse, &caps_.underline,
-          &caps_.hideCursor, &caps_.showCursor, &caps_.veryVisibleCursor, &caps_.cursorShapeReset,
-          &caps_.altCharsetOn, &caps_.altCharsetOff, &caps_.altCharsetEnable, &caps_.carriageReturn,
-          &caps_.left1, &caps_.right1, &caps_.up1, &caps_.down1, &caps_.marginsOff,
-          &caps_.marginsOn, &caps_.clearToEnd, &caps_.clearBelow})
+    for (std::string* s : {&caps_.clearScreen,
+                           &caps_.normal,
+                           &caps_.bold,
+                           &caps_.reverse,
+                           &caps_.underline,
+                           &caps_.hideCursor,
+                           &caps_.showCursor,
+                           &caps_.veryVisibleCursor,
+                           &caps_.cursorShapeReset,
+                           &caps_.altCharsetOn,
+                           &caps_.altCharsetOff,
+                           &caps_.altCharsetEnable,
+                           &caps_.carriageReturn,
+                           &caps_.left1,
+                           &caps_.right1,
+                           &caps_.up1,
+                           &caps_.down1,
+                           &caps_.marginsOff,
+                           &caps_.marginsOn,
+                           &caps_.clearToEnd,
+                           &caps_.clearBelow})
         *s = withoutPadding(*s);
     for (int c = 0; c < 16; ++c) {
         caps_.foreground[c] = withoutPadding(caps_.foreground[c]);
@@ -462,16 +477,14 @@ int TTermRenderer::writeRun(int x, int y, TScreenCell cell, int changed, int equ
         }
     }
     // The corner cell goes on its own, so that the run cannot scroll the screen.
-    int n = corner ? changed - 1 : changed;
-    if (n <= 1 || glyphLength(cell) != 1 || style.blank || caps_.repeatChar.empty()) {
-        writeCell(x, y, cell, out);
-        return 1;
-    }
-    const std::string rep = expand(caps_, caps_.repeatChar,
-                                   static_cast<unsigned char>(glyphs_[cell.ch].bytes[0]), n);
+    const int n = corner && changed > 1 ? changed - 1 : changed;
+    std::string rep;
+    if (n > 1 && glyphLength(cell) == 1 && !style.blank)
+        rep = expand(caps_, caps_.repeatChar,
+                     static_cast<unsigned char>(glyphs_[cell.ch].bytes[0]), n);
     if (rep.empty() || rep.size() >= static_cast<std::size_t>(n)) {
-        writeCell(x, y, cell, out);
-        return 1;
+        for (int i = 0; i < n; ++i) writeCell(x + i, y, cell, out);
+        return n;
     }
     moveCursor(x, y, out, true);
     setStyle(style, out);

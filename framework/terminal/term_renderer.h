@@ -3,13 +3,13 @@
 // shows (the cells of the last frame, the cursor position, the current attributes, the cursor's
 // visibility) and sends only what changed, as runs: a run of one character goes as the character
 // and a repeat (rep) where that is shorter, a run of blanks as an erase (ech, el, ed) where erased
-// cells take the blank's colour; without those capabilities every cell is sent. Cursor moves only where the cursor is
-// not already in place (the cheapest of absolute, relative and rewriting the cells in between),
-// attribute sequences only where the attributes change. Line drawing may come from the terminal's
-// alternate character set, switched on and off like an attribute, only where the next glyph needs
-// the other set. The cursor's shape follows the input mode where the terminal can change it. A
-// frame never ends in a reset of the attributes; resetSequence() resets them, the character set
-// and the cursor before the terminal is given back.
+// cells take the blank's colour; without those capabilities every cell is sent. Cursor moves only
+// where the cursor is not already in place (the cheapest of absolute, relative and rewriting the
+// cells in between), attribute sequences only where the attributes change. Line drawing may come
+// from the terminal's alternate character set, switched on and off like an attribute, only where
+// the next glyph needs the other set. The cursor's shape follows the input mode where the terminal
+// can change it. A frame never ends in a reset of the attributes; resetSequence() resets them, the
+// character set and the cursor before the terminal is given back.
 //
 // The renderer knows nothing of the terminal device: the driver builds the capability table from
 // terminfo, gives the expander of its parameterised strings, and writes the bytes.

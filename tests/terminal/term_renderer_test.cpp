@@ -686,12 +686,12 @@ class FakeTerminal {
             }
             const TTermStyle want = TTermRenderer::styleOf(cell.attr, colours);
             const bool blank = ch == ' ' && !want.reverse && !want.underline;
-            const bool same = got.ch == ch && (blank || got.alternate == alternate) &&
-                              (blank ? got.style.bg == want.bg
-                                     : got.style.fg == want.fg && got.style.bg == want.bg &&
-                                           got.style.bold == want.bold &&
-                                           got.style.reverse == want.reverse &&
-                                           got.style.underline == want.underline);
+            const bool same =
+                got.ch == ch && (blank || got.alternate == alternate) &&
+                (blank ? got.style.bg == want.bg
+                       : got.style.fg == want.fg && got.style.bg == want.bg &&
+                             got.style.bold == want.bold && got.style.reverse == want.reverse &&
+                             got.style.underline == want.underline);
             if (!same)
                 return ::testing::AssertionFailure()
                        << "cell (" << x << "," << y << ") shows '" << got.ch << "'";
@@ -831,6 +831,7 @@ TEST(TermRenderer, RepeatsNameOneByte) {
     f.put(2, 1, std::string(18, '-'), 0x1F);
     std::string equals;
     for (int i = 0; i < 6; ++i) equals += "\xE2\x95\x90";
-    EXPECT_EQ(render(r, f, TPoint(0, 0), false),
-              "{0}{clear}{f15}{g4}{asc}" + equals + "{acs}{repa*14}{asc}xx{rep-*17}{am-}-{am+}{hide}");
+    EXPECT_EQ(
+        render(r, f, TPoint(0, 0), false),
+        "{0}{clear}{f15}{g4}{asc}" + equals + "{acs}{repa*14}{asc}xx{rep-*17}{am-}-{am+}{hide}");
 }
