@@ -22,8 +22,8 @@ With --frames it measures the bytes of whole frames instead, against `whiptail -
 `dialog --inputbox`, under xterm-256color (rep, ech, el, ed, bce) and tmux-256color (none of rep
 and bce), each in C.UTF-8 and in C: the first frame at 80x25, at 100x30 and at 200x60, a resize
 from 80x25 to 100x30 (the bytes after the window changed), and for valdemo opening the menu
-(Alt-V), opening the Filter dialog (F) and closing it (Esc). A scene ends after --frame-quiet
-seconds without output.
+(Alt-V), opening each of its dialogs (its hot key) and closing it (Esc). A scene ends after
+--frame-quiet seconds without output.
 
   python3 bench/term_bench.py build/release/shell/valdemo [--runs 10] [--idle 5]
   python3 bench/term_bench.py build/release/shell/valdemo --frames [--runs 3]
@@ -364,9 +364,11 @@ def frame_scenes(argv, env, quiet, ours):
     p, r["first 80x25"] = first(25, 80)
     try:
         if ours:
-            r["menu open"] = step(p, b"\x1bv")
-            r["dialog open"] = step(p, b"f")
-            r["dialog close"] = step(p, b"\x1b")
+            for key, name in DIALOGS:
+                menu = step(p, b"\x1bv")
+                r.setdefault("menu open", menu)  # the first time: from the bare desktop
+                r[name + " open"] = step(p, key)
+                r[name + " close"] = step(p, b"\x1b")
             if "Filter Validators" not in bytes(p.out).decode("utf-8", "replace"):
                 raise RuntimeError("valdemo did not show the Filter dialog")
         r["resize to 100x30"] = step(p, rows=30, cols=100)
@@ -375,8 +377,12 @@ def frame_scenes(argv, env, quiet, ours):
     return r
 
 
-FRAME_SCENES = ["first 80x25", "first 100x30", "first 200x60", "resize to 100x30", "menu open",
-                "dialog open", "dialog close"]
+# The dialogs of the Validators menu, by their hot keys.
+DIALOGS = [(b"f", "Filter"), (b"r", "Range"), (b"s", "String Lookup"), (b"p", "Picture"),
+           (b"m", "More pictures"), (b"d", "Derived classes")]
+FRAME_SCENES = ["first 80x25", "first 100x30", "first 200x60", "resize to 100x30",
+                "menu open"] + [name + " " + what for _, name in DIALOGS
+                                for what in ("open", "close")]
 
 
 def frames_main(program, args):
