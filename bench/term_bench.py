@@ -18,7 +18,15 @@ many times as --runs says, alternating between the two. Per run:
 
 Figures are medians over the runs; the ratio is valdemo / dialog.
 
+With --frames it measures the bytes of whole frames instead, against `whiptail --inputbox` and
+`dialog --inputbox`, under xterm-256color (rep, ech, el, ed, bce) and tmux-256color (none of rep
+and bce), each in C.UTF-8 and in C: the first frame at 80x25, at 100x30 and at 200x60, a resize
+from 80x25 to 100x30 (the bytes after the window changed), and for valdemo opening the menu
+(Alt-V), opening each of its dialogs (its hot key) and closing it (Esc). A scene ends after
+--frame-quiet seconds without output.
+
   python3 bench/term_bench.py build/release/shell/valdemo [--runs 10] [--idle 5]
+  python3 bench/term_bench.py build/release/shell/valdemo --frames [--runs 3]
 """
 
 import argparse
@@ -43,9 +51,9 @@ DEADLINE = 10.0  # seconds any single wait may take
 class Pty:
     """One program in a fresh pty as the session leader and foreground job."""
 
-    def __init__(self, argv, env):
+    def __init__(self, argv, env, rows=ROWS, cols=COLS):
         self.master, slave = os.openpty()
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.start = time.monotonic()
         self.pid = os.fork()
         if self.pid == 0:
@@ -91,6 +99,10 @@ class Pty:
 
     def send(self, data):
         os.write(self.master, data)
+
+    def resize(self, rows, cols):
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        os.kill(self.pid, signal.SIGWINCH)
 
     def wait_exit(self):
         deadline = time.monotonic() + DEADLINE
@@ -254,11 +266,16 @@ def main():
                     help="quiet seconds that end the first frame")
     ap.add_argument("--key-quiet", type=float, default=0.05,
                     help="quiet seconds that end a keystroke's output")
+    ap.add_argument("--frames", action="store_true",
+                    help="bytes of whole frames against whiptail and dialog instead")
     args = ap.parse_args()
 
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
         sys.exit("term_bench: no program at '%s'" % args.program)
+    if args.frames:
+        frames_main(program, args)
+        return
     peer = shutil.which("dialog")
     if peer is None:
         sys.exit("term_bench: the peer program 'dialog' is not installed; install it with "
@@ -311,6 +328,103 @@ def main():
     ]
     for text, met in targets:
         print("target %-42s %s" % (text + ":", "met" if met else "MISSED"))
+
+
+FRAME_ENVIRONMENTS = [("xterm-256color", "C.UTF-8"), ("xterm-256color", "C"),
+                      ("tmux-256color", "C.UTF-8"), ("tmux-256color", "C")]
+
+
+def frame_scenes(argv, env, quiet, ours):
+    """Bytes per scene of one program: first frames at three sizes, a resize, and (ours) the
+    menu and the dialog."""
+    def first(rows, cols):
+        p = Pty(argv, env, rows, cols)
+        try:
+            if not p.quiet(quiet, p.start) or not p.out:
+                raise RuntimeError("%s: no first frame" % argv[0])
+            return p, len(p.out)
+        except BaseException:
+            p.close()
+            raise
+
+    def step(p, keys=None, rows=None, cols=None):
+        before = len(p.out)
+        now = time.monotonic()
+        if keys:
+            p.send(keys)
+        if rows:
+            p.resize(rows, cols)
+        p.quiet(quiet, now)
+        return len(p.out) - before
+
+    r = {}
+    for rows, cols in ((60, 200), (30, 100)):
+        p, r["first %dx%d" % (cols, rows)] = first(rows, cols)
+        p.close()
+    p, r["first 80x25"] = first(25, 80)
+    try:
+        if ours:
+            for key, name in DIALOGS:
+                menu = step(p, b"\x1bv")
+                r.setdefault("menu open", menu)  # the first time: from the bare desktop
+                r[name + " open"] = step(p, key)
+                r[name + " close"] = step(p, b"\x1b")
+            if "Filter Validators" not in bytes(p.out).decode("utf-8", "replace"):
+                raise RuntimeError("valdemo did not show the Filter dialog")
+        r["resize to 100x30"] = step(p, rows=30, cols=100)
+    finally:
+        p.close()
+    return r
+
+
+# The dialogs of the Validators menu, by their hot keys.
+DIALOGS = [(b"f", "Filter"), (b"r", "Range"), (b"s", "String Lookup"), (b"p", "Picture"),
+           (b"m", "More pictures"), (b"d", "Derived classes")]
+FRAME_SCENES = ["first 80x25", "first 100x30", "first 200x60", "resize to 100x30",
+                "menu open"] + [name + " " + what for _, name in DIALOGS
+                                for what in ("open", "close")]
+
+
+def frames_main(program, args):
+    peers = [(name, shutil.which(name)) for name in ("whiptail", "dialog")]
+    for name, path in peers:
+        if path is None:
+            sys.exit("term_bench: the peer program '%s' is not installed; install it with "
+                     "'sudo apt-get install %s'" % (name, name))
+    subjects = [("valdemo", [program], True)] + [
+        (name, [path, "--inputbox", "Digits 0-9 only:", "8", "40"], False)
+        for name, path in peers]
+    print("bytes per scene, medians of %d runs; a scene ends after %.0f ms of quiet"
+          % (args.runs, args.frame_quiet * 1000))
+    for term, lang in FRAME_ENVIRONMENTS:
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+               "HOME": os.environ.get("HOME", "/"), "TERM": term, "LANG": lang, "LC_ALL": lang}
+        runs = {name: [] for name, _, _ in subjects}
+        for _ in range(args.runs):
+            for name, argv, ours in subjects:
+                runs[name].append(frame_scenes(argv, env, args.frame_quiet, ours))
+        print()
+        print("TERM=%s LANG=%s" % (term, lang))
+        print()
+        print("| scene | valdemo | whiptail | dialog | valdemo / whiptail |")
+        print("|---|---:|---:|---:|---:|")
+        med = {}
+        for scene in FRAME_SCENES:
+            row = []
+            for name, _, _ in subjects:
+                values = [r[scene] for r in runs[name] if scene in r]
+                med[(name, scene)] = statistics.median(values) if values else None
+                row.append("%d" % med[(name, scene)] if values else "-")
+            w = med[("whiptail", scene)]
+            ratio = "%.2f" % (med[("valdemo", scene)] / w) if w else "-"
+            print("| %s | %s | %s |" % (scene, " | ".join(row), ratio))
+        ours = {scene: med[("valdemo", scene)] for scene in FRAME_SCENES}
+        print()
+        for text, met in [
+                ("first frame <= whiptail's", ours["first 80x25"] <= med[("whiptail", "first 80x25")]),
+                ("resize <= first frame at 100x30", ours["resize to 100x30"] <= ours["first 100x30"]),
+                ("200x60 < 2x 80x25", ours["first 200x60"] < 2 * ours["first 80x25"])]:
+            print("target %-34s %s" % (text + ":", "met" if met else "MISSED"))
 
 
 def dialog_version(path):

@@ -33,10 +33,14 @@ struct TTermCaps {
     std::string carriageReturn;               // cr
     std::string left1, right1, up1, down1;    // cub1, cuf1, cuu1, cud1
     std::string marginsOff, marginsOn;        // rmam, smam
+    std::string clearToEnd;                   // el: erases from the cursor to the line's end
+    std::string clearBelow;                   // ed: erases from the cursor to the screen's end
     // Strings with parameters, in terminfo syntax: cup (row, column), hpa, vpa, cub, cuf, cuu,
-    // cud, and Ss (a DECSCUSR shape number: 2 steady block, 6 steady bar). They are expanded by
-    // `expander`; without one they count as missing.
+    // cud, rep (p1 a character, p2 how many times it is shown), ech (p1 cells erased from the
+    // cursor on), and Ss (a DECSCUSR shape number: 2 steady block, 6 steady bar). They are expanded
+    // by `expander`; without one they count as missing.
     std::string moveTo, toColumn, toRow, left, right, up, down;
+    std::string repeatChar, eraseChars;
     std::string cursorShape;
     const TCapabilityExpander* expander = nullptr;  // not owned; outlives the renderer's use
     // The sequences for the foreground and background colours 0-15 (curses numbering: 1 red,
@@ -46,8 +50,9 @@ struct TTermCaps {
     // terminals; directRgb (the RGB flag) says they take 0xRRGGBB values.
     std::string setForeground, setBackground;
     bool directRgb = false;
-    bool autoMargins = false;  // am: writing the last column wraps
-    bool eatNewline = false;   // xenl: the wrap waits for the next character
+    bool autoMargins = false;    // am: writing the last column wraps
+    bool eatNewline = false;     // xenl: the wrap waits for the next character
+    bool eraseInColour = false;  // bce: erased cells take the current background colour
 };
 
 // The colour mode of a terminal that takes any RGB colour.

@@ -131,12 +131,27 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
             caps_.background[c] = bg;
         }
     }
-    for (std::string* s :
-         {&caps_.clearScreen, &caps_.normal, &caps_.bold, &caps_.reverse, &caps_.underline,
-          &caps_.hideCursor, &caps_.showCursor, &caps_.veryVisibleCursor, &caps_.cursorShapeReset,
-          &caps_.altCharsetOn, &caps_.altCharsetOff, &caps_.altCharsetEnable, &caps_.carriageReturn,
-          &caps_.left1, &caps_.right1, &caps_.up1, &caps_.down1, &caps_.marginsOff,
-          &caps_.marginsOn})
+    for (std::string* s : {&caps_.clearScreen,
+                           &caps_.normal,
+                           &caps_.bold,
+                           &caps_.reverse,
+                           &caps_.underline,
+                           &caps_.hideCursor,
+                           &caps_.showCursor,
+                           &caps_.veryVisibleCursor,
+                           &caps_.cursorShapeReset,
+                           &caps_.altCharsetOn,
+                           &caps_.altCharsetOff,
+                           &caps_.altCharsetEnable,
+                           &caps_.carriageReturn,
+                           &caps_.left1,
+                           &caps_.right1,
+                           &caps_.up1,
+                           &caps_.down1,
+                           &caps_.marginsOff,
+                           &caps_.marginsOn,
+                           &caps_.clearToEnd,
+                           &caps_.clearBelow})
         *s = withoutPadding(*s);
     for (int c = 0; c < 16; ++c) {
         caps_.foreground[c] = withoutPadding(caps_.foreground[c]);
@@ -215,11 +230,21 @@ void TTermRenderer::setAlternateGlyphs(std::string_view acsc) {
 
 void TTermRenderer::invalidate() {
     full_ = true;
+    cleared_ = false;
     cursorKnown_ = false;
+    wrapPending_ = false;
     styleKnown_ = false;
     cursorShown_ = -1;
     shape_ = -1;
     alternate_ = -1;
+}
+
+void TTermRenderer::screenCleared() {
+    if (!full_) return;
+    cleared_ = true;
+    cursorKnown_ = true;
+    wrapPending_ = false;
+    cursorX_ = cursorY_ = 0;
 }
 
 std::string TTermRenderer::resetSequence() const {
@@ -337,23 +362,51 @@ bool TTermRenderer::verticalMove(int from, int to, std::string& move) const {
     return found;
 }
 
-void TTermRenderer::moveSequence(int x, int y, std::string& move) const {
+void TTermRenderer::moveSequence(int x, int y, std::string& move, bool printing) const {
     move = expand(caps_, caps_.moveTo, y, x);
     if (!cursorKnown_) return;
+    int fromX = cursorX_;
+    std::string start;
+    if (wrapPending_) {
+        // Waiting at the margin: the next character goes to the start of the next row, and a
+        // carriage return is the only relative move that every such terminal takes alike.
+        if (printing && x == 0 && y == cursorY_ + 1) {
+            move.clear();
+            return;
+        }
+        if (caps_.carriageReturn.empty()) return;
+        start = caps_.carriageReturn;
+        fromX = 0;
+    }
     std::string vertical, horizontal;
-    if (verticalMove(cursorY_, y, vertical) && horizontalMove(cursorX_, x, horizontal) &&
-        (move.empty() || vertical.size() + horizontal.size() < move.size()))
-        move = vertical + horizontal;
+    if (verticalMove(cursorY_, y, vertical) && horizontalMove(fromX, x, horizontal) &&
+        (move.empty() || start.size() + vertical.size() + horizontal.size() < move.size()))
+        move = start + vertical + horizontal;
 }
 
-void TTermRenderer::moveCursor(int x, int y, std::string& out) {
-    if (cursorKnown_ && cursorX_ == x && cursorY_ == y) return;
+void TTermRenderer::moveCursor(int x, int y, std::string& out, bool printing) {
+    if (cursorKnown_ && !wrapPending_ && cursorX_ == x && cursorY_ == y) return;
     std::string move;
-    moveSequence(x, y, move);
+    moveSequence(x, y, move, printing);
     out += move;
     cursorKnown_ = true;
+    wrapPending_ = false;
     cursorX_ = x;
     cursorY_ = y;
+}
+
+void TTermRenderer::afterLastColumn(int y) {
+    // Without automatic margins the cursor stays in the last column; with them it goes to the
+    // next row's start, at once or (xenl) with the next character.
+    if (!caps_.autoMargins) {
+        cursorX_ = screen_.x - 1;
+    } else if (caps_.eatNewline) {
+        wrapPending_ = true;
+        cursorX_ = screen_.x - 1;
+    } else {
+        cursorX_ = 0;
+        cursorY_ = y + 1;
+    }
 }
 
 void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) {
@@ -364,7 +417,7 @@ void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) 
         // around it, or rely on the delayed wrap; without either it is not sent.
         const bool switchMargins = !caps_.marginsOff.empty() && !caps_.marginsOn.empty();
         if (!switchMargins && !caps_.eatNewline) return;
-        moveCursor(x, y, out);
+        moveCursor(x, y, out, true);
         setStyle(style, out);
         setCharset(inAlternateSet(cell), out);
         if (switchMargins) out += caps_.marginsOff;
@@ -373,16 +426,77 @@ void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) 
         cursorKnown_ = false;
         return;
     }
-    moveCursor(x, y, out);
+    moveCursor(x, y, out, true);
     setStyle(style, out);
     setCharset(inAlternateSet(cell), out);
     appendGlyph(cell, out);
-    // After the last column the cursor is at the margin, wrapped or waiting to wrap, depending
-    // on the terminal: the next move is an absolute one.
     if (lastColumn)
-        cursorKnown_ = false;
+        afterLastColumn(y);
     else
         ++cursorX_;
+}
+
+bool TTermRenderer::erasable(TScreenCell cell) const {
+    // An erased cell is a blank in the current background colour (with bce; else in the
+    // default one) without any other attribute, so reverse and underline blanks are sent.
+    const TTermStyle& style = styles_[cell.attr];
+    const Glyph& g = glyphs_[cell.ch];
+    const bool blank = style.blank || (!g.alternate && g.length == 1 && g.bytes[0] == ' ');
+    return blank && !style.reverse && !style.underline && (caps_.eraseInColour || style.bg < 0);
+}
+
+int TTermRenderer::writeRun(int x, int y, TScreenCell cell, int changed, int equal,
+                            std::string& out) {
+    // `changed` cells from x on must be sent; they and the rest of the `equal` ones are `cell`.
+    const bool toEnd = x + equal == screen_.x;
+    const bool corner = caps_.autoMargins && y == screen_.y - 1 && x + changed == screen_.x;
+    const TTermStyle& style = styles_[cell.attr];
+    if (erasable(cell) && (changed > 1 || corner)) {
+        // An erase leaves the cursor where it is: count the move that takes it past the run
+        // (or to the next row) against writing.
+        std::string erase, after;
+        if (toEnd) {
+            erase = caps_.clearToEnd;
+            if (y + 1 < screen_.y) {
+                std::string move;
+                if (verticalMove(y, y + 1, move) && horizontalMove(x, 0, after)) after += move;
+            }
+        } else {
+            erase = expand(caps_, caps_.eraseChars, changed);
+            horizontalMove(x, x + changed, after);
+        }
+        if (erase.empty() && toEnd) erase = expand(caps_, caps_.eraseChars, changed);
+        std::size_t written = static_cast<std::size_t>(changed);
+        const std::string rep = expand(caps_, caps_.repeatChar, ' ', changed);
+        if (!rep.empty()) written = std::min(written, rep.size());
+        if (!erase.empty() && (corner || erase.size() + after.size() < written)) {
+            moveCursor(x, y, out);
+            setStyle(style, out);
+            out += erase;
+            return toEnd && erase == caps_.clearToEnd ? equal : changed;
+        }
+    }
+    // The corner cell goes on its own, so that the run cannot scroll the screen.
+    const int n = corner && changed > 1 ? changed - 1 : changed;
+    std::string rep;
+    if (n > 1 && glyphLength(cell) == 1 && !style.blank)
+        rep = expand(caps_, caps_.repeatChar,
+                     static_cast<unsigned char>(glyphs_[cell.ch].bytes[0]), n);
+    if (rep.empty() || rep.size() >= static_cast<std::size_t>(n)) {
+        for (int i = 0; i < n; ++i) writeCell(x + i, y, cell, out);
+        return n;
+    }
+    moveCursor(x, y, out, true);
+    setStyle(style, out);
+    setCharset(inAlternateSet(cell), out);
+    out += rep;
+    if (x + n == screen_.x) {
+        cursorX_ = x + n - 1;
+        afterLastColumn(y);
+    } else {
+        cursorX_ = x + n;
+    }
+    return n;
 }
 
 void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen, TPoint cursor,
@@ -398,31 +512,52 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
         full_ = false;
         // enacs first: it may choose the sets that the normal rendition then shifts between.
         if (alternateUsed_) out += caps_.altCharsetEnable;
-        out += caps_.normal;
+        if (!cleared_) {
+            out += caps_.normal;
+            out += caps_.clearScreen;
+            cursorKnown_ = !caps_.clearScreen.empty();
+            wrapPending_ = false;
+            cursorX_ = cursorY_ = 0;
+        }
+        cleared_ = false;
         style_ = TTermStyle();
         styleKnown_ = true;
         alternate_ = normalEndsAlternate_ ? 0 : -1;
-        out += caps_.clearScreen;
-        cursorKnown_ = !caps_.clearScreen.empty();
-        cursorX_ = cursorY_ = 0;
     }
     const int rows = std::min(frame.y, screen.y);
     const int cols = std::min(frame.x, screen.x);
+    // A full frame whose last rows are all one erasable blank: one erase below does them.
+    int rowsSent = rows;
+    if (full && !caps_.clearBelow.empty() && cols == screen.x && rows == screen.y &&
+        erasable(cells[static_cast<std::size_t>(rows - 1) * width])) {
+        const TScreenCell blank = cells[static_cast<std::size_t>(rows - 1) * width];
+        int y = rows;
+        while (y > 0) {
+            const TScreenCell* row = cells + static_cast<std::size_t>(y - 1) * width;
+            if (!std::all_of(row, row + cols, [&](TScreenCell c) { return c == blank; })) break;
+            --y;
+        }
+        if (y < rows - 1) rowsSent = y;
+    }
     static_assert(std::has_unique_object_representations_v<TScreenCell>);
-    for (int y = 0; y < rows; ++y) {
+    for (int y = 0; y < rowsSent; ++y) {
         const TScreenCell* row = cells + static_cast<std::size_t>(y) * width;
         TScreenCell* old = last_.data() + static_cast<std::size_t>(y) * width;
         // Most rows are unchanged after a keystroke: one comparison of the row skips them.
         if (!full &&
             std::memcmp(row, old, static_cast<std::size_t>(cols) * sizeof(TScreenCell)) == 0)
             continue;
-        for (int x = 0; x < cols; ++x) {
-            if (!full && row[x] == old[x]) continue;
+        for (int x = 0; x < cols;) {
+            if (!full && row[x] == old[x]) {
+                ++x;
+                continue;
+            }
             // A short run of unchanged cells in the current rendition and character set just
             // before this one: sending them again may be cheaper than moving over them. They
             // are left of this cell, so never in the last column.
-            if (cursorKnown_ && styleKnown_ && (!alternateUsed_ || alternate_ >= 0) &&
-                cursorY_ == y && cursorX_ < x && x - cursorX_ <= kMaxRepeat) {
+            if (cursorKnown_ && !wrapPending_ && styleKnown_ &&
+                (!alternateUsed_ || alternate_ >= 0) && cursorY_ == y && cursorX_ < x &&
+                x - cursorX_ <= kMaxRepeat) {
                 int bytes = 0;
                 bool same = true;
                 for (int g = cursorX_; g < x && same; ++g) {
@@ -437,9 +572,22 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
                     cursorX_ = x;
                 }
             }
-            writeCell(x, y, row[x], out);
-            old[x] = row[x];
+            // The run of cells like this one, and how many of them changed up to its last
+            // changed cell.
+            int equal = 1;
+            while (x + equal < cols && row[x + equal] == row[x]) ++equal;
+            int changed = equal;
+            if (!full)
+                while (changed > 1 && row[x + changed - 1] == old[x + changed - 1]) --changed;
+            const int sent = writeRun(x, y, row[x], changed, equal, out);
+            std::copy(row + x, row + x + sent, old + x);
+            x += sent;
         }
+    }
+    if (rowsSent < rows) {
+        moveCursor(0, rowsSent, out);
+        setStyle(styles_[cells[static_cast<std::size_t>(rowsSent) * width].attr], out);
+        out += caps_.clearBelow;  // last_ holds the whole frame already
     }
     const bool show =
         cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;

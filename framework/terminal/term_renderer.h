@@ -1,13 +1,15 @@
 // TTermRenderer: turns successive frames of screen cells into the bytes that take a terminal from
 // the last frame to the next, from a table of terminal capabilities. It keeps what the terminal
 // shows (the cells of the last frame, the cursor position, the current attributes, the cursor's
-// visibility) and sends only what changed: changed cells, cursor moves only where the cursor is
-// not already in place (the cheapest of absolute, relative and rewriting the cells in between),
-// attribute sequences only where the attributes change. Line drawing may come from the terminal's
-// alternate character set, switched on and off like an attribute, only where the next glyph needs
-// the other set. The cursor's shape follows the input mode where the terminal can change it. A
-// frame never ends in a reset of the attributes; resetSequence() resets them, the character set
-// and the cursor before the terminal is given back.
+// visibility) and sends only what changed, as runs: a run of one character goes as the character
+// and a repeat (rep) where that is shorter, a run of blanks as an erase (ech, el, ed) where erased
+// cells take the blank's colour; without those capabilities every cell is sent. Cursor moves only
+// where the cursor is not already in place (the cheapest of absolute, relative and rewriting the
+// cells in between), attribute sequences only where the attributes change. Line drawing may come
+// from the terminal's alternate character set, switched on and off like an attribute, only where
+// the next glyph needs the other set. The cursor's shape follows the input mode where the terminal
+// can change it. A frame never ends in a reset of the attributes; resetSequence() resets them, the
+// character set and the cursor before the terminal is given back.
 //
 // The renderer knows nothing of the terminal device: the driver builds the capability table from
 // terminfo, gives the expander of its parameterised strings, and writes the bytes.
@@ -65,6 +67,10 @@ class TTermRenderer {
     // Forgets what the terminal shows: the next frame starts with the normal rendition and a
     // cleared screen, and sends every cell.
     void invalidate();
+    // Tells the renderer that the terminal's screen was just cleared by someone else, in the
+    // normal rendition with the cursor at the top left, after invalidate(): the next frame
+    // does not clear it again.
+    void screenCleared();
 
     // Appends to `out` what takes a terminal of `screen` columns and rows from the last frame to
     // `cells` (frame.x * frame.y cells, row by row; the part outside the screen is not sent), then
@@ -88,9 +94,12 @@ class TTermRenderer {
     enum class ShapeMode { none, shapes, veryVisible };
 
     void writeCell(int x, int y, TScreenCell cell, std::string& out);
+    int writeRun(int x, int y, TScreenCell cell, int changed, int equal, std::string& out);
+    bool erasable(TScreenCell cell) const;
+    void afterLastColumn(int y);
     void setStyle(const TTermStyle& style, std::string& out);
-    void moveCursor(int x, int y, std::string& out);
-    void moveSequence(int x, int y, std::string& move) const;
+    void moveCursor(int x, int y, std::string& out, bool printing = false);
+    void moveSequence(int x, int y, std::string& move, bool printing = false) const;
     bool horizontalMove(int from, int to, std::string& move) const;
     bool verticalMove(int from, int to, std::string& move) const;
     void appendGlyph(TScreenCell cell, std::string& out) const;
@@ -112,7 +121,11 @@ class TTermRenderer {
     TPoint lastScreen_;
     TPoint screen_;  // of the frame being sent
     bool full_ = true;
+    bool cleared_ = false;  // the screen was cleared for the next full frame
     bool cursorKnown_ = false;
+    // After the last column on a terminal with a delayed wrap: the cursor is at the margin of
+    // row cursorY_, and the next character goes to the start of the next row.
+    bool wrapPending_ = false;
     int cursorX_ = 0;
     int cursorY_ = 0;
     bool styleKnown_ = false;

@@ -281,7 +281,8 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
     PtyChild c(kXterm);
     ASSERT_TRUE(c.waitFor("READY")) << c.output();
     EXPECT_NE(c.output().find("\x1b[?1000h\x1b[?1002h\x1b[?1006h"), std::string::npos);
-    EXPECT_TRUE(c.waitFor("\xE2\x95\x94\xE2\x96\x91|"));  // CP437 C9 B0 as UTF-8
+    // CP437 C9 as UTF-8; the shade B0 from the graphics set, which xterm keeps in UTF-8.
+    EXPECT_TRUE(c.waitFor("\xE2\x95\x94\x1b(0a\x1b(B|"));
     EXPECT_TRUE(c.waitFor("SIZE 80x25 COLOURS 256 MONO 0 NUM 1.5"));
     EXPECT_TRUE(c.waitFor(kShowCursor));  // the end of the first frame
     EXPECT_FALSE(c.termiosRestored());    // raw mode while running

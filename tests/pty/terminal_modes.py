@@ -31,9 +31,12 @@ def high_bytes(data):
     return sorted({b for b in data if b >= 0x80})
 
 
-def shown(data, on, off):
+def shown(data, on, off, only_alternate=False):
     """The text `data` draws, with what it draws in the alternate character set (switched by
     `on` and `off`) as the characters that set shows."""
+    # A repeat (xterm's rep: the character, then CSI n b) stands for that many more of it.
+    data = re.sub(rb"([\x20-\x7e])\x1b\[(\d+)b", lambda m: m.group(1) * (int(m.group(2)) + 1),
+                  data)
     out = []
     alternate = False
     for piece in re.split(b"(" + re.escape(on) + b"|" + re.escape(off) + b")", data):
@@ -41,7 +44,10 @@ def shown(data, on, off):
             alternate = piece == on
             continue
         text = h.visible_text(piece)
-        out.append("".join(VT100_GRAPHICS.get(c, c) for c in text) if alternate else text)
+        if alternate:
+            out.append("".join(VT100_GRAPHICS.get(c, c) for c in text))
+        elif not only_alternate:
+            out.append(text)
     return "".join(out)
 
 
@@ -123,10 +129,13 @@ class TerminalModes(unittest.TestCase):
                 self.assertEqual(p.termios_now(), p.before, "settings changed")
                 self.assertEqual(h.terminal_left_problems(bytes(p.out), term), [])
                 if switch is None:
-                    self.assertNotIn(b"\x1b(0", bytes(p.out))
+                    # In UTF-8 the lines are UTF-8; only the shade comes from the graphics set
+                    # (one byte, which can be repeated), as terminfo does not say xterm ignores
+                    # the set in UTF-8.
                     self.assertNotIn(b"\x0e", bytes(p.out))
                     self.assertNotEqual(high_bytes(bytes(p.out)), [],
                                         "the UTF-8 session drew no line characters")
+                    self.assertEqual(set(shown(bytes(p.out), *acs, only_alternate=True)), {"▒"})
                     continue
                 self.assertEqual(high_bytes(bytes(p.out)), [], "bytes >= 0x80 written")
                 # The desktop's shade is the checker board; the active dialog's double frame

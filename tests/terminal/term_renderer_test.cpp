@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ class FakeExpander : public TCapabilityExpander {
             }
             if (cap.compare(i, 5, "%p1%d") == 0)
                 out += std::to_string(p1);
+            else if (cap.compare(i, 5, "%p1%c") == 0)
+                out += static_cast<char>(p1);
             else if (cap.compare(i, 5, "%p2%d") == 0)
                 out += std::to_string(p2);
             else
@@ -95,9 +99,9 @@ TEST(TermRenderer, FullFrameAfterInvalidationThenNothingUntilSomethingChanges) {
     Frame f(3, 2, 0x1E);  // yellow (11 with 16 colours) on blue (4)
     f.put(0, 0, "abc", 0x1E);
     f.put(0, 1, "def", 0x1E);
-    // After the last column the cursor is in a terminal-dependent place: an absolute move
-    // follows. The bottom-right cell goes with the margins off, so that it cannot scroll.
-    const std::string full = "{0}{clear}{f11}{g4}abc{1,0}de{am-}f{am+}{1,1}{show}";
+    // After the last column a terminal with a delayed wrap puts the next character at the next
+    // row's start. The bottom-right cell goes with the margins off, so that it cannot scroll.
+    const std::string full = "{0}{clear}{f11}{g4}abcde{am-}f{am+}{1,1}{show}";
     EXPECT_EQ(render(r, f, TPoint(1, 1)), full);
     EXPECT_EQ(render(r, f, TPoint(1, 1)), "");
 
@@ -164,7 +168,7 @@ TEST(TermRenderer, AttributesChangeOnlyWhereTheyDiffer) {
     Frame f(10, 2, 0x07);
     f.put(0, 0, "ab", 0x70);
     EXPECT_EQ(render(r, f, TPoint(0, 1)),
-              "{0}{clear}{r}ab{0}        {1,0}         {am-} {am+}{1,0}{show}");
+              "{0}{clear}{r}ab{0}                 {am-} {am+}{1,0}{show}");
 
     struct Step {
         const char* name;
@@ -227,7 +231,8 @@ TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
         {"margins switched off around it", true, true, true, "{1,2}{am-}x{am+}"},
         {"delayed wrap", true, true, false, "{1,2}x"},
         {"immediate wrap: not sent", true, false, false, ""},
-        {"no wrap at all", false, false, false, "{1,2}x"},
+        // The cursor stays in the last column, where the frame ended.
+        {"no wrap at all", false, false, false, "x"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -243,15 +248,18 @@ TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
         EXPECT_EQ(render(r, f, TPoint(0, 0), false), k.expected);
     }
 
-    // Writing the last column of another row leaves the cursor unknown too: the next cell is
-    // reached with an absolute move although "\r{v}" would be shorter.
+    // After the last column of another row the delayed wrap takes the next character to the
+    // next row's start; anything else starts from a carriage return or an absolute move.
     TTermRenderer r;
     r.setup(fakeCaps(), 16);
     Frame f(3, 3, 0x30);
     ASSERT_NE(render(r, f, TPoint(0, 0), false), "");
     f.put(2, 0, "x", 0x30);
     f.put(0, 1, "y", 0x30);
-    EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0,2}x{1,0}y");
+    EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0,2}xy");
+    f.put(2, 0, "z", 0x30);
+    f.put(1, 0, "w", 0x30);
+    EXPECT_EQ(render(r, f, TPoint(1, 1), true), "{^}wz{1,1}{show}");
 }
 
 TEST(TermRenderer, GlyphsAndMissingCapabilities) {
@@ -353,7 +361,7 @@ TEST(TermRenderer, AlternateCharacterSetSwitchesOnlyWhereNeeded) {
           0x07);
     f.put(0, 1, "\xB3", 0x07);
     EXPECT_EQ(render(r, f, TPoint(0, 0), false),
-              "{enacs}{0}{asc}{clear}ab{acs}qq{asc}cd      {1,0}{acs}x{asc}          "
+              "{enacs}{0}{asc}{clear}ab{acs}qq{asc}cd      {acs}x{asc}          "
               "{am-} {am+}{hide}");
 
     struct Step {
@@ -504,4 +512,326 @@ TEST(TermRenderer, RicherTerminalsAreSentFixedColours) {
     Frame f(2, 1, 0x07);
     EXPECT_EQ(render(r, f, TPoint(0, 0), false),
               "{0}{clear}{F11184810}\x1b[48;2;0;0;0m {am-} {am+}{hide}");
+}
+
+namespace {
+
+// The made-up terminal of fakeCaps, played: its sequences applied to a grid of cells, with the
+// wrap rules of am and xenl, erasing in the current background only with bce. What a renderer
+// must not rely on is an error: scrolling, a move off the screen, an erase while a wrap is
+// pending, a sequence the terminal does not know.
+class FakeTerminal {
+  public:
+    struct Cell {
+        char ch = '?';  // what an unknown screen holds
+        bool alternate = false;
+        TTermStyle style;
+    };
+
+    FakeTerminal(const TTermCaps& caps, TPoint size) : caps_(caps) { resize(size); }
+
+    void resize(TPoint size) {
+        size_ = size;
+        grid_.assign(static_cast<std::size_t>(size.x * size.y), Cell());
+        x_ = y_ = 0;
+        pending_ = false;
+    }
+
+    void feed(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '{') {
+                const std::size_t end = bytes.find('}', i + 2);  // "{rep}*...}" holds a '}'
+                if (end == std::string::npos) return fail("unterminated sequence");
+                sequence(bytes.substr(i + 1, end - i - 1));
+                i = end;
+            } else if (bytes[i] == '\r') {
+                x_ = 0;
+                pending_ = false;
+            } else if (bytes[i] == '\b') {
+                if (x_ == 0 && !pending_) return fail("backspace at the margin");
+                if (!pending_) --x_;
+                pending_ = false;
+            } else {
+                print(bytes[i]);
+            }
+        }
+    }
+
+    const Cell& at(int x, int y) const { return grid_[static_cast<std::size_t>(y * size_.x + x)]; }
+    const std::string& error() const { return error_; }
+
+  private:
+    void fail(const std::string& what) {
+        if (error_.empty()) error_ = what;
+    }
+
+    void print(char c) {
+        if (pending_) {
+            pending_ = false;
+            x_ = 0;
+            if (++y_ >= size_.y) return fail("scrolled");
+        }
+        Cell& cell = grid_[static_cast<std::size_t>(y_ * size_.x + x_)];
+        cell.ch = c;
+        cell.alternate = alternate_;
+        cell.style = style_;
+        if (x_ + 1 < size_.x) {
+            ++x_;
+        } else if (margins_ && caps_.autoMargins) {
+            if (caps_.eatNewline) {
+                pending_ = true;
+            } else {
+                x_ = 0;
+                if (++y_ >= size_.y) fail("scrolled");
+            }
+        }
+    }
+
+    void erase(int from, int to) {  // cells [from, to) of the grid
+        if (pending_) return fail("erase with a wrap pending");
+        Cell blank;
+        blank.ch = ' ';
+        if (caps_.eraseInColour) blank.style.bg = style_.bg;
+        for (int i = from; i < to; ++i) grid_[static_cast<std::size_t>(i)] = blank;
+    }
+
+    void moveTo(int x, int y) {
+        if (x < 0 || y < 0 || x >= size_.x || y >= size_.y) return fail("moved off the screen");
+        x_ = x;
+        y_ = y;
+        pending_ = false;
+    }
+
+    void sequence(const std::string& s) {
+        const int here = y_ * size_.x + x_;
+        int a = 0, b = 0;
+        char c = 0;
+        if (s == "clear") {
+            pending_ = false;
+            erase(0, size_.x * size_.y);
+            moveTo(0, 0);
+        } else if (s == "0") {
+            style_ = TTermStyle();
+        } else if (s == "b") {
+            style_.bold = true;
+        } else if (s == "r") {
+            style_.reverse = true;
+        } else if (s == "u") {
+            style_.underline = true;
+        } else if (s == "acs" || s == "asc") {
+            alternate_ = s == "acs";
+        } else if (s == "am-" || s == "am+") {
+            margins_ = s == "am+";
+        } else if (s == "hide" || s == "show" || s == "enacs") {
+        } else if (s == "el") {
+            erase(here, (y_ + 1) * size_.x);
+        } else if (s == "ed") {
+            erase(here, size_.x * size_.y);
+        } else if (s == ">") {
+            moveTo(x_ + 1, y_);
+        } else if (s == "^") {
+            moveTo(x_, y_ - 1);
+        } else if (s == "v") {
+            moveTo(x_, y_ + 1);
+        } else if (std::sscanf(s.c_str(), "f%d", &a) == 1) {
+            style_.fg = static_cast<std::int8_t>(a);
+        } else if (std::sscanf(s.c_str(), "g%d", &a) == 1) {
+            style_.bg = static_cast<std::int8_t>(a);
+        } else if (std::sscanf(s.c_str(), "ech%d", &a) == 1) {
+            erase(here, here + std::min(a, size_.x - x_));
+        } else if (s.compare(0, 3, "rep") == 0 && s.size() > 5 &&
+                   std::sscanf(s.c_str() + 5, "%d", &a) == 1) {
+            c = s[3];
+            for (int i = 0; i < a; ++i) print(c);
+        } else if (std::sscanf(s.c_str(), "col%d", &a) == 1) {
+            moveTo(a, y_);
+        } else if (std::sscanf(s.c_str(), "row%d", &a) == 1) {
+            moveTo(x_, a);
+        } else if (std::sscanf(s.c_str(), "%d,%d", &a, &b) == 2) {
+            moveTo(b, a);
+        } else if (std::sscanf(s.c_str(), "%d%c", &a, &c) == 2 && s.size() > 1) {
+            if (c == '<') moveTo(x_ - a, y_);
+            if (c == '>') moveTo(x_ + a, y_);
+            if (c == '^') moveTo(x_, y_ - a);
+            if (c == 'v') moveTo(x_, y_ + a);
+        } else {
+            fail("unknown sequence {" + s + "}");
+        }
+    }
+
+    TTermCaps caps_;
+    TPoint size_;
+    std::vector<Cell> grid_;
+    int x_ = 0, y_ = 0;
+    bool pending_ = false;
+    bool margins_ = true;
+    bool alternate_ = false;
+    TTermStyle style_;
+    std::string error_;
+};
+
+// Whether the terminal shows `f`: the character (the graphics set's for the shade and the single
+// lines) and the look; a blank's colour is only its background.
+::testing::AssertionResult shows(const FakeTerminal& t, const Frame& f, int colours) {
+    if (!t.error().empty()) return ::testing::AssertionFailure() << t.error();
+    for (int y = 0; y < f.size.y; ++y)
+        for (int x = 0; x < f.size.x; ++x) {
+            const TScreenCell cell = f.cells[static_cast<std::size_t>(y * f.size.x + x)];
+            const FakeTerminal::Cell& got = t.at(x, y);
+            char ch = static_cast<char>(cell.ch);
+            bool alternate = false;
+            if (cell.ch == 0xB0 || cell.ch == 0xC4 || cell.ch == 0xB3) {
+                ch = cell.ch == 0xB0 ? 'a' : cell.ch == 0xC4 ? 'q' : 'x';
+                alternate = true;
+            }
+            const TTermStyle want = TTermRenderer::styleOf(cell.attr, colours);
+            const bool blank = ch == ' ' && !want.reverse && !want.underline;
+            const bool same =
+                got.ch == ch && (blank || got.alternate == alternate) &&
+                (blank ? got.style.bg == want.bg
+                       : got.style.fg == want.fg && got.style.bg == want.bg &&
+                             got.style.bold == want.bold && got.style.reverse == want.reverse &&
+                             got.style.underline == want.underline);
+            if (!same)
+                return ::testing::AssertionFailure()
+                       << "cell (" << x << "," << y << ") shows '" << got.ch << "'";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// The scenes: a desktop of shade between a menu bar and a status line, a box opened on it and
+// closed again, a row changed up to the bottom-right cell, a screen of one blank colour, and the
+// desktop at another size.
+std::vector<Frame> scenes(TPoint size) {
+    auto desktop = [](TPoint s) {
+        Frame f(s.x, s.y, 0x17);
+        for (auto& c : f.cells) c.ch = 0xB0;
+        for (int x = 0; x < s.x; ++x) {
+            f.cells[static_cast<std::size_t>(x)] = {' ', 0x70};
+            f.cells[static_cast<std::size_t>((s.y - 1) * s.x + x)] = {' ', 0x70};
+        }
+        f.put(1, 0, "File", 0x70);
+        f.put(1, 0, "F", 0x74);
+        f.put(1, s.y - 1, "Alt-X", 0x74);
+        return f;
+    };
+    std::vector<Frame> out;
+    out.push_back(desktop(size));
+    Frame box = out.back();
+    for (int y = 1; y <= 4; ++y)
+        for (int x = 3; x < 17; ++x)
+            box.cells[static_cast<std::size_t>(y * size.x + x)] = {' ', 0x70};
+    for (int x = 3; x < 17; ++x) {
+        box.cells[static_cast<std::size_t>(1 * size.x + x)] = {0xC4, 0x7F};
+        box.cells[static_cast<std::size_t>(4 * size.x + x)] = {0xC4, 0x7F};
+    }
+    box.cells[static_cast<std::size_t>(2 * size.x + 3)] = {0xB3, 0x7F};
+    box.put(5, 2, "Name", 0x70);
+    box.put(5, 3, "      ", 0x1F);
+    out.push_back(box);
+    out.push_back(desktop(size));
+    Frame status = out.back();
+    status.put(size.x - 6, size.y - 1, "  12 %", 0x70);
+    status.put(size.x - 5, size.y - 2, "aaaaa", 0x07);
+    out.push_back(status);
+    out.push_back(desktop(size));
+    out.push_back(Frame(size.x, size.y, 0x1F));
+    out.push_back(desktop(TPoint(size.x + 3, size.y + 1)));
+    out.push_back(desktop(size));
+    return out;
+}
+
+}  // namespace
+
+TEST(TermRenderer, RunsShowTheSameScreenWithAndWithoutEachCapability) {
+    struct Set {
+        const char* name;
+        void (*change)(TTermCaps&);
+    };
+    const Set sets[] = {
+        {"every capability", [](TTermCaps&) {}},
+        {"no rep", [](TTermCaps& c) { c.repeatChar.clear(); }},
+        {"no ech", [](TTermCaps& c) { c.eraseChars.clear(); }},
+        {"no el", [](TTermCaps& c) { c.clearToEnd.clear(); }},
+        {"no ed", [](TTermCaps& c) { c.clearBelow.clear(); }},
+        {"no bce", [](TTermCaps& c) { c.eraseInColour = false; }},
+        {"cell by cell",
+         [](TTermCaps& c) {
+             c.repeatChar.clear();
+             c.eraseChars.clear();
+             c.clearToEnd.clear();
+             c.clearBelow.clear();
+             c.eraseInColour = false;
+         }},
+        {"immediate wrap", [](TTermCaps& c) { c.eatNewline = false; }},
+        {"no automatic margins", [](TTermCaps& c) { c.autoMargins = false; }},
+        {"no margin switch", [](TTermCaps& c) { c.marginsOff.clear(); }},
+        {"absolute moves only",
+         [](TTermCaps& c) {
+             c.carriageReturn.clear();
+             c.left1.clear();
+             c.right1.clear();
+             c.up1.clear();
+             c.down1.clear();
+             c.left.clear();
+             c.right.clear();
+             c.up.clear();
+             c.down.clear();
+             c.toColumn.clear();
+             c.toRow.clear();
+         }},
+    };
+    const TPoint size(20, 6);
+    const std::vector<Frame> frames = scenes(size);
+    for (const Set& set : sets)
+        for (int colours : {16, 0}) {
+            SCOPED_TRACE(std::string(set.name) + (colours ? ", colours" : ", monochrome"));
+            TTermCaps caps = acsCaps();
+            caps.repeatChar = "{rep%p1%c*%p2%d}";
+            caps.eraseChars = "{ech%p1%d}";
+            caps.clearToEnd = "{el}";
+            caps.clearBelow = "{ed}";
+            caps.eraseInColour = true;
+            set.change(caps);
+            TTermRenderer r;
+            r.setup(caps, colours);
+            r.setAlternateGlyphs("aaqqxx");
+            FakeTerminal t(caps, size);
+            for (std::size_t i = 0; i < frames.size(); ++i) {
+                SCOPED_TRACE("scene " + std::to_string(i));
+                if (frames[i].size != size) continue;  // the resized one comes below
+                const std::string out = render(r, frames[i], TPoint(0, 0), false);
+                t.feed(out);
+                ASSERT_TRUE(shows(t, frames[i], colours)) << out;
+            }
+            // A resize: the terminal keeps what it likes; the frame at the new size is whole.
+            const Frame& bigger = frames[frames.size() - 2];
+            t.resize(bigger.size);
+            t.feed(render(r, bigger, TPoint(0, 0), false));
+            EXPECT_TRUE(shows(t, bigger, colours));
+            t.resize(size);
+            t.feed(render(r, frames.back(), TPoint(0, 0), false));
+            EXPECT_TRUE(shows(t, frames.back(), colours));
+        }
+}
+
+TEST(TermRenderer, RepeatsNameOneByte) {
+    // rep repeats one byte: a run of a multi-byte glyph goes glyph by glyph, a run of a
+    // single-byte one (ASCII or the graphics set's) as one repeat, and a short run as it is.
+    TTermCaps caps = acsCaps();
+    caps.repeatChar = "{rep%p1%c*%p2%d}";
+    TTermRenderer r;
+    r.setup(caps, 16);
+    r.setAlternateGlyphs("aa");
+    r.setGlyph(0xCD, "\xE2\x95\x90");
+    Frame f(20, 2, 0x1F);
+    f.put(0, 0, std::string(6, '\xCD'), 0x1F);
+    f.put(6, 0, std::string(14, '\xB0'), 0x1F);
+    f.put(0, 1, "xx", 0x1F);
+    f.put(2, 1, std::string(18, '-'), 0x1F);
+    std::string equals;
+    for (int i = 0; i < 6; ++i) equals += "\xE2\x95\x90";
+    EXPECT_EQ(
+        render(r, f, TPoint(0, 0), false),
+        "{0}{clear}{f15}{g4}{asc}" + equals + "{acs}{repa*14}{asc}xx{rep-*17}{am-}-{am+}{hide}");
 }

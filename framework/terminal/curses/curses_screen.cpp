@@ -161,6 +161,14 @@ void TCursesScreen::setupGlyphs(const char* term) {
         appendUtf8(bytes, u);
         renderer_.setGlyph(static_cast<uchar>(b), bytes);
     }
+    // The desktop's shades as one byte of the graphics set, which the renderer can repeat (rep
+    // names one byte), where terminfo does not say that the set is ignored in UTF-8 (U8#1).
+    if (terminfoNumber("U8") == 1) return;
+    const std::string acsc = lineDrawingSet(term, terminfoText("acsc"));
+    std::string shades;
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
+        if (acsc[i] == 'a') shades += acsc.substr(i, 2);
+    if (!shades.empty()) renderer_.setAlternateGlyphs(shades);
 }
 
 TCursesScreen::~TCursesScreen() {
@@ -193,6 +201,9 @@ void TCursesScreen::takeTerminal(bool first) {
     writeAll(kTerminalOut, out_.data(), out_.size());
     setTerminalTaken(true);
     renderer_.invalidate();
+    // That clear left the normal rendition and the cursor at the top left (the modes sent
+    // since do not move it): the first frame need not clear again.
+    if (first) renderer_.screenCleared();
 }
 
 void TCursesScreen::releaseTerminal() {

@@ -107,6 +107,10 @@ TTermCaps terminfoCaps(int& colours, const TCapabilityExpander& expander) {
     c.down1 = terminfoText("cud1");
     c.marginsOff = terminfoText("rmam");
     c.marginsOn = terminfoText("smam");
+    c.clearToEnd = terminfoText("el");
+    c.clearBelow = terminfoText("ed");
+    c.repeatChar = terminfoText("rep");
+    c.eraseChars = terminfoText("ech");
     c.moveTo = terminfoText("cup");
     c.toColumn = terminfoText("hpa");
     c.toRow = terminfoText("vpa");
@@ -117,6 +121,7 @@ TTermCaps terminfoCaps(int& colours, const TCapabilityExpander& expander) {
     c.expander = &expander;
     c.autoMargins = terminfoFlag("am");
     c.eatNewline = terminfoFlag("xenl");
+    c.eraseInColour = terminfoFlag("bce");
     if (colours > 0) {
         // The ANSI strings take curses colour numbers; the older setf/setb take PC numbers
         // (1 blue, 4 red), so red and blue, yellow and cyan swap places for them.
