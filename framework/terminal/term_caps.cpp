@@ -15,3 +15,8 @@ std::string withoutPadding(std::string_view s) {
     }
     return out;
 }
+
+std::string expandCapability(const TTermCaps& caps, const std::string& cap, int p1, int p2) {
+    if (cap.empty() || caps.expander == nullptr) return {};
+    return caps.expander->expand(cap, p1, p2);
+}

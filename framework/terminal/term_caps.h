@@ -62,3 +62,7 @@ constexpr int kDirectColours = 1 << 24;
 // are long gone, and the delays would have to be sent as pad characters. Every string taken from
 // the terminal description, expanded or not, passes through here.
 std::string withoutPadding(std::string_view s);
+
+// A parameterised capability with one or two parameters expanded by the table's expander, or ""
+// when it is missing or there is no expander.
+std::string expandCapability(const TTermCaps& caps, const std::string& cap, int p1, int p2 = 0);
