@@ -200,7 +200,7 @@ TEST(PictureMatch, RunawayBacktrackingGivesUp) {
     EXPECT_EQ(v.picture(longText, False), Mismatch);
 }
 
-// What steps() reports, with the index's shortcuts and with the plain procedures: a match that
+// What steps() reports, with the compiled program and with the plain procedures: a match that
 // gives up counts as one step over the budget, a call that runs no match as none.
 TEST(PictureMatch, StepsOfTheLastCallBothWays) {
     std::string term = "{a}";
@@ -208,7 +208,7 @@ TEST(PictureMatch, StepsOfTheLastCallBothWays) {
     const std::string picture = "*" + term + "b";
     for (const bool shortcuts : {true, false}) {
         TPXPictureValidator v(picture.c_str(), False);
-        v.setShortcuts(shortcuts);
+        v.setCompiled(shortcuts);
         char longText[256] = {};
         std::memset(longText, 'a', 250);
         longText[250] = 'b';

@@ -1,0 +1,124 @@
+// The picture compiled once: the syntax check turns the picture into a flat program that the match
+// runs without reading the picture text again.
+//
+// Layout. The picture's ranges (the whole picture, the inside of each group, the term of each
+// repetition) each list their alternatives; an alternative lists its items, contiguous in ops_.
+// An item is a character class (a 256-byte table from input byte to the byte stored, 0 where the
+// class refuses it), a literal, a group or optional group with the range inside it, a set (a group
+// each of whose alternatives is one character item or such a group, matched by one table lookup),
+// or a repetition with its count and the range of its term; a repetition of one character item or
+// one set runs as one loop. Each item carries the picture positions the procedures would leave
+// their cursor at, so that auto-fill starts where it does with the plain procedures, and whether
+// everything after it up to the end of its range is optional.
+//
+// The promise: for every picture and input the program gives the result, the text (every byte of
+// the buffer) and the step count of the plain procedures (PictureMatch), which stay the reference;
+// the recorded differential test and the picture fuzzer compare the two.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "validation/picture_notation.h"
+
+class PictureProgram {
+  public:
+    // The syntax check, with the picture compiled when it passes: its length, or 0. A picture
+    // equal to the one compiled last (the same block or another, also one edited in place) is
+    // recognised by one comparison of its bytes with the kept copy.
+    int check(const char* picture);
+
+    // What a match leaves behind besides its result.
+    struct Cursors {
+        short patternPos = 0;
+        short inputPos = 0;
+        long steps = 0;  // kMaxSteps + 1 for a match over the budget
+    };
+    // The whole match of input against picture (see PictureMatch::run, which it equals).
+    PictureResult run(const char* picture, char* input, bool autoFill, Cursors& out);
+
+  private:
+    class Run;
+
+    enum Kind : std::uint8_t {
+        kClass,        // arg: class table
+        kLiteral,      // lit, other: the bytes taken besides a space; lit is stored
+        kGroup,        // body: range inside "{...}"
+        kOptional,     // body: range inside "[...]"
+        kSet,          // arg: set table ("{...}")
+        kOptionalSet,  // arg: set table ("[...]")
+        kRepeat,       // body: range of the term, count
+        kRepeatItem,   // a repetition of one character item or one set (item), count
+    };
+    struct Op {
+        Kind kind = kClass;
+        bool restOptional = false;  // only open repetitions and "[...]" follow up to the range end
+        std::uint8_t arg = 0;
+        char lit = 0;
+        char other = 0;
+        short count = 0;    // repetition count; 0 for an open one
+        short src = 0;      // picture position of the item
+        short stop = 0;     // picture position after it
+        short failPos = 0;  // where a refused character leaves the picture cursor
+        short termSrc = 0;  // a repetition's term
+        short body = -1;    // range index
+        short item = 0;     // kRepeatItem: ops_ index of the repeated item
+    };
+    struct Alt {
+        short firstOp = 0;
+        short opCount = 0;
+        short endSrc = 0;  // the "," or the range end after it
+    };
+    struct Range {
+        short firstAlt = 0;
+        short altCount = 0;
+        short end = 0;  // picture position of the range end
+    };
+    struct SetTable {
+        char out[256];                // byte stored, 0 where no item takes the byte
+        std::uint8_t steps[256];      // steps counted for the byte, taken or not
+    };
+
+    static constexpr int kMaxItems = picture_notation::kMaxPictureLength + 1;
+    static constexpr int kMaxSets = 6;
+
+    bool isCompiled(const char* picture) const;
+    int compile(const char* picture);
+    int compileRange(int b, int e);
+    void compileAlt(int alt, int b, int e);
+    bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
+    int firstItem(int open, char c) const;
+    short walkTerm(int i, int e) const;
+    bool optionalRest(int j, int e) const;
+
+    short length_ = 0;  // of the compiled picture; 0 for none
+    short opCount_ = 0;
+    short altCount_ = 0;
+    short rangeCount_ = 0;
+    std::uint8_t setCount_ = 0;
+    char picture_[picture_notation::kMaxPictureLength + 1] = {};
+    short close_[picture_notation::kMaxPictureLength] = {};  // for each "[" or "{", while compiling
+    Op ops_[kMaxItems];
+    Alt alts_[kMaxItems];
+    Range ranges_[kMaxItems];
+    SetTable sets_[kMaxSets];
+};
+
+inline int PictureProgram::check(const char* picture) {
+    if (picture == nullptr) return 0;
+    if (length_ > 0 && isCompiled(picture)) return length_;
+    return compile(picture);
+}
+
+// picture against picture_, terminators included, reading picture only up to its first difference
+// or terminator. The first bytes are compared here (enough for the shortest pictures, where a
+// library call would cost more than the comparison), the rest by strncmp.
+inline bool PictureProgram::isCompiled(const char* picture) const {
+    const int n = length_ + 1;
+    int i = 0;
+    for (; i < n && i < 4; ++i) {
+        if (picture[i] != picture_[i]) return false;
+        if (picture_[i] == '\0') return true;
+    }
+    return i == n || std::strncmp(picture + i, picture_ + i, static_cast<std::size_t>(n - i)) == 0;
+}
