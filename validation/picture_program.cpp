@@ -314,99 +314,126 @@ class PictureProgram::Run {
         return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
     }
 
-    // A set against the character at the input cursor: the byte stored, 0 for a miss, with the
-    // steps its alternatives count; a hit past the budget is a miss, since the match would have
-    // stopped before writing.
-    char lookup(const SetTable& t, char c) {
-        const auto b = static_cast<unsigned char>(c);
-        steps_ += t.steps[b];
-        return steps_ > kMaxSteps ? 0 : t.out[b];
-    }
-
     PictureResult sequence(const Alt& a);
     PictureResult alternatives(int range);
     PictureResult repeat(const Op& op);
     PictureResult repeatItem(const Op& op);
 };
 
-// One alternative. The first alternative that completes wins; see PictureMatch::matchSequence.
+// One alternative; see PictureMatch::matchSequence. The input cursor and the step count live in
+// locals while character items are matched, since the writes to the input could otherwise alias
+// them and force reloads; they are handed back before another procedure runs.
 PictureResult PictureProgram::Run::sequence(const Alt& a) {
     PictureResult state = Empty;
     const Op* op = p_.ops_ + a.firstOp;
     const Op* const end = op + a.opCount;
+    char* const input = input_;
+    const int len = len_;
+    int in = in_;
+    long steps = steps_;
     for (; op != end; ++op) {
-        if (++steps_ > kMaxSteps) {
+        if (++steps > kMaxSteps) {
             pos_ = op->src;
+            in_ = in;
+            steps_ = steps;
             return Mismatch;
         }
-        if (in_ >= len_) {
+        if (in >= len) {
             pos_ = op->src;
+            in_ = in;
+            steps_ = steps;
             if (state == Empty) return Empty;
             return op->restOptional ? CompleteOpen : state;
         }
+        const Kind kind = op->kind;
+        if (kind <= kLiteral) {
+            const char out = take(*op, input[in]);
+            if (out == 0) {
+                pos_ = op->failPos;
+                in_ = in;
+                steps_ = steps;
+                return Mismatch;
+            }
+            input[in++] = out;
+            state = Partial;
+            continue;
+        }
         PictureResult r = Complete;
-        switch (op->kind) {
-            case kClass:
-            case kLiteral: {
-                const char out = take(*op, input_[in_]);
-                if (out == 0) {
-                    pos_ = op->failPos;
-                    return Mismatch;
-                }
-                input_[in_++] = out;
-                state = Partial;
-                continue;
-            }
-            case kGroup:
-                r = alternatives(op->body);
-                if (!isUnfinished(r)) pos_ = op->stop;
-                if (!isCompleted(r)) return r;
-                break;
-            case kOptional:
-                r = alternatives(op->body);
-                if (isUnfinished(r)) return r;
+        if (kind == kSet || kind == kOptionalSet) {
+            const SetTable& t = p_.sets_[op->arg];
+            const auto b = static_cast<unsigned char>(input[in]);
+            steps += t.steps[b];
+            const char out = steps > kMaxSteps ? 0 : t.out[b];
+            if (out != 0) {
+                input[in++] = out;
+            } else if (kind == kOptionalSet) {
+                r = CompleteOpen;  // the optional group is skipped
+            } else {
                 pos_ = op->stop;
-                if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
-                break;
-            case kSet:
-            case kOptionalSet: {
-                const char out = lookup(p_.sets_[op->arg], input_[in_]);
-                pos_ = op->stop;
-                if (out != 0) {
-                    input_[in_++] = out;
-                    r = Complete;
-                } else if (op->kind == kOptionalSet) {
-                    r = CompleteOpen;
-                } else {
-                    return Mismatch;
-                }
-                break;
+                in_ = in;
+                steps_ = steps;
+                return Mismatch;
             }
-            case kRepeat:
-                r = repeat(*op);
-                if (!isCompleted(r)) return r;
-                break;
-            case kRepeatItem:
-                r = repeatItem(*op);
-                if (!isCompleted(r)) return r;
-                break;
+        } else {
+            in_ = in;
+            steps_ = steps;
+            switch (kind) {
+                case kGroup:
+                    r = alternatives(op->body);
+                    if (!isUnfinished(r)) pos_ = op->stop;
+                    if (!isCompleted(r)) return r;
+                    break;
+                case kOptional:
+                    r = alternatives(op->body);
+                    if (isUnfinished(r)) return r;
+                    if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
+                    break;
+                case kRepeat:
+                    r = repeat(*op);
+                    if (!isCompleted(r)) return r;
+                    break;
+                default:
+                    r = repeatItem(*op);
+                    if (!isCompleted(r)) return r;
+                    break;
+            }
+            in = in_;
+            steps = steps_;
         }
         state = r == CompleteOpen ? PartialNoFill : Partial;
     }
     pos_ = a.endSrc;
+    in_ = in;
+    steps_ = steps;
     return state == PartialNoFill ? CompleteOpen : Complete;
 }
 
 // A complete alternative after a partial one gives CompleteOpen (or Partial when it got less far
-// into the input), so nothing is filled after it.
+// into the input), so nothing is filled after it. An alternative whose first item is a character
+// item refusing the input character is passed over with the one step it would count.
 PictureResult PictureProgram::Run::alternatives(int range) {
     const Range& rg = p_.ranges_[range];
+    const int startInput = in_;
+    const Alt* a = p_.alts_ + rg.firstAlt;
+    if (rg.altCount == 1) {
+        const PictureResult r = sequence(*a);
+        if (r == Mismatch) {
+            in_ = startInput;
+            pos_ = rg.end;
+        }
+        return r;
+    }
     bool saved = false;
     int savedPattern = 0;
     int savedInput = 0;
-    const int startInput = in_;
-    const Alt* a = p_.alts_ + rg.firstAlt;
     for (const Alt* const end = a + rg.altCount; a != end; ++a) {
+        if (a->opCount > 0 && in_ < len_) {
+            const Op& first = p_.ops_[a->firstOp];
+            if (first.kind <= kLiteral && take(first, input_[in_]) == 0) {
+                ++steps_;
+                continue;
+            }
+        }
         PictureResult r = sequence(*a);
         if (r == Complete && saved && in_ < savedInput) r = Partial;
         if (r != Mismatch && r != Partial) return r == Complete && saved ? CompleteOpen : r;
