@@ -179,11 +179,10 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
             const Range& body = ranges_[op.body];
             const Alt& inner = alts_[body.firstAlt];
             if (body.altCount == 1 && inner.opCount == 1) {
+                op.item = inner.firstOp;
                 const Kind k1 = ops_[inner.firstOp].kind;
-                if (k1 == kClass || k1 == kLiteral || k1 == kSet || k1 == kOptionalSet) {
+                if (k1 == kClass || k1 == kLiteral || k1 == kSet || k1 == kOptionalSet)
                     op.kind = kRepeatItem;
-                    op.item = inner.firstOp;
-                }
             }
         } else if (p == '{' || p == '[') {
             op.stop = static_cast<short>(close_[pos] + 1 < e ? close_[pos] + 1 : e);
@@ -209,6 +208,8 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
             } else {
                 op.kind = p == '{' ? kGroup : kOptional;
                 op.body = static_cast<short>(compileRange(pos + 1, close_[pos]));
+                if (setCount_ < kMaxSets && buildDispatch(op.body, sets_[setCount_]))
+                    op.table = setCount_++;
             }
         } else {
             // A class or a literal: the picture's character is stored for a literal. A ";" is
@@ -286,6 +287,55 @@ int PictureProgram::firstItem(int open, char c) const {
     }
 }
 
+// The byte a character item stores for c, 0 when it refuses c.
+inline char PictureProgram::take(const Op& op, char c) {
+    if (op.kind == kClass) return kClasses.out[op.arg][static_cast<unsigned char>(c)];
+    return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
+}
+
+// The dispatch table of the group whose range is range (see SetTable); whether it decides any
+// byte.
+bool PictureProgram::buildDispatch(int range, SetTable& t) const {
+    const Range& rg = ranges_[range];
+    bool decides = false;
+    t.out[0] = 0;
+    t.steps[0] = kGeneral;
+    for (int b = 1; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        int steps = 0;
+        char out = 0;
+        bool general = true;
+        int k = 0;
+        for (; k < rg.altCount; ++k) {
+            const Alt& a = alts_[rg.firstAlt + k];
+            if (a.opCount == 0) break;
+            const Op& first = ops_[a.firstOp];
+            char o = 0;
+            if (first.kind <= kLiteral) {
+                o = take(first, c);
+                steps += 1;
+            } else if (first.kind == kSet) {
+                o = sets_[first.arg].out[b];
+                steps += 1 + sets_[first.arg].steps[b];
+            } else {
+                break;
+            }
+            if (o == 0) continue;  // the alternative fails on its first item
+            if (a.opCount == 1) {
+                out = o;
+                general = false;
+            }
+            break;
+        }
+        if (k == rg.altCount) general = false;  // every alternative refuses the byte
+        if (steps >= kGeneral) general = true;
+        t.out[b] = general ? 0 : out;
+        t.steps[b] = general ? kGeneral : static_cast<std::uint8_t>(steps);
+        decides = decides || !general;
+    }
+    return decides;
+}
+
 // The match over the program, one procedure per kind of part, as the plain procedures do it.
 class PictureProgram::Run {
   public:
@@ -307,13 +357,8 @@ class PictureProgram::Run {
     long steps_ = 0;
 
   private:
-    // The byte an item stores for c, 0 when it refuses c (sets and repetition items use this
-    // only for the character kinds).
-    static char take(const Op& op, char c) {
-        if (op.kind == kClass) return kClasses.out[op.arg][static_cast<unsigned char>(c)];
-        return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
-    }
-
+    bool dispatch(const Op& op, char& out, long& steps) const;
+    PictureResult runPass(const Op& op);
     PictureResult sequence(const Alt& a);
     PictureResult alternatives(int range);
     PictureResult repeat(const Op& op);
@@ -377,6 +422,22 @@ PictureResult PictureProgram::Run::sequence(const Alt& a) {
         } else {
             in_ = in;
             steps_ = steps;
+            char out = 0;
+            long after = steps;
+            if (op->table != kNoTable && dispatch(*op, out, after)) {
+                steps = after;
+                if (out != 0) {
+                    input[in++] = out;
+                } else if (kind == kOptional) {
+                    r = CompleteOpen;  // the optional group is skipped
+                } else {
+                    pos_ = op->stop;
+                    steps_ = steps;
+                    return Mismatch;
+                }
+                state = r == CompleteOpen ? PartialNoFill : Partial;
+                continue;
+            }
             switch (kind) {
                 case kGroup:
                     r = alternatives(op->body);
@@ -453,6 +514,38 @@ PictureResult PictureProgram::Run::alternatives(int range) {
     return Partial;
 }
 
+// The group at op (with a table) against the character at the input cursor, the step count
+// before the group in steps: whether the table decides it within the budget; if so, the byte
+// stored in out (0 where the group fails or is skipped) and the steps after the group in steps.
+inline bool PictureProgram::Run::dispatch(const Op& op, char& out, long& steps) const {
+    const SetTable& t = p_.sets_[op.table];
+    const auto b = static_cast<unsigned char>(input_[in_]);
+    if (t.steps[b] == kGeneral || steps + t.steps[b] > kMaxSteps) return false;
+    steps += t.steps[b];
+    out = t.out[b];
+    return true;
+}
+
+// One pass of a repetition: its term's range, or, for a term that is a group with a table which
+// decides the character, what that range would give: the pass's item step, then the group's.
+PictureResult PictureProgram::Run::runPass(const Op& op) {
+    if (op.item >= 0 && in_ < len_) {
+        const Op& g = p_.ops_[op.item];
+        char out = 0;
+        long after = steps_ + 1;
+        if (g.table != kNoTable && after <= kMaxSteps && dispatch(g, out, after)) {
+            steps_ = after;
+            if (out != 0) {
+                input_[in_++] = out;
+                return Complete;
+            }
+            pos_ = op.stop;
+            return g.kind == kOptional ? CompleteOpen : Mismatch;
+        }
+    }
+    return alternatives(op.body);
+}
+
 // A pass that completes without consuming input ends the repetition: every further pass would
 // start exactly where it did.
 PictureResult PictureProgram::Run::repeat(const Op& op) {
@@ -460,7 +553,7 @@ PictureResult PictureProgram::Run::repeat(const Op& op) {
     if (op.count > 0) {
         for (int pass = 0; pass < op.count; ++pass) {
             const int before = in_;
-            r = alternatives(op.body);
+            r = runPass(op);
             if (!isCompleted(r)) return r == Empty ? Partial : r;
             if (in_ == before) break;
         }
@@ -468,7 +561,7 @@ PictureResult PictureProgram::Run::repeat(const Op& op) {
         int before;
         do {
             before = in_;
-            r = alternatives(op.body);
+            r = runPass(op);
         } while (r == Complete && in_ != before);
         if (r == Empty || r == Mismatch || r == Complete) r = CompleteOpen;
     }

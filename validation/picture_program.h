@@ -62,7 +62,8 @@ class PictureProgram {
         short failPos = 0;  // where a refused character leaves the picture cursor
         short termSrc = 0;  // a repetition's term
         short body = -1;    // range index
-        short item = 0;     // kRepeatItem: ops_ index of the repeated item
+        short item = -1;    // repetitions: ops_ index of the term's item when it is alone
+        std::uint8_t table = kNoTable;  // kGroup, kOptional: their dispatch table
     };
     struct Alt {
         short firstOp = 0;
@@ -74,18 +75,27 @@ class PictureProgram {
         short altCount = 0;
         short end = 0;  // picture position of the range end
     };
+    // For a set: for each byte, what the set stores for it (0 where no item takes it) and the
+    // steps its alternatives count. For the dispatch table of another group: for each byte,
+    // what the group stores and counts when the byte decides the match within the group's first
+    // character (an alternative of one character item takes it, after alternatives refusing it
+    // by their first item, or all refuse it), and kGeneral where the group must be run.
     struct SetTable {
-        char out[256];                // byte stored, 0 where no item takes the byte
-        std::uint8_t steps[256];      // steps counted for the byte, taken or not
+        char out[256];
+        std::uint8_t steps[256];
     };
+    static constexpr std::uint8_t kGeneral = 0xFF;  // steps of a byte the table does not decide
+    static constexpr std::uint8_t kNoTable = 0xFF;
 
     static constexpr int kMaxItems = picture_notation::kMaxPictureLength + 1;
-    static constexpr int kMaxSets = 6;
+    static constexpr int kMaxSets = 8;  // tables, for sets and dispatch
 
     bool isCompiled(const char* picture) const;
     int compile(const char* picture);
     int compileRange(int b, int e);
     void compileAlt(int alt, int b, int e);
+    static char take(const Op& op, char c);
+    bool buildDispatch(int range, SetTable& t) const;
     bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
     int firstItem(int open, char c) const;
     short walkTerm(int i, int e) const;
