@@ -636,7 +636,10 @@ PictureResult PictureProgram::run(const char* picture, char* input, bool autoFil
     const int n = check(picture);
     if (n == 0) return BadPicture;
     if (input == nullptr || input[0] == '\0') return Empty;
-    const std::size_t len = strnlen(input, kBufferSize);
+    // Short texts, the usual case, are measured here; a library call costs more than they do.
+    std::size_t len = 1;
+    while (len < 16 && input[len] != '\0') ++len;
+    if (len == 16) len += strnlen(input + 16, kBufferSize - 16);
     if (len >= kBufferSize) return Mismatch;
     Run m(*this, input, static_cast<int>(len));
     PictureResult r = m.whole();
