@@ -1,6 +1,10 @@
 #include "validation/picture_program.h"
 
+#include <algorithm>
+#include <new>
+
 #include "validation/picture_index.h"
+#include "validation/picture_match.h"
 
 using namespace picture_notation;
 
@@ -85,11 +89,14 @@ bool PictureProgram::optionalRest(int j, int e) const {
 }
 
 int PictureProgram::compile(const char* picture) {
+    release();
     length_ = 0;
+    noMemory_ = false;
     const int n = pictureSyntax(picture);
     if (n == 0) return 0;
     std::memcpy(picture_, picture, static_cast<std::size_t>(n));
     picture_[n] = '\0';
+    Scratch scratch;
     short open[kMaxPictureLength];
     int depth = 0;
     for (int i = 0; i < n; ++i) {
@@ -99,16 +106,66 @@ int PictureProgram::compile(const char* picture) {
         } else if (c == '[' || c == '{') {
             open[depth++] = static_cast<short>(i);
         } else if (c == ']' || c == '}') {
-            close_[open[--depth]] = static_cast<short>(i);
+            scratch.close[open[--depth]] = static_cast<short>(i);
         }
     }
+    close_ = scratch.close;
+    ops_ = scratch.ops;
+    alts_ = scratch.alts;
+    ranges_ = scratch.ranges;
+    sets_ = scratch.sets;
     opCount_ = 0;
     altCount_ = 0;
     rangeCount_ = 0;
     setCount_ = 0;
     compileRange(0, n);
+    close_ = nullptr;
+    if (!keep()) {
+        noMemory_ = true;
+        return n;
+    }
     length_ = static_cast<short>(n);
     return n;
+}
+
+// Copies the scratch arrays (where the pointers point) into arrays of their used size.
+bool PictureProgram::keep() {
+    Op* ops = new (std::nothrow) Op[static_cast<std::size_t>(opCount_ > 0 ? opCount_ : 1)];
+    Alt* alts = new (std::nothrow) Alt[static_cast<std::size_t>(altCount_)];
+    Range* ranges = new (std::nothrow) Range[static_cast<std::size_t>(rangeCount_)];
+    SetTable* sets = setCount_ > 0 ? new (std::nothrow) SetTable[setCount_] : nullptr;
+    if (ops == nullptr || alts == nullptr || ranges == nullptr ||
+        (setCount_ > 0 && sets == nullptr)) {
+        delete[] ops;
+        delete[] alts;
+        delete[] ranges;
+        delete[] sets;
+        ops_ = nullptr;
+        alts_ = nullptr;
+        ranges_ = nullptr;
+        sets_ = nullptr;
+        return false;
+    }
+    std::copy(ops_, ops_ + opCount_, ops);
+    std::copy(alts_, alts_ + altCount_, alts);
+    std::copy(ranges_, ranges_ + rangeCount_, ranges);
+    std::copy(sets_, sets_ + setCount_, sets);
+    ops_ = ops;
+    alts_ = alts;
+    ranges_ = ranges;
+    sets_ = sets;
+    return true;
+}
+
+void PictureProgram::release() {
+    delete[] ops_;
+    delete[] alts_;
+    delete[] ranges_;
+    delete[] sets_;
+    ops_ = nullptr;
+    alts_ = nullptr;
+    ranges_ = nullptr;
+    sets_ = nullptr;
 }
 
 // The alternatives of the range [b, e), as the procedures try them: one at b, then one after each
@@ -635,6 +692,14 @@ PictureResult PictureProgram::run(const char* picture, char* input, bool autoFil
     out = Cursors{};
     const int n = check(picture);
     if (n == 0) return BadPicture;
+    if (noMemory_) {
+        PictureMatch plain(picture);
+        const PictureResult r = plain.run(input, autoFill);
+        out.patternPos = plain.patternPos();
+        out.inputPos = plain.inputPos();
+        out.steps = plain.steps();
+        return r;
+    }
     if (input == nullptr || input[0] == '\0') return Empty;
     // Short texts, the usual case, are measured here; a library call costs more than they do.
     std::size_t len = 1;

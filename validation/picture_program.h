@@ -23,6 +23,11 @@
 
 class PictureProgram {
   public:
+    PictureProgram() = default;
+    ~PictureProgram() { release(); }
+    PictureProgram(const PictureProgram&) = delete;
+    PictureProgram& operator=(const PictureProgram&) = delete;
+
     // The syntax check, with the picture compiled when it passes: its length, or 0. A picture
     // equal to the one compiled last (the same block or another, also one edited in place) is
     // recognised by one comparison of its bytes with the kept copy.
@@ -34,7 +39,8 @@ class PictureProgram {
         short inputPos = 0;
         long steps = 0;  // kMaxSteps + 1 for a match over the budget
     };
-    // The whole match of input against picture (see PictureMatch::run, which it equals).
+    // The whole match of input against picture (see PictureMatch::run, which it equals). When
+    // the program's arrays cannot be allocated, the plain procedures run instead.
     PictureResult run(const char* picture, char* input, bool autoFill, Cursors& out);
 
   private:
@@ -101,17 +107,30 @@ class PictureProgram {
     short walkTerm(int i, int e) const;
     bool optionalRest(int j, int e) const;
 
+    // The arrays while a picture is compiled; the program then keeps copies of exactly the size
+    // the picture needs.
+    struct Scratch {
+        short close[picture_notation::kMaxPictureLength];  // for each "[" or "{"
+        Op ops[kMaxItems];
+        Alt alts[kMaxItems];
+        Range ranges[kMaxItems];
+        SetTable sets[kMaxSets];
+    };
+    bool keep();
+    void release();
+
     short length_ = 0;  // of the compiled picture; 0 for none
     short opCount_ = 0;
     short altCount_ = 0;
     short rangeCount_ = 0;
     std::uint8_t setCount_ = 0;
+    bool noMemory_ = false;  // the last usable picture could not be kept
     char picture_[picture_notation::kMaxPictureLength + 1] = {};
-    short close_[picture_notation::kMaxPictureLength] = {};  // for each "[" or "{", while compiling
-    Op ops_[kMaxItems];
-    Alt alts_[kMaxItems];
-    Range ranges_[kMaxItems];
-    SetTable sets_[kMaxSets];
+    const short* close_ = nullptr;  // while compiling
+    Op* ops_ = nullptr;
+    Alt* alts_ = nullptr;
+    Range* ranges_ = nullptr;
+    SetTable* sets_ = nullptr;
 };
 
 inline int PictureProgram::check(const char* picture) {
