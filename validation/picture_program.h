@@ -4,10 +4,11 @@
 // Layout. The picture's ranges (the whole picture, the inside of each group, the term of each
 // repetition) each list their alternatives; an alternative lists its items, contiguous in ops_.
 // An item is a character class (a 256-byte table from input byte to the byte stored, 0 where the
-// class refuses it), a literal, a group or optional group with the range inside it, a set (a group
-// each of whose alternatives is one character item or such a group, matched by one table lookup),
-// or a repetition with its count and the range of its term; a repetition of one character item or
-// one set runs as one loop. Each item carries the picture positions the procedures would leave
+// class refuses it), a literal, a group or optional group with the range inside it (and a table
+// for the bytes that decide it at its first character), a set (a group each of whose alternatives
+// is one character item or such a group, matched by one table lookup), or a repetition with its
+// count and the range of its term; a repetition of one character item or one set runs as one
+// loop. The arrays are allocated at the size the picture needs. Each item carries the picture positions the procedures would leave
 // their cursor at, so that auto-fill starts where it does with the plain procedures, and whether
 // everything after it up to the end of its range is optional.
 //
