@@ -3,7 +3,7 @@
 // Every entry point runs on a heap buffer of exactly 256 bytes, so that any write or read past
 // it is caught, and the answers are checked against each other. Each call is also made on a
 // validator that runs the plain procedures only, which must give the same answer, leave the
-// same bytes in the buffer and count the same steps as the one taking the index's shortcuts.
+// same bytes in the buffer and count the same steps as the one running the compiled program.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Buffer buf;
 
     TPXPictureValidator reference(picture, True);
-    reference.setShortcuts(false);
+    reference.setCompiled(false);
     require(reference.status == v.status);
     Buffer referenceBuf;
     // Runs call on both validators, each on its own buffer holding the text and the same bytes

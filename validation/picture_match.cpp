@@ -8,8 +8,7 @@ using namespace picture_notation;
 // syntax check, so its brackets nest and no ";" is last.
 
 // The position after the term at i (a character, an escape pair or a whole group), at most e.
-template <bool kIndexed>
-short PictureMatch<kIndexed>::walkTerm(int i, int e) const {
+short PictureMatch::walkTerm(int i, int e) const {
     int square = 0;
     int curly = 0;
     do {
@@ -38,33 +37,13 @@ short PictureMatch<kIndexed>::walkTerm(int i, int e) const {
     return static_cast<short>(i < e ? i : e);
 }
 
-// With an index, what the walk finds without walking: a group ends after its partner.
-template <bool kIndexed>
-inline short PictureMatch<kIndexed>::skipTerm(int i, int e) const {
-    if (!kIndexed || i >= e) return walkTerm(i, e);
-    const char c = s_.pattern[i];
-    if (c == '[' || c == '{') {
-        const int j = index_->partner(i) + 1;
-        return static_cast<short>(j < e ? j : e);
-    }
-    if (c == ';') return static_cast<short>(i + 2 < e ? i + 2 : e);
-    if (c != ']' && c != '}') return static_cast<short>(i + 1);
-    return walkTerm(i, e);
-}
-
 // Moves the picture cursor over whole terms to the next "," of the range and past it; whether
 // another alternative follows.
-template <bool kIndexed>
-bool PictureMatch<kIndexed>::nextAlternative(int e) {
+bool PictureMatch::nextAlternative(int e) {
     short& pos = s_.patternPos;
-    if constexpr (kIndexed) {
-        const int next = pos < e ? index_->separatorAfter(pos) : e;
-        pos = static_cast<short>(next < e ? next : e);
-    } else {
-        do {
-            pos = skipTerm(pos, e);
-        } while (pos < e && s_.pattern[pos] != ',');
-    }
+    do {
+        pos = walkTerm(pos, e);
+    } while (pos < e && s_.pattern[pos] != ',');
     if (pos < e && s_.pattern[pos] == ',') ++pos;
     return pos < e;
 }
@@ -72,8 +51,7 @@ bool PictureMatch<kIndexed>::nextAlternative(int e) {
 // One alternative, from the picture cursor to e or to the next ",". The cursors and the step
 // count live in locals while character items are matched, since writes to the input could
 // otherwise alias them and force reloads; they are handed back before another procedure runs.
-template <bool kIndexed>
-PictureResult PictureMatch<kIndexed>::matchSequence(int e) {
+PictureResult PictureMatch::matchSequence(int e) {
     const char* const pattern = s_.pattern;
     char* const input = s_.input;
     int pos = s_.patternPos;
@@ -102,7 +80,7 @@ PictureResult PictureMatch<kIndexed>::matchSequence(int e) {
         char p = pattern[pos];
         if (p == '*' || p == '{' || p == '[') {
             handBack();
-            PictureResult r = p == '*' ? matchRepeat(e) : group(e);
+            PictureResult r = p == '*' ? matchRepeat(e) : matchGroup(e);
             pos = s_.patternPos;
             in = s_.inputPos;
             steps = s_.steps;
@@ -133,8 +111,7 @@ PictureResult PictureMatch<kIndexed>::matchSequence(int e) {
 }
 
 // The input ran out inside a range: CompleteOpen when all that is left of it is optional.
-template <bool kIndexed>
-PictureResult PictureMatch<kIndexed>::optionalRest(PictureResult state, int e) const {
+PictureResult PictureMatch::optionalRest(PictureResult state, int e) const {
     if (!isUnfinished(state)) return state;
     int j = s_.patternPos;
     while (j < e) {
@@ -142,9 +119,9 @@ PictureResult PictureMatch<kIndexed>::optionalRest(PictureResult state, int e) c
             // An open repetition is stepped over with its term; a counted one only by its "*",
             // so the walk stops at its count.
             if (!(j + 1 < e && isDigit(s_.pattern[j + 1]))) ++j;
-            j = skipTerm(j, e);
+            j = walkTerm(j, e);
         } else if (s_.pattern[j] == '[') {
-            j = skipTerm(j, e);
+            j = walkTerm(j, e);
         } else {
             break;
         }
@@ -152,16 +129,8 @@ PictureResult PictureMatch<kIndexed>::optionalRest(PictureResult state, int e) c
     return j >= e ? CompleteOpen : state;
 }
 
-// A group, taken in one lookup when the index knows it as a set.
-template <bool kIndexed>
-inline PictureResult PictureMatch<kIndexed>::group(int e) {
-    if (kIndexed && index_->isSet(s_.patternPos)) return index_->matchSet(s_);
-    return matchGroup(e);
-}
-
-template <bool kIndexed>
-inline PictureResult PictureMatch<kIndexed>::matchGroup(int e) {
-    const short stop = skipTerm(s_.patternPos, e);
+PictureResult PictureMatch::matchGroup(int e) {
+    const short stop = walkTerm(s_.patternPos, e);
     ++s_.patternPos;
     const PictureResult r = matchAlternatives(stop - 1);
     if (!isUnfinished(r)) s_.patternPos = stop;
@@ -170,8 +139,7 @@ inline PictureResult PictureMatch<kIndexed>::matchGroup(int e) {
 
 // A count saturates at 32767. A pass that completes without consuming input ends the repetition:
 // every further pass would start exactly where it did.
-template <bool kIndexed>
-PictureResult PictureMatch<kIndexed>::matchRepeat(int e) {
+PictureResult PictureMatch::matchRepeat(int e) {
     ++s_.patternPos;
     int count = 0;
     while (s_.patternPos < e && isDigit(s_.pattern[s_.patternPos])) {
@@ -180,9 +148,8 @@ PictureResult PictureMatch<kIndexed>::matchRepeat(int e) {
         ++s_.patternPos;
     }
     const short start = s_.patternPos;
-    const short stop = skipTerm(start, e);
+    const short stop = walkTerm(start, e);
     PictureResult r = Complete;
-    if (kIndexed && index_->repeatSimple(s_, count, stop, r)) return r;
     if (count > 0) {
         for (int pass = 0; pass < count; ++pass) {
             s_.patternPos = start;
@@ -208,15 +175,14 @@ PictureResult PictureMatch<kIndexed>::matchRepeat(int e) {
 
 // The first alternative that completes wins; a complete alternative after a partial one gives
 // CompleteOpen (or Partial when it got less far into the input), so nothing is filled after it.
-template <bool kIndexed>
-PictureResult PictureMatch<kIndexed>::matchAlternatives(int e) {
+PictureResult PictureMatch::matchAlternatives(int e) {
     bool saved = false;
     short savedPattern = 0;
     short savedInput = 0;
     short startPattern = s_.patternPos;
     const short startInput = s_.inputPos;
     for (;;) {
-        PictureResult r = kIndexed && index_->refusesFirstItem(s_, e) ? Mismatch : matchSequence(e);
+        PictureResult r = matchSequence(e);
         if (r == Complete && saved && s_.inputPos < savedInput) r = Partial;
         if (r != Mismatch && r != Partial) return r == Complete && saved ? CompleteOpen : r;
         if (r == Partial && !saved) {
@@ -238,8 +204,7 @@ PictureResult PictureMatch<kIndexed>::matchAlternatives(int e) {
 
 // The whole picture against the whole input, from the start; input left over when the picture
 // is used up is a Mismatch, and so is a match that went over the step budget.
-template <bool kIndexed>
-PictureResult PictureMatch<kIndexed>::matchWhole() {
+PictureResult PictureMatch::matchWhole() {
     s_.inputPos = 0;
     s_.patternPos = 0;
     const PictureResult r = matchAlternatives(patternLen_);
@@ -247,9 +212,8 @@ PictureResult PictureMatch<kIndexed>::matchWhole() {
     return r != Mismatch && s_.inputPos < s_.inputLen ? Mismatch : r;
 }
 
-template <bool kIndexed>
-PictureResult PictureMatch<kIndexed>::run(char* input, bool autoFill) {
-    patternLen_ = kIndexed ? index_->check(s_.pattern) : pictureSyntax(s_.pattern);
+PictureResult PictureMatch::run(char* input, bool autoFill) {
+    patternLen_ = pictureSyntax(s_.pattern);
     if (patternLen_ == 0) return BadPicture;
     if (input == nullptr || input[0] == '\0') return Empty;
     const std::size_t n = strnlen(input, kBufferSize);
@@ -277,5 +241,3 @@ PictureResult PictureMatch<kIndexed>::run(char* input, bool autoFill) {
     return r;
 }
 
-template class PictureMatch<false>;
-template class PictureMatch<true>;

@@ -2,21 +2,16 @@
 // input cursor, that tries the alternatives of each range from left to right, rewrites the text in
 // place as it goes and counts one step per item it looks at.
 //
-// PictureMatch<false> is the plain form: the procedures walk the picture themselves, and it is
-// the reference. PictureMatch<true> takes the shortcuts of the picture's index at the points
-// marked kIndexed (see picture_index.h for what they promise).
+// The procedures walk the picture text themselves on every call. They are the reference that the
+// compiled program (picture_program.h) is checked against.
 #pragma once
 
 #include "validation/picture_index.h"
 
-template <bool kIndexed>
 class PictureMatch {
   public:
-    // pattern: the picture, may be null. index: the validator's index of it, which only the
-    // indexed form reads and keeps up to date.
-    PictureMatch(const char* pattern, PictureIndex& index) : index_(&index) {
-        s_.pattern = pattern;
-    }
+    // pattern: the picture, may be null.
+    explicit PictureMatch(const char* pattern) { s_.pattern = pattern; }
 
     // The whole match (TPXPictureValidator::picture): BadPicture for a picture that fails the
     // syntax check, Empty for a null or empty input, Mismatch for an input of 256 characters or
@@ -27,25 +22,21 @@ class PictureMatch {
 
     short patternPos() const { return s_.patternPos; }
     short inputPos() const { return s_.inputPos; }
-    // Item steps of the run, kMaxSteps + 1 for any run that went over the budget (the shortcuts
-    // may stop counting at a different point once it is spent).
+    // Item steps of the run, kMaxSteps + 1 for any run that went over the budget.
     long steps() const {
         return s_.steps > picture_notation::kMaxSteps ? picture_notation::kMaxSteps + 1 : s_.steps;
     }
 
   private:
     PictureResult matchWhole();
-    short skipTerm(int i, int e) const;
     short walkTerm(int i, int e) const;
     bool nextAlternative(int e);
     PictureResult matchSequence(int e);
     PictureResult optionalRest(PictureResult state, int e) const;
-    PictureResult group(int e);
     PictureResult matchGroup(int e);
     PictureResult matchRepeat(int e);
     PictureResult matchAlternatives(int e);
 
     PictureScan s_;
-    PictureIndex* const index_;
     int patternLen_ = 0;
 };

@@ -66,17 +66,19 @@ TStreamable* TPXPictureValidator::build() {
 }
 
 // The cursors are the match's scratch state; they are left where the match left them.
-template <bool kIndexed>
-PictureResult TPXPictureValidator::runMatch(char* input, bool autoFill) {
-    PictureMatch<kIndexed> match(pattern, index_);
-    const PictureResult r = match.run(input, autoFill);
+PictureResult TPXPictureValidator::picture(char* input, Boolean autoFill) {
+    if (compiled_) {
+        PictureProgram::Cursors c;
+        const PictureResult r = program_.run(pattern, input, autoFill != False, c);
+        patternPos = c.patternPos;
+        inputPos = c.inputPos;
+        steps_ = c.steps;
+        return r;
+    }
+    PictureMatch match(pattern);
+    const PictureResult r = match.run(input, autoFill != False);
     patternPos = match.patternPos();
     inputPos = match.inputPos();
     steps_ = match.steps();
     return r;
-}
-
-PictureResult TPXPictureValidator::picture(char* input, Boolean autoFill) {
-    return shortcuts_ ? runMatch<true>(input, autoFill != False)
-                      : runMatch<false>(input, autoFill != False);
 }

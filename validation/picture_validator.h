@@ -43,11 +43,12 @@
 //     earlier alternative could be reported as matching although characters are left that the
 //     picture never consumed.
 //
-// The match procedures are in picture_match.h; picture_index.h holds what speeds them up.
+// The picture is compiled once into a program (picture_program.h) that the match runs; the plain
+// procedures that walk the picture text (picture_match.h) are the reference.
 #pragma once
 
-#include "validation/picture_index.h"
 #include "validation/picture_notation.h"
+#include "validation/picture_program.h"
 #include "validation/validator.h"
 
 class TPXPictureValidator : public TValidator {
@@ -87,10 +88,10 @@ class TPXPictureValidator : public TValidator {
     // values).
     virtual PictureResult picture(char* input, Boolean autoFill);
 
-    // The match runs with the index's shortcuts (the default) or, with false, with the plain
-    // procedures only, the reference the shortcuts are checked against. Either way it gives the
-    // same results, the same texts and the same step counts.
-    void setShortcuts(bool on) { shortcuts_ = on; }
+    // The match runs the compiled program (the default) or, with false, the plain procedures,
+    // the reference the program is checked against. Either way it gives the same results, the
+    // same texts and the same step counts.
+    void setCompiled(bool on) { compiled_ = on; }
     // Item steps taken by the last call of picture (0 when it ran no match), kMaxSteps + 1 when
     // it went over the budget.
     long steps() const { return steps_; }
@@ -103,10 +104,7 @@ class TPXPictureValidator : public TValidator {
     explicit TPXPictureValidator(StreamableInit);
 
   private:
-    template <bool kIndexed>
-    PictureResult runMatch(char* input, bool autoFill);
-
-    PictureIndex index_;  // kept while the picture stays the same; about 3.6 KB
-    bool shortcuts_ = true;
+    PictureProgram program_;  // kept while the picture stays the same
+    bool compiled_ = true;
     long steps_ = 0;
 };

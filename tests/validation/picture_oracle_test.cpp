@@ -11,7 +11,7 @@
 // reworked; any difference in a result, in the text or in a byte of the buffer shows up, and
 // the first differing probe is printed.
 //
-// Every probe runs twice, on a validator that takes the index's shortcuts and on one that runs
+// Every probe runs twice, on a validator that runs the compiled program and on one that runs
 // the plain procedures only; both must answer as recorded, and each call must count the same
 // steps both ways.
 //
@@ -269,11 +269,11 @@ struct Recorder {
     std::size_t stepDifferences = 0;
 };
 
-// The same picture and options twice: with the index's shortcuts, and with the plain procedures.
+// The same picture and options twice: with the compiled program and with the plain procedures.
 struct Pair {
     Pair(const char* picture, Boolean autoFill)
         : fast(picture, autoFill), plain(picture, autoFill) {
-        plain.setShortcuts(false);
+        plain.setCompiled(false);
     }
     TPXPictureValidator fast;
     TPXPictureValidator plain;
@@ -327,7 +327,7 @@ void probe(Pair& v, const std::string& text, Recorder& rec) {
         if (fastSteps[call] == plainSteps[call]) continue;
         if (rec.stepDifferences++ < 5) {
             ADD_FAILURE() << "probe " << rec.origin.size() - 1 << " call " << call << ": "
-                          << fastSteps[call] << " steps with shortcuts, " << plainSteps[call]
+                          << fastSteps[call] << " steps compiled, " << plainSteps[call]
                           << " plain: " << rec.origin.back();
         }
     }
@@ -463,7 +463,7 @@ TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     const Recorder rec = runOracle();
     ASSERT_GT(rec.plain.digests.size(), 200000u);
     EXPECT_EQ(rec.stepDifferences, 0u)
-        << "calls counting different steps with and without shortcuts";
+        << "calls counting different steps compiled and plain";
 
     if (const char* out = std::getenv("VALDEMO_PICTURE_ORACLE_WRITE")) {
         std::FILE* f = std::fopen(out, "wb");
@@ -492,7 +492,7 @@ TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     std::fclose(f);
 
     expectRecorded(rec.plain, rec.origin, recorded, whole, "plain procedures");
-    expectRecorded(rec.shortcuts, rec.origin, recorded, whole, "with shortcuts");
+    expectRecorded(rec.shortcuts, rec.origin, recorded, whole, "compiled");
 }
 
 }  // namespace

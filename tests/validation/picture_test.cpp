@@ -20,12 +20,16 @@ std::ostream& operator<<(std::ostream& os, const MatchCase& c) {
     return os << '"' << c.picture << "\" fill=" << c.autoFill << " '" << c.input << "'";
 }
 
+// Each case runs on the compiled program and on the plain procedures.
 void expectMatch(const MatchCase& c) {
-    TPXPictureValidator v(c.picture, False);
-    char buf[256] = {};
-    std::strncpy(buf, c.input, sizeof buf - 1);
-    EXPECT_EQ(v.picture(buf, c.autoFill), c.result) << c;
-    EXPECT_STREQ(buf, c.after) << c;
+    for (const bool compiled : {true, false}) {
+        TPXPictureValidator v(c.picture, False);
+        v.setCompiled(compiled);
+        char buf[256] = {};
+        std::strncpy(buf, c.input, sizeof buf - 1);
+        EXPECT_EQ(v.picture(buf, c.autoFill), c.result) << c << " compiled=" << compiled;
+        EXPECT_STREQ(buf, c.after) << c << " compiled=" << compiled;
+    }
 }
 
 const char* const kDate = "{1[0,1,2],0#,#}/#[#]/##";
@@ -151,6 +155,11 @@ const MatchCase kOwnCases[] = {
     // A trailing empty alternative is never tried: the range ends after its comma.
     {"{a,}b", false, "b", Mismatch, "b"},
     {"{,a}b", false, "b", Complete, "b"},
+    // The walk to the next alternative steps over at least one term, so after an empty
+    // alternative (which the walk takes for its comma) the alternative that follows is passed
+    // over: 'a' stays the first alternative's Partial instead of completing the third.
+    {"{ab,,a}", false, "a", Partial, "a"},
+    {"{ab,a}", false, "a", Complete, "a"},
 };
 
 TEST(PictureMatch, RepetitionGroupsEscapesAndSafeForms) {
@@ -200,7 +209,7 @@ TEST(PictureMatch, RunawayBacktrackingGivesUp) {
     EXPECT_EQ(v.picture(longText, False), Mismatch);
 }
 
-// What steps() reports, with the index's shortcuts and with the plain procedures: a match that
+// What steps() reports, with the compiled program and with the plain procedures: a match that
 // gives up counts as one step over the budget, a call that runs no match as none.
 TEST(PictureMatch, StepsOfTheLastCallBothWays) {
     std::string term = "{a}";
@@ -208,7 +217,7 @@ TEST(PictureMatch, StepsOfTheLastCallBothWays) {
     const std::string picture = "*" + term + "b";
     for (const bool shortcuts : {true, false}) {
         TPXPictureValidator v(picture.c_str(), False);
-        v.setShortcuts(shortcuts);
+        v.setCompiled(shortcuts);
         char longText[256] = {};
         std::memset(longText, 'a', 250);
         longText[250] = 'b';

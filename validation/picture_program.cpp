@@ -1,0 +1,732 @@
+#include "validation/picture_program.h"
+
+#include <algorithm>
+#include <new>
+
+#include "validation/picture_index.h"
+#include "validation/picture_match.h"
+
+using namespace picture_notation;
+
+namespace {
+
+// The classes as tables from input byte to stored byte, 0 for a refused byte (the input never
+// holds a 0 before its end).
+struct ClassTables {
+    char out[5][256];
+    ClassTables() : out() {
+        const char classes[5] = {'#', '?', '&', '!', '@'};
+        for (int k = 0; k < 5; ++k) {
+            for (int b = 1; b < 256; ++b) {
+                char o = 0;
+                out[k][b] = matchChar(classes[k], false, static_cast<char>(b), o) ? o : 0;
+            }
+        }
+    }
+};
+const ClassTables kClasses;
+
+int classOf(char p) {
+    switch (p) {
+        case '#':
+            return 0;
+        case '?':
+            return 1;
+        case '&':
+            return 2;
+        case '!':
+            return 3;
+        case '@':
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+// The position after the term at i (a character, an escape pair or a whole group), at most e, as
+// the procedures' walk finds it.
+short PictureProgram::walkTerm(int i, int e) const {
+    int depth = 0;
+    do {
+        if (i >= e) return static_cast<short>(e);
+        switch (picture_[i]) {
+            case '[':
+            case '{':
+                ++depth;
+                break;
+            case ']':
+            case '}':
+                --depth;
+                break;
+            case ';':
+                ++i;
+                break;
+            default:
+                break;
+        }
+        ++i;
+    } while (depth != 0);
+    return static_cast<short>(i < e ? i : e);
+}
+
+// Whether the input running out at j leaves only optional parts up to e: open repetitions with
+// their terms and optional groups. A counted repetition is stepped over by its "*" only, so the
+// walk stops at its count.
+bool PictureProgram::optionalRest(int j, int e) const {
+    while (j < e) {
+        if (picture_[j] == '*') {
+            if (!(j + 1 < e && isDigit(picture_[j + 1]))) ++j;
+            j = walkTerm(j, e);
+        } else if (picture_[j] == '[') {
+            j = walkTerm(j, e);
+        } else {
+            break;
+        }
+    }
+    return j >= e;
+}
+
+int PictureProgram::compile(const char* picture) {
+    release();
+    length_ = 0;
+    noMemory_ = false;
+    const int n = pictureSyntax(picture);
+    if (n == 0) return 0;
+    std::memcpy(picture_, picture, static_cast<std::size_t>(n));
+    picture_[n] = '\0';
+    Scratch scratch;
+    short open[kMaxPictureLength];
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = picture_[i];
+        if (c == ';') {
+            ++i;
+        } else if (c == '[' || c == '{') {
+            open[depth++] = static_cast<short>(i);
+        } else if (c == ']' || c == '}') {
+            scratch.close[open[--depth]] = static_cast<short>(i);
+        }
+    }
+    close_ = scratch.close;
+    ops_ = scratch.ops;
+    alts_ = scratch.alts;
+    ranges_ = scratch.ranges;
+    sets_ = scratch.sets;
+    opCount_ = 0;
+    altCount_ = 0;
+    rangeCount_ = 0;
+    setCount_ = 0;
+    compileRange(0, n);
+    close_ = nullptr;
+    if (!keep()) {
+        noMemory_ = true;
+        return n;
+    }
+    length_ = static_cast<short>(n);
+    return n;
+}
+
+// Copies the scratch arrays (where the pointers point) into arrays of their used size.
+bool PictureProgram::keep() {
+    Op* ops = new (std::nothrow) Op[static_cast<std::size_t>(opCount_ > 0 ? opCount_ : 1)];
+    Alt* alts = new (std::nothrow) Alt[static_cast<std::size_t>(altCount_)];
+    Range* ranges = new (std::nothrow) Range[static_cast<std::size_t>(rangeCount_)];
+    SetTable* sets = setCount_ > 0 ? new (std::nothrow) SetTable[setCount_] : nullptr;
+    if (ops == nullptr || alts == nullptr || ranges == nullptr ||
+        (setCount_ > 0 && sets == nullptr)) {
+        delete[] ops;
+        delete[] alts;
+        delete[] ranges;
+        delete[] sets;
+        ops_ = nullptr;
+        alts_ = nullptr;
+        ranges_ = nullptr;
+        sets_ = nullptr;
+        return false;
+    }
+    std::copy(ops_, ops_ + opCount_, ops);
+    std::copy(alts_, alts_ + altCount_, alts);
+    std::copy(ranges_, ranges_ + rangeCount_, ranges);
+    std::copy(sets_, sets_ + setCount_, sets);
+    ops_ = ops;
+    alts_ = alts;
+    ranges_ = ranges;
+    sets_ = sets;
+    return true;
+}
+
+void PictureProgram::release() {
+    delete[] ops_;
+    delete[] alts_;
+    delete[] ranges_;
+    delete[] sets_;
+    ops_ = nullptr;
+    alts_ = nullptr;
+    ranges_ = nullptr;
+    sets_ = nullptr;
+}
+
+// The alternatives of the range [b, e), as the procedures try them: one at b, then one after each
+// "," that their walk over whole terms stops at, unless it is the range's last character.
+int PictureProgram::compileRange(int b, int e) {
+    const int r = rangeCount_++;
+    short starts[kMaxItems];
+    int count = 0;
+    int a = b;
+    for (;;) {
+        starts[count++] = static_cast<short>(a);
+        // Whole terms up to the next ",", at least one: after an empty alternative (at a ",")
+        // that "," counts as a term, so the alternative after it is passed over.
+        int j = a;
+        do {
+            j = walkTerm(j, e);
+        } while (j < e && picture_[j] != ',');
+        if (j < e) ++j;
+        if (j >= e) break;
+        a = j;
+    }
+    ranges_[r].firstAlt = altCount_;
+    ranges_[r].altCount = static_cast<short>(count);
+    ranges_[r].end = static_cast<short>(e);
+    const int first = altCount_;
+    altCount_ = static_cast<short>(altCount_ + count);
+    for (int k = 0; k < count; ++k) compileAlt(first + k, starts[k], e);
+    return r;
+}
+
+// The items of the alternative from b to the next "," of its level or e.
+void PictureProgram::compileAlt(int alt, int b, int e) {
+    int count = 0;
+    int j = b;
+    while (j < e && picture_[j] != ',') {
+        if (picture_[j] == '*') {
+            ++j;
+            while (j < e && isDigit(picture_[j])) ++j;
+        }
+        j = walkTerm(j, e);
+        ++count;
+    }
+    Alt& a = alts_[alt];
+    a.firstOp = opCount_;
+    a.opCount = static_cast<short>(count);
+    a.endSrc = static_cast<short>(j);
+    const int first = opCount_;
+    opCount_ = static_cast<short>(opCount_ + count);
+    int pos = b;
+    for (int k = 0; k < count; ++k) {
+        Op op;
+        op.src = static_cast<short>(pos);
+        op.restOptional = optionalRest(pos, e);
+        const char p = picture_[pos];
+        if (p == '*') {
+            int t = pos + 1;
+            int n = 0;
+            while (t < e && isDigit(picture_[t])) {
+                const int digit = picture_[t] - '0';
+                n = n > (32767 - digit) / 10 ? 32767 : n * 10 + digit;
+                ++t;
+            }
+            op.kind = kRepeat;
+            op.count = static_cast<short>(n);
+            op.termSrc = static_cast<short>(t);
+            op.stop = walkTerm(t, e);
+            op.body = static_cast<short>(compileRange(t, op.stop));
+            const Range& body = ranges_[op.body];
+            const Alt& inner = alts_[body.firstAlt];
+            if (body.altCount == 1 && inner.opCount == 1) {
+                op.item = inner.firstOp;
+                const Kind k1 = ops_[inner.firstOp].kind;
+                if (k1 == kClass || k1 == kLiteral || k1 == kSet || k1 == kOptionalSet)
+                    op.kind = kRepeatItem;
+            }
+        } else if (p == '{' || p == '[') {
+            op.stop = static_cast<short>(close_[pos] + 1 < e ? close_[pos] + 1 : e);
+            int spent = 0;
+            std::uint8_t stepsAt[kMaxPictureLength] = {};
+            if (setCount_ < kMaxSets && measureSet(pos, 0, spent, stepsAt)) {
+                SetTable& t = sets_[setCount_];
+                t.out[0] = 0;
+                t.steps[0] = static_cast<std::uint8_t>(spent);
+                for (int c = 1; c < 256; ++c) {
+                    const int item = firstItem(pos, static_cast<char>(c));
+                    char o = 0;
+                    if (item >= 0) {
+                        const bool escaped = picture_[item] == ';';
+                        matchChar(picture_[item + (escaped ? 1 : 0)], escaped, static_cast<char>(c),
+                                  o);
+                    }
+                    t.out[c] = o;
+                    t.steps[c] = item >= 0 ? stepsAt[item] : static_cast<std::uint8_t>(spent);
+                }
+                op.kind = p == '{' ? kSet : kOptionalSet;
+                op.arg = setCount_++;
+            } else {
+                op.kind = p == '{' ? kGroup : kOptional;
+                op.body = static_cast<short>(compileRange(pos + 1, close_[pos]));
+                if (setCount_ < kMaxSets && buildDispatch(op.body, sets_[setCount_]))
+                    op.table = setCount_++;
+            }
+        } else {
+            // A class or a literal: the picture's character is stored for a literal. A ";" is
+            // always followed by its character inside the range in a usable picture; the
+            // procedures take a lone one as the literal ";".
+            const bool escaped = p == ';' && pos + 1 < e;
+            const char c = escaped ? picture_[pos + 1] : p;
+            op.stop = static_cast<short>(pos + (escaped ? 2 : 1));
+            op.failPos = static_cast<short>(pos + (escaped ? 1 : 0));
+            const int cls = escaped ? -1 : classOf(c);
+            if (cls >= 0) {
+                op.kind = kClass;
+                op.arg = static_cast<std::uint8_t>(cls);
+            } else {
+                op.kind = kLiteral;
+                op.lit = c;
+                op.other = isLetter(c) ? static_cast<char>(c ^ 0x20) : c;
+            }
+        }
+        ops_[first + k] = op;
+        pos = op.stop;
+    }
+}
+
+// Whether the group opening at open is a set: each alternative one term that is a character item,
+// an escape pair or a "{" set. Records for each item the steps from the group's first alternative
+// up to and including that item's match (base: steps before the group), and in spent the steps of
+// a byte no alternative takes.
+bool PictureProgram::measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const {
+    const int e = close_[open];
+    int a = open + 1;
+    spent = 0;
+    if (a >= e) return false;
+    for (;;) {
+        const char p = picture_[a];
+        if (p == ',' || p == '*' || p == '[') return false;
+        const int end = p == '{' ? close_[a] + 1 : (p == ';' ? a + 2 : a + 1);
+        if (end != e && picture_[end] != ',') return false;
+        if (p == '{') {
+            int inner = 0;
+            if (!measureSet(a, base + spent + 1, inner, stepsAt)) return false;
+            spent += 1 + inner;
+        } else {
+            stepsAt[a] = static_cast<std::uint8_t>(base + spent + 1);
+            spent += 1;
+        }
+        const int next = end < e ? end + 1 : end;
+        if (next >= e) break;
+        a = next;
+    }
+    return true;
+}
+
+// The item of the set opening at open that takes c, or -1: the first in the order the
+// alternatives are tried.
+int PictureProgram::firstItem(int open, char c) const {
+    const int e = close_[open];
+    int a = open + 1;
+    for (;;) {
+        const char p = picture_[a];
+        int end;
+        if (p == '{') {
+            const int item = firstItem(a, c);
+            if (item >= 0) return item;
+            end = close_[a] + 1;
+        } else {
+            char out = 0;
+            const bool escaped = p == ';';
+            if (matchChar(escaped ? picture_[a + 1] : p, escaped, c, out)) return a;
+            end = a + (escaped ? 2 : 1);
+        }
+        const int next = end < e ? end + 1 : end;
+        if (next >= e) return -1;
+        a = next;
+    }
+}
+
+// The byte a character item stores for c, 0 when it refuses c.
+inline char PictureProgram::take(const Op& op, char c) {
+    if (op.kind == kClass) return kClasses.out[op.arg][static_cast<unsigned char>(c)];
+    return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
+}
+
+// The dispatch table of the group whose range is range (see SetTable); whether it decides any
+// byte.
+bool PictureProgram::buildDispatch(int range, SetTable& t) const {
+    const Range& rg = ranges_[range];
+    bool decides = false;
+    t.out[0] = 0;
+    t.steps[0] = kGeneral;
+    for (int b = 1; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        int steps = 0;
+        char out = 0;
+        bool general = true;
+        int k = 0;
+        for (; k < rg.altCount; ++k) {
+            const Alt& a = alts_[rg.firstAlt + k];
+            if (a.opCount == 0) break;
+            const Op& first = ops_[a.firstOp];
+            char o = 0;
+            if (first.kind <= kLiteral) {
+                o = take(first, c);
+                steps += 1;
+            } else if (first.kind == kSet) {
+                o = sets_[first.arg].out[b];
+                steps += 1 + sets_[first.arg].steps[b];
+            } else {
+                break;
+            }
+            if (o == 0) continue;  // the alternative fails on its first item
+            if (a.opCount == 1) {
+                out = o;
+                general = false;
+            }
+            break;
+        }
+        if (k == rg.altCount) general = false;  // every alternative refuses the byte
+        if (steps >= kGeneral) general = true;
+        t.out[b] = general ? 0 : out;
+        t.steps[b] = general ? kGeneral : static_cast<std::uint8_t>(steps);
+        decides = decides || !general;
+    }
+    return decides;
+}
+
+// The match over the program, one procedure per kind of part, as the plain procedures do it.
+class PictureProgram::Run {
+  public:
+    Run(const PictureProgram& p, char* input, int len) : p_(p), input_(input), len_(len) {}
+
+    PictureResult whole() {
+        in_ = 0;
+        pos_ = 0;
+        const PictureResult r = alternatives(0);
+        if (steps_ > kMaxSteps) return Mismatch;
+        return r != Mismatch && in_ < len_ ? Mismatch : r;
+    }
+
+    const PictureProgram& p_;
+    char* const input_;
+    int len_;
+    int in_ = 0;
+    int pos_ = 0;
+    long steps_ = 0;
+
+  private:
+    bool dispatch(const Op& op, char& out, long& steps) const;
+    PictureResult runPass(const Op& op);
+    PictureResult sequence(const Alt& a);
+    PictureResult alternatives(int range);
+    PictureResult repeat(const Op& op);
+    PictureResult repeatItem(const Op& op);
+};
+
+// One alternative; see PictureMatch::matchSequence. The input cursor and the step count live in
+// locals while character items are matched, since the writes to the input could otherwise alias
+// them and force reloads; they are handed back before another procedure runs.
+PictureResult PictureProgram::Run::sequence(const Alt& a) {
+    PictureResult state = Empty;
+    const Op* op = p_.ops_ + a.firstOp;
+    const Op* const end = op + a.opCount;
+    char* const input = input_;
+    const int len = len_;
+    int in = in_;
+    long steps = steps_;
+    for (; op != end; ++op) {
+        if (++steps > kMaxSteps) {
+            pos_ = op->src;
+            in_ = in;
+            steps_ = steps;
+            return Mismatch;
+        }
+        if (in >= len) {
+            pos_ = op->src;
+            in_ = in;
+            steps_ = steps;
+            if (state == Empty) return Empty;
+            return op->restOptional ? CompleteOpen : state;
+        }
+        const Kind kind = op->kind;
+        if (kind <= kLiteral) {
+            const char out = take(*op, input[in]);
+            if (out == 0) {
+                pos_ = op->failPos;
+                in_ = in;
+                steps_ = steps;
+                return Mismatch;
+            }
+            input[in++] = out;
+            state = Partial;
+            continue;
+        }
+        PictureResult r = Complete;
+        if (kind == kSet || kind == kOptionalSet) {
+            const SetTable& t = p_.sets_[op->arg];
+            const auto b = static_cast<unsigned char>(input[in]);
+            steps += t.steps[b];
+            const char out = steps > kMaxSteps ? 0 : t.out[b];
+            if (out != 0) {
+                input[in++] = out;
+            } else if (kind == kOptionalSet) {
+                r = CompleteOpen;  // the optional group is skipped
+            } else {
+                pos_ = op->stop;
+                in_ = in;
+                steps_ = steps;
+                return Mismatch;
+            }
+        } else {
+            in_ = in;
+            steps_ = steps;
+            char out = 0;
+            long after = steps;
+            if (op->table != kNoTable && dispatch(*op, out, after)) {
+                steps = after;
+                if (out != 0) {
+                    input[in++] = out;
+                } else if (kind == kOptional) {
+                    r = CompleteOpen;  // the optional group is skipped
+                } else {
+                    pos_ = op->stop;
+                    steps_ = steps;
+                    return Mismatch;
+                }
+                state = r == CompleteOpen ? PartialNoFill : Partial;
+                continue;
+            }
+            switch (kind) {
+                case kGroup:
+                    r = alternatives(op->body);
+                    if (!isUnfinished(r)) pos_ = op->stop;
+                    if (!isCompleted(r)) return r;
+                    break;
+                case kOptional:
+                    r = alternatives(op->body);
+                    if (isUnfinished(r)) return r;
+                    if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
+                    break;
+                case kRepeat:
+                    r = repeat(*op);
+                    if (!isCompleted(r)) return r;
+                    break;
+                default:
+                    r = repeatItem(*op);
+                    if (!isCompleted(r)) return r;
+                    break;
+            }
+            in = in_;
+            steps = steps_;
+        }
+        state = r == CompleteOpen ? PartialNoFill : Partial;
+    }
+    pos_ = a.endSrc;
+    in_ = in;
+    steps_ = steps;
+    return state == PartialNoFill ? CompleteOpen : Complete;
+}
+
+// A complete alternative after a partial one gives CompleteOpen (or Partial when it got less far
+// into the input), so nothing is filled after it. An alternative whose first item is a character
+// item refusing the input character is passed over with the one step it would count.
+PictureResult PictureProgram::Run::alternatives(int range) {
+    const Range& rg = p_.ranges_[range];
+    const int startInput = in_;
+    const Alt* a = p_.alts_ + rg.firstAlt;
+    if (rg.altCount == 1) {
+        const PictureResult r = sequence(*a);
+        if (r == Mismatch) {
+            in_ = startInput;
+            pos_ = rg.end;
+        }
+        return r;
+    }
+    bool saved = false;
+    int savedPattern = 0;
+    int savedInput = 0;
+    for (const Alt* const end = a + rg.altCount; a != end; ++a) {
+        if (a->opCount > 0 && in_ < len_) {
+            const Op& first = p_.ops_[a->firstOp];
+            if (first.kind <= kLiteral && take(first, input_[in_]) == 0) {
+                ++steps_;
+                continue;
+            }
+        }
+        PictureResult r = sequence(*a);
+        if (r == Complete && saved && in_ < savedInput) r = Partial;
+        if (r != Mismatch && r != Partial) return r == Complete && saved ? CompleteOpen : r;
+        if (r == Partial && !saved) {
+            saved = true;
+            savedPattern = pos_;
+            savedInput = in_;
+        }
+        in_ = startInput;
+    }
+    if (!saved) {
+        pos_ = rg.end;
+        return Mismatch;
+    }
+    pos_ = savedPattern;
+    in_ = savedInput;
+    return Partial;
+}
+
+// The group at op (with a table) against the character at the input cursor, the step count
+// before the group in steps: whether the table decides it within the budget; if so, the byte
+// stored in out (0 where the group fails or is skipped) and the steps after the group in steps.
+inline bool PictureProgram::Run::dispatch(const Op& op, char& out, long& steps) const {
+    const SetTable& t = p_.sets_[op.table];
+    const auto b = static_cast<unsigned char>(input_[in_]);
+    if (t.steps[b] == kGeneral || steps + t.steps[b] > kMaxSteps) return false;
+    steps += t.steps[b];
+    out = t.out[b];
+    return true;
+}
+
+// One pass of a repetition: its term's range, or, for a term that is a group with a table which
+// decides the character, what that range would give: the pass's item step, then the group's.
+PictureResult PictureProgram::Run::runPass(const Op& op) {
+    if (op.item >= 0 && in_ < len_) {
+        const Op& g = p_.ops_[op.item];
+        char out = 0;
+        long after = steps_ + 1;
+        if (g.table != kNoTable && after <= kMaxSteps && dispatch(g, out, after)) {
+            steps_ = after;
+            if (out != 0) {
+                input_[in_++] = out;
+                return Complete;
+            }
+            pos_ = op.stop;
+            return g.kind == kOptional ? CompleteOpen : Mismatch;
+        }
+    }
+    return alternatives(op.body);
+}
+
+// A pass that completes without consuming input ends the repetition: every further pass would
+// start exactly where it did.
+PictureResult PictureProgram::Run::repeat(const Op& op) {
+    PictureResult r = Complete;
+    if (op.count > 0) {
+        for (int pass = 0; pass < op.count; ++pass) {
+            const int before = in_;
+            r = runPass(op);
+            if (!isCompleted(r)) return r == Empty ? Partial : r;
+            if (in_ == before) break;
+        }
+    } else {
+        int before;
+        do {
+            before = in_;
+            r = runPass(op);
+        } while (r == Complete && in_ != before);
+        if (r == Empty || r == Mismatch || r == Complete) r = CompleteOpen;
+    }
+    pos_ = op.stop;
+    return r;
+}
+
+// The passes of a repetition of one character item or one set, in one loop, counting the step
+// of each pass's item as the procedures do; the cursors and the step count live in locals, since
+// the writes to the input could otherwise alias them.
+PictureResult PictureProgram::Run::repeatItem(const Op& op) {
+    const Op& item = p_.ops_[op.item];
+    const int count = op.count;
+    long steps = steps_;
+    int in = in_;
+    const int len = len_;
+    char* const input = input_;
+    PictureResult r = count > 0 ? Complete : CompleteOpen;
+    int at = op.stop;
+    if (item.kind == kClass || item.kind == kLiteral) {
+        for (int pass = 0; count == 0 || pass < count; ++pass) {
+            const bool over = ++steps > kMaxSteps;
+            if (!over && in >= len) {
+                if (count > 0) {
+                    at = op.termSrc;
+                    r = Partial;
+                }
+                break;
+            }
+            const char out = over ? 0 : take(item, input[in]);
+            if (out == 0) {
+                if (count > 0) r = Mismatch;
+                break;
+            }
+            input[in++] = out;
+        }
+    } else {
+        // A set: each pass takes one character or, for "[", ends the repetition on a miss, as
+        // the pass completes open without consuming anything.
+        const SetTable& t = p_.sets_[item.arg];
+        const bool optional = item.kind == kOptionalSet;
+        for (int pass = 0; count == 0 || pass < count; ++pass) {
+            const bool over = ++steps > kMaxSteps;
+            if (!over && in >= len) {
+                if (count > 0) {
+                    at = op.termSrc;
+                    r = Partial;
+                }
+                break;
+            }
+            char out = 0;
+            if (!over) {
+                const auto b = static_cast<unsigned char>(input[in]);
+                steps += t.steps[b];
+                out = steps > kMaxSteps ? 0 : t.out[b];
+            }
+            if (out == 0) {
+                r = count == 0 || (optional && !over) ? CompleteOpen : Mismatch;
+                break;
+            }
+            input[in++] = out;
+        }
+    }
+    steps_ = steps;
+    in_ = in;
+    pos_ = at;
+    return r;
+}
+
+PictureResult PictureProgram::run(const char* picture, char* input, bool autoFill, Cursors& out) {
+    out = Cursors{};
+    const int n = check(picture);
+    if (n == 0) return BadPicture;
+    if (noMemory_) {
+        PictureMatch plain(picture);
+        const PictureResult r = plain.run(input, autoFill);
+        out.patternPos = plain.patternPos();
+        out.inputPos = plain.inputPos();
+        out.steps = plain.steps();
+        return r;
+    }
+    if (input == nullptr || input[0] == '\0') return Empty;
+    // Short texts, the usual case, are measured here; a library call costs more than they do.
+    std::size_t len = 1;
+    while (len < 16 && input[len] != '\0') ++len;
+    if (len == 16) len += strnlen(input + 16, kBufferSize - 16);
+    if (len >= kBufferSize) return Mismatch;
+    Run m(*this, input, static_cast<int>(len));
+    PictureResult r = m.whole();
+
+    if (r == Partial && autoFill) {
+        bool appended = false;
+        int pos = m.pos_;
+        while (pos < n && !isSpecial(picture_[pos]) && m.len_ < kBufferSize - 1) {
+            if (picture_[pos] == ';') ++pos;  // never the last character
+            input[m.len_++] = picture_[pos++];
+            input[m.len_] = '\0';
+            appended = true;
+        }
+        m.in_ = 0;
+        m.pos_ = 0;
+        if (appended) r = m.whole();
+    }
+
+    out.patternPos = static_cast<short>(m.pos_);
+    out.inputPos = static_cast<short>(m.in_);
+    out.steps = m.steps_ > kMaxSteps ? kMaxSteps + 1 : m.steps_;
+    if (r == CompleteOpen) return Complete;
+    if (r == PartialNoFill) return Partial;
+    return r;
+}
