@@ -1,4 +1,5 @@
-// Speed of the picture matcher.
+// Speed of the picture matcher. Most of this file's length is its tables: an equivalent regular
+// expression and a typing session for each of the program's pictures, and the worst-case families.
 //
 // typing/<row>/{ours,pcre2,pcre2_jit}: every picture of the Picture and More pictures dialogs, as
 // their row tables (shell/picture_rows.h) give it, fed the texts an input line hands its validator
@@ -600,29 +601,13 @@ const std::vector<Family>& families() {
     return kFamilies;
 }
 
-const char* resultName(PictureResult r) {
-    switch (r) {
-        case Complete:
-            return "Complete";
-        case Partial:
-            return "Partial";
-        case Empty:
-            return "Empty";
-        case Mismatch:
-            return "Mismatch";
-        case BadPicture:
-            return "BadPicture";
-        default:
-            return "?";
-    }
-}
 
 void worstBenchmark(benchmark::State& state, const Family* f) {
     TPXPictureValidator v(f->picture.c_str(), False);
     const std::string input = f->input(static_cast<int>(state.range(0)));
     alignas(64) char buf[256];
     std::memcpy(buf, input.c_str(), input.size() + 1);
-    state.SetLabel(resultName(v.picture(buf, False)));
+    state.SetLabel(pictureResultName(v.picture(buf, False)));
     const long before = allocationCount();
     for (auto _ : state) {
         std::memcpy(buf, input.c_str(), input.size() + 1);
