@@ -601,7 +601,6 @@ const std::vector<Family>& families() {
     return kFamilies;
 }
 
-
 void worstBenchmark(benchmark::State& state, const Family* f) {
     TPXPictureValidator v(f->picture.c_str(), False);
     const std::string input = f->input(static_cast<int>(state.range(0)));
