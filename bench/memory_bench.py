@@ -43,6 +43,8 @@ import tempfile
 import termios
 import time
 
+import term_bench  # the pty driver, from the same folder
+
 ROWS, COLS = 25, 80
 QUIET = 0.15  # seconds of silence that end a frame
 DEADLINE = 10.0  # seconds any single wait may take
@@ -148,73 +150,16 @@ STAGE_ROWS = [
 ]
 
 
-class Pty:
-    """One program in a fresh pty as the session leader and foreground job."""
-
-    def __init__(self, argv, env):
-        self.master, slave = os.openpty()
-        fcntl.ioctl(self.master, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
-        self.pid = os.fork()
-        if self.pid == 0:
-            try:
-                os.close(self.master)
-                os.setsid()
-                fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-                os.dup2(slave, 0)
-                os.dup2(slave, 1)
-                os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
-                os.closerange(3, 1024)
-                os.execve(argv[0], argv, env)
-            finally:
-                os._exit(127)
-        os.close(slave)
-        os.set_blocking(self.master, False)
-        self.out = bytearray()
-        self.status = None
+class Pty(term_bench.Pty):
+    """term_bench's pty driver, where a wait is for quiet from now and each key waits for quiet."""
 
     def quiet(self, quiet):
         """Reads until nothing has arrived for `quiet` seconds; False if output never stops."""
-        deadline = time.monotonic() + DEADLINE
-        last = time.monotonic()
-        while time.monotonic() < deadline:
-            left = last + quiet - time.monotonic()
-            if left <= 0:
-                return True
-            ready, _, _ = select.select([self.master], [], [], left)
-            if ready:
-                try:
-                    data = os.read(self.master, 65536)
-                except OSError:
-                    data = b""
-                if data:
-                    self.out += data
-                    last = time.monotonic()
-        return False
+        return super().quiet(quiet, time.monotonic())
 
     def send(self, data):
-        os.write(self.master, data)
+        super().send(data)
         self.quiet(QUIET)
-
-    def wait_exit(self):
-        deadline = time.monotonic() + DEADLINE
-        while time.monotonic() < deadline:
-            pid, status = os.waitpid(self.pid, os.WNOHANG)
-            if pid == self.pid:
-                self.status = status
-                return True
-            self.quiet(0.01)
-        os.kill(self.pid, signal.SIGKILL)
-        _, self.status = os.waitpid(self.pid, 0)
-        return False
-
-    def close(self):
-        if self.status is None:
-            try:
-                os.kill(self.pid, signal.SIGKILL)
-                os.waitpid(self.pid, 0)
-            except (ProcessLookupError, ChildProcessError):
-                pass
-        os.close(self.master)
 
 
 def status_kb(pid, name):

@@ -10,32 +10,15 @@
 
 namespace {
 
-const char* resultName(PictureResult r) {
-    switch (r) {
-        case Complete:
-            return "Complete";
-        case Partial:
-            return "Partial";
-        case Empty:
-            return "Empty";
-        case Mismatch:
-            return "Mismatch";
-        case BadPicture:
-            return "BadPicture";
-        default:
-            return "?";
-    }
-}
-
 // Prints one line per text; true when every text is Complete.
 bool check(const char* picture, bool fill, const char* const* texts, int count) {
     TPXPictureValidator validator(picture, fill);
     bool allComplete = true;
     for (int i = 0; i < count; ++i) {
-        char text[256] = {};  // the matcher's buffer: 255 characters and the terminator
+        char text[kEditBufferSize] = {};  // the matcher's buffer: 255 characters and a NUL
         std::strncpy(text, texts[i], sizeof text - 1);
         const PictureResult r = validator.picture(text, fill);
-        std::printf("%s\t%s\t%s\n", picture, resultName(r), text);
+        std::printf("%s\t%s\t%s\n", picture, pictureResultName(r), text);
         allComplete = allComplete && r == Complete;
     }
     return allComplete;
