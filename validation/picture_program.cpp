@@ -138,27 +138,21 @@ bool PictureProgram::keep() {
     Alt* alts = new (std::nothrow) Alt[static_cast<std::size_t>(altCount_)];
     Range* ranges = new (std::nothrow) Range[static_cast<std::size_t>(rangeCount_)];
     SetTable* sets = setCount_ > 0 ? new (std::nothrow) SetTable[setCount_] : nullptr;
-    if (ops == nullptr || alts == nullptr || ranges == nullptr ||
-        (setCount_ > 0 && sets == nullptr)) {
-        delete[] ops;
-        delete[] alts;
-        delete[] ranges;
-        delete[] sets;
-        ops_ = nullptr;
-        alts_ = nullptr;
-        ranges_ = nullptr;
-        sets_ = nullptr;
-        return false;
+    const bool allocated = ops != nullptr && alts != nullptr && ranges != nullptr &&
+                           (setCount_ == 0 || sets != nullptr);
+    if (allocated) {
+        std::copy(ops_, ops_ + opCount_, ops);
+        std::copy(alts_, alts_ + altCount_, alts);
+        std::copy(ranges_, ranges_ + rangeCount_, ranges);
+        std::copy(sets_, sets_ + setCount_, sets);
     }
-    std::copy(ops_, ops_ + opCount_, ops);
-    std::copy(alts_, alts_ + altCount_, alts);
-    std::copy(ranges_, ranges_ + rangeCount_, ranges);
-    std::copy(sets_, sets_ + setCount_, sets);
     ops_ = ops;
     alts_ = alts;
     ranges_ = ranges;
     sets_ = sets;
-    return true;
+    // Without all of them, the ones made go again and the program is empty.
+    if (!allocated) release();
+    return allocated;
 }
 
 void PictureProgram::release() {
