@@ -118,11 +118,14 @@ int PictureProgram::compile(const char* picture) {
     alts_ = scratch.alts;
     ranges_ = scratch.ranges;
     sets_ = scratch.sets;
+    skips_ = scratch.skips;
     opCount_ = 0;
     altCount_ = 0;
     rangeCount_ = 0;
     setCount_ = 0;
+    skipCount_ = 0;
     compileRange(0, n);
+    buildSkips();
     close_ = nullptr;
     if (!keep()) {
         noMemory_ = true;
@@ -138,26 +141,31 @@ bool PictureProgram::keep() {
     Alt* alts = new (std::nothrow) Alt[static_cast<std::size_t>(altCount_)];
     Range* ranges = new (std::nothrow) Range[static_cast<std::size_t>(rangeCount_)];
     SetTable* sets = setCount_ > 0 ? new (std::nothrow) SetTable[setCount_] : nullptr;
+    SkipTable* skips = skipCount_ > 0 ? new (std::nothrow) SkipTable[skipCount_] : nullptr;
     if (ops == nullptr || alts == nullptr || ranges == nullptr ||
-        (setCount_ > 0 && sets == nullptr)) {
+        (setCount_ > 0 && sets == nullptr) || (skipCount_ > 0 && skips == nullptr)) {
         delete[] ops;
         delete[] alts;
         delete[] ranges;
         delete[] sets;
+        delete[] skips;
         ops_ = nullptr;
         alts_ = nullptr;
         ranges_ = nullptr;
         sets_ = nullptr;
+        skips_ = nullptr;
         return false;
     }
     std::copy(ops_, ops_ + opCount_, ops);
     std::copy(alts_, alts_ + altCount_, alts);
     std::copy(ranges_, ranges_ + rangeCount_, ranges);
     std::copy(sets_, sets_ + setCount_, sets);
+    std::copy(skips_, skips_ + skipCount_, skips);
     ops_ = ops;
     alts_ = alts;
     ranges_ = ranges;
     sets_ = sets;
+    skips_ = skips;
     return true;
 }
 
@@ -166,10 +174,12 @@ void PictureProgram::release() {
     delete[] alts_;
     delete[] ranges_;
     delete[] sets_;
+    delete[] skips_;
     ops_ = nullptr;
     alts_ = nullptr;
     ranges_ = nullptr;
     sets_ = nullptr;
+    skips_ = nullptr;
 }
 
 // The alternatives of the range [b, e), as the procedures try them: one at b, then one after each
@@ -352,6 +362,30 @@ int PictureProgram::firstItem(int open, char c) const {
 inline char PictureProgram::take(const Op& op, char c) {
     if (op.kind == kClass) return kClasses.out[op.arg][static_cast<unsigned char>(c)];
     return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
+}
+
+// The skip tables of the first ranges of several alternatives where a byte passes over any.
+void PictureProgram::buildSkips() {
+    for (int r = 0; r < rangeCount_ && skipCount_ < kMaxSkips; ++r) {
+        Range& rg = ranges_[r];
+        if (rg.altCount < 2) continue;
+        SkipTable& t = skips_[skipCount_];
+        bool any = false;
+        t.count[0] = 0;
+        for (int b = 1; b < 256; ++b) {
+            int k = 0;
+            while (k < rg.altCount && k < 255) {
+                const Alt& a = alts_[rg.firstAlt + k];
+                if (a.opCount == 0) break;
+                const Op& first = ops_[a.firstOp];
+                if (first.kind > kLiteral || take(first, static_cast<char>(b)) != 0) break;
+                ++k;
+            }
+            t.count[b] = static_cast<std::uint8_t>(k);
+            any = any || k > 0;
+        }
+        if (any) rg.skip = skipCount_++;
+    }
 }
 
 // The dispatch table of the group whose range is range (see SetTable); whether it decides any
@@ -545,10 +579,16 @@ PictureResult PictureProgram::Run::alternatives(int range) {
         }
         return r;
     }
+    const Alt* const end = a + rg.altCount;
+    if (rg.skip != kNoTable && in_ < len_) {
+        const int k = p_.skips_[rg.skip].count[static_cast<unsigned char>(input_[in_])];
+        a += k;
+        steps_ += k;
+    }
     bool saved = false;
     int savedPattern = 0;
     int savedInput = 0;
-    for (const Alt* const end = a + rg.altCount; a != end; ++a) {
+    for (; a != end; ++a) {
         if (a->opCount > 0 && in_ < len_) {
             const Op& first = p_.ops_[a->firstOp];
             if (first.kind <= kLiteral && take(first, input_[in_]) == 0) {
