@@ -643,6 +643,31 @@ PictureResult PictureProgram::Run::runPass(const Op& op) {
             pos_ = op.stop;
             return g.kind == kOptional ? CompleteOpen : Mismatch;
         }
+        if (g.kind == kGroup || g.kind == kOptional) {
+            // The term's range holds this group alone: what its one alternative (sequence) and
+            // the range (alternatives) would make of the group's result, without the two calls.
+            const Range& body = p_.ranges_[op.body];
+            const int start = in_;
+            if (++steps_ > kMaxSteps) {
+                in_ = start;
+                pos_ = body.end;
+                return Mismatch;
+            }
+            PictureResult r = alternatives(g.body);
+            if (g.kind == kOptional) {
+                if (isUnfinished(r)) return r;
+                if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
+            } else {
+                if (!isUnfinished(r)) pos_ = g.stop;
+                if (r == Mismatch) {
+                    in_ = start;
+                    pos_ = body.end;
+                }
+                if (!isCompleted(r)) return r;
+            }
+            pos_ = p_.alts_[body.firstAlt].endSrc;
+            return r == CompleteOpen ? CompleteOpen : Complete;
+        }
     }
     return alternatives(op.body);
 }
