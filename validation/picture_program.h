@@ -8,7 +8,9 @@
 // for the bytes that decide it at its first character), a set (a group each of whose alternatives
 // is one character item or such a group, matched by one table lookup), or a repetition with its
 // count and the range of its term; a repetition of one character item or one set runs as one
-// loop. The arrays are allocated at the size the picture needs. Each item carries the picture positions the procedures would leave
+// loop. A range of several alternatives may have a skip table, which passes over the leading
+// alternatives that refuse the byte by their first item in one lookup. The arrays are allocated
+// at the size the picture needs. Each item carries the picture positions the procedures would leave
 // their cursor at, so that auto-fill starts where it does with the plain procedures, and whether
 // everything after it up to the end of its range is optional.
 //
