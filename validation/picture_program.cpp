@@ -439,7 +439,7 @@ class PictureProgram::Run {
     PictureResult whole() {
         in_ = 0;
         pos_ = 0;
-        const PictureResult r = alternatives(0);
+        const PictureResult r = wholeRange();
         if (steps_ > kMaxSteps) return Mismatch;
         return r != Mismatch && in_ < len_ ? Mismatch : r;
     }
@@ -452,6 +452,17 @@ class PictureProgram::Run {
     long steps_ = 0;
 
   private:
+    // alternatives(0), with the usual picture of one alternative run without that call.
+    PictureResult wholeRange() {
+        const Range& rg = p_.ranges_[0];
+        if (rg.altCount != 1) return alternatives(0);
+        const PictureResult r = sequence(p_.alts_[rg.firstAlt]);
+        if (r == Mismatch) {
+            in_ = 0;
+            pos_ = rg.end;
+        }
+        return r;
+    }
     bool dispatch(const Op& op, char& out, long& steps) const;
     PictureResult runPass(const Op& op);
     PictureResult sequence(const Alt& a);
