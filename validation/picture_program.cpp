@@ -118,11 +118,14 @@ int PictureProgram::compile(const char* picture) {
     alts_ = scratch.alts;
     ranges_ = scratch.ranges;
     sets_ = scratch.sets;
+    skips_ = scratch.skips;
     opCount_ = 0;
     altCount_ = 0;
     rangeCount_ = 0;
     setCount_ = 0;
+    skipCount_ = 0;
     compileRange(0, n);
+    buildSkips();
     close_ = nullptr;
     if (!keep()) {
         noMemory_ = true;
@@ -138,18 +141,22 @@ bool PictureProgram::keep() {
     Alt* alts = new (std::nothrow) Alt[static_cast<std::size_t>(altCount_)];
     Range* ranges = new (std::nothrow) Range[static_cast<std::size_t>(rangeCount_)];
     SetTable* sets = setCount_ > 0 ? new (std::nothrow) SetTable[setCount_] : nullptr;
+    SkipTable* skips = skipCount_ > 0 ? new (std::nothrow) SkipTable[skipCount_] : nullptr;
     const bool allocated = ops != nullptr && alts != nullptr && ranges != nullptr &&
-                           (setCount_ == 0 || sets != nullptr);
+                           (setCount_ == 0 || sets != nullptr) &&
+                           (skipCount_ == 0 || skips != nullptr);
     if (allocated) {
         std::copy(ops_, ops_ + opCount_, ops);
         std::copy(alts_, alts_ + altCount_, alts);
         std::copy(ranges_, ranges_ + rangeCount_, ranges);
         std::copy(sets_, sets_ + setCount_, sets);
+        std::copy(skips_, skips_ + skipCount_, skips);
     }
     ops_ = ops;
     alts_ = alts;
     ranges_ = ranges;
     sets_ = sets;
+    skips_ = skips;
     // Without all of them, the ones made go again and the program is empty.
     if (!allocated) release();
     return allocated;
@@ -160,10 +167,12 @@ void PictureProgram::release() {
     delete[] alts_;
     delete[] ranges_;
     delete[] sets_;
+    delete[] skips_;
     ops_ = nullptr;
     alts_ = nullptr;
     ranges_ = nullptr;
     sets_ = nullptr;
+    skips_ = nullptr;
 }
 
 // The alternatives of the range [b, e), as the procedures try them: one at b, then one after each
@@ -348,6 +357,30 @@ inline char PictureProgram::take(const Op& op, char c) {
     return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
 }
 
+// The skip tables of the first ranges of several alternatives where a byte passes over any.
+void PictureProgram::buildSkips() {
+    for (int r = 0; r < rangeCount_ && skipCount_ < kMaxSkips; ++r) {
+        Range& rg = ranges_[r];
+        if (rg.altCount < 2) continue;
+        SkipTable& t = skips_[skipCount_];
+        bool any = false;
+        t.count[0] = 0;
+        for (int b = 1; b < 256; ++b) {
+            int k = 0;
+            while (k < rg.altCount && k < 255) {
+                const Alt& a = alts_[rg.firstAlt + k];
+                if (a.opCount == 0) break;
+                const Op& first = ops_[a.firstOp];
+                if (first.kind > kLiteral || take(first, static_cast<char>(b)) != 0) break;
+                ++k;
+            }
+            t.count[b] = static_cast<std::uint8_t>(k);
+            any = any || k > 0;
+        }
+        if (any) rg.skip = skipCount_++;
+    }
+}
+
 // The dispatch table of the group whose range is range (see SetTable); whether it decides any
 // byte.
 bool PictureProgram::buildDispatch(int range, SetTable& t) const {
@@ -399,7 +432,7 @@ class PictureProgram::Run {
     PictureResult whole() {
         in_ = 0;
         pos_ = 0;
-        const PictureResult r = alternatives(0);
+        const PictureResult r = wholeRange();
         if (steps_ > kMaxSteps) return Mismatch;
         return r != Mismatch && in_ < len_ ? Mismatch : r;
     }
@@ -412,6 +445,17 @@ class PictureProgram::Run {
     long steps_ = 0;
 
   private:
+    // alternatives(0), with the usual picture of one alternative run without that call.
+    PictureResult wholeRange() {
+        const Range& rg = p_.ranges_[0];
+        if (rg.altCount != 1) return alternatives(0);
+        const PictureResult r = sequence(p_.alts_[rg.firstAlt]);
+        if (r == Mismatch) {
+            in_ = 0;
+            pos_ = rg.end;
+        }
+        return r;
+    }
     bool dispatch(const Op& op, char& out, long& steps) const;
     PictureResult runPass(const Op& op);
     PictureResult sequence(const Alt& a);
@@ -539,10 +583,16 @@ PictureResult PictureProgram::Run::alternatives(int range) {
         }
         return r;
     }
+    const Alt* const end = a + rg.altCount;
+    if (rg.skip != kNoTable && in_ < len_) {
+        const int k = p_.skips_[rg.skip].count[static_cast<unsigned char>(input_[in_])];
+        a += k;
+        steps_ += k;
+    }
     bool saved = false;
     int savedPattern = 0;
     int savedInput = 0;
-    for (const Alt* const end = a + rg.altCount; a != end; ++a) {
+    for (; a != end; ++a) {
         if (a->opCount > 0 && in_ < len_) {
             const Op& first = p_.ops_[a->firstOp];
             if (first.kind <= kLiteral && take(first, input_[in_]) == 0) {
@@ -596,6 +646,31 @@ PictureResult PictureProgram::Run::runPass(const Op& op) {
             }
             pos_ = op.stop;
             return g.kind == kOptional ? CompleteOpen : Mismatch;
+        }
+        if (g.kind == kGroup || g.kind == kOptional) {
+            // The term's range holds this group alone: what its one alternative (sequence) and
+            // the range (alternatives) would make of the group's result, without the two calls.
+            const Range& body = p_.ranges_[op.body];
+            const int start = in_;
+            if (++steps_ > kMaxSteps) {
+                in_ = start;
+                pos_ = body.end;
+                return Mismatch;
+            }
+            PictureResult r = alternatives(g.body);
+            if (g.kind == kOptional) {
+                if (isUnfinished(r)) return r;
+                if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
+            } else {
+                if (!isUnfinished(r)) pos_ = g.stop;
+                if (r == Mismatch) {
+                    in_ = start;
+                    pos_ = body.end;
+                }
+                if (!isCompleted(r)) return r;
+            }
+            pos_ = p_.alts_[body.firstAlt].endSrc;
+            return r == CompleteOpen ? CompleteOpen : Complete;
         }
     }
     return alternatives(op.body);

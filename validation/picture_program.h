@@ -8,7 +8,9 @@
 // for the bytes that decide it at its first character), a set (a group each of whose alternatives
 // is one character item or such a group, matched by one table lookup), or a repetition with its
 // count and the range of its term; a repetition of one character item or one set runs as one
-// loop. The arrays are allocated at the size the picture needs. Each item carries the picture positions the procedures would leave
+// loop. A range of several alternatives may have a skip table, which passes over the leading
+// alternatives that refuse the byte by their first item in one lookup. The arrays are allocated
+// at the size the picture needs. Each item carries the picture positions the procedures would leave
 // their cursor at, so that auto-fill starts where it does with the plain procedures, and whether
 // everything after it up to the end of its range is optional.
 //
@@ -57,6 +59,7 @@ class PictureProgram {
         kRepeat,       // body: range of the term, count
         kRepeatItem,   // a repetition of one character item or one set (item), count
     };
+    static constexpr std::uint8_t kNoTable = 0xFF;
     struct Op {
         Kind kind = kClass;
         bool restOptional = false;  // only open repetitions and "[...]" follow up to the range end
@@ -80,7 +83,8 @@ class PictureProgram {
     struct Range {
         short firstAlt = 0;
         short altCount = 0;
-        short end = 0;  // picture position of the range end
+        short end = 0;                 // picture position of the range end
+        std::uint8_t skip = kNoTable;  // its SkipTable, for a range of several alternatives
     };
     // For a set: for each byte, what the set stores for it (0 where no item takes it) and the
     // steps its alternatives count. For the dispatch table of another group: for each byte,
@@ -91,11 +95,16 @@ class PictureProgram {
         char out[256];
         std::uint8_t steps[256];
     };
+    // For a range of several alternatives: for each byte, how many of its leading alternatives
+    // refuse it by their first item, a character item (each is passed over with one step).
+    struct SkipTable {
+        std::uint8_t count[256];
+    };
     static constexpr std::uint8_t kGeneral = 0xFF;  // steps of a byte the table does not decide
-    static constexpr std::uint8_t kNoTable = 0xFF;
 
     static constexpr int kMaxItems = picture_notation::kMaxPictureLength + 1;
-    static constexpr int kMaxSets = 8;  // tables, for sets and dispatch
+    static constexpr int kMaxSets = 8;    // tables, for sets and dispatch
+    static constexpr int kMaxSkips = 16;  // skip tables, given to the first ranges that need one
 
     bool isCompiled(const char* picture) const;
     int compile(const char* picture);
@@ -105,6 +114,7 @@ class PictureProgram {
     bool buildDispatch(int range, SetTable& t) const;
     bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
     int firstItem(int open, char c) const;
+    void buildSkips();
     short walkTerm(int i, int e) const;
     bool optionalRest(int j, int e) const;
 
@@ -116,6 +126,7 @@ class PictureProgram {
         Alt alts[kMaxItems];
         Range ranges[kMaxItems];
         SetTable sets[kMaxSets];
+        SkipTable skips[kMaxSkips];
     };
     bool keep();
     void release();
@@ -125,6 +136,7 @@ class PictureProgram {
     short altCount_ = 0;
     short rangeCount_ = 0;
     std::uint8_t setCount_ = 0;
+    std::uint8_t skipCount_ = 0;
     bool noMemory_ = false;  // the last usable picture could not be kept
     char picture_[picture_notation::kMaxPictureLength + 1] = {};
     const short* close_ = nullptr;  // while compiling
@@ -132,6 +144,7 @@ class PictureProgram {
     Alt* alts_ = nullptr;
     Range* ranges_ = nullptr;
     SetTable* sets_ = nullptr;
+    SkipTable* skips_ = nullptr;
 };
 
 inline int PictureProgram::check(const char* picture) {
