@@ -1,4 +1,4 @@
-// Compiling a picture into its program and running the program. One file of about 700 lines on
+// Compiling a picture into its program and running the program. One file of about 800 lines on
 // purpose: the compiler and the runner share the item layout, the class tables and take(), and
 // both must keep to the plain procedures' steps and cursors exactly; split, that promise would
 // rest on two files.
