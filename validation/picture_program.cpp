@@ -651,12 +651,11 @@ PictureResult PictureProgram::Run::runPass(const Op& op) {
             // The term's range holds this group alone: what its one alternative (sequence) and
             // the range (alternatives) would make of the group's result, without the two calls.
             const Range& body = p_.ranges_[op.body];
-            const int start = in_;
             if (++steps_ > kMaxSteps) {
-                in_ = start;
                 pos_ = body.end;
                 return Mismatch;
             }
+            const int start = in_;
             PictureResult r = alternatives(g.body);
             if (g.kind == kOptional) {
                 if (isUnfinished(r)) return r;
