@@ -30,6 +30,22 @@ struct ClassTables {
 };
 const ClassTables kClasses;
 
+// For each literal character, the table of what it takes (itself, its other case and a space),
+// each storing the literal; as matchChar has it for an escaped character. Made at compile time,
+// so only the pages of the literals in use are ever read in.
+struct LiteralTables {
+    char out[256][256];
+    constexpr LiteralTables() : out() {
+        auto up = [](int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+        for (int lit = 0; lit < 256; ++lit) {
+            for (int b = 1; b < 256; ++b) {
+                if (up(lit) == up(b) || b == ' ') out[lit][b] = static_cast<char>(lit);
+            }
+        }
+    }
+};
+constexpr LiteralTables kLiterals;
+
 int classOf(char p) {
     switch (p) {
         case '#':
@@ -286,15 +302,21 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
             const int cls = escaped ? -1 : classOf(c);
             if (cls >= 0) {
                 op.kind = kClass;
-                op.arg = static_cast<std::uint8_t>(cls);
+                op.map = kClasses.out[cls];
             } else {
                 op.kind = kLiteral;
-                op.lit = c;
-                op.other = isLetter(c) ? static_cast<char>(c ^ 0x20) : c;
+                op.map = kLiterals.out[static_cast<unsigned char>(c)];
             }
         }
         ops_[first + k] = op;
         pos = op.stop;
+    }
+    // The runs of character items, counted from their ends.
+    int run = 0;
+    for (int k = count - 1; k >= 0; --k) {
+        Op& op = ops_[first + k];
+        run = op.kind <= kLiteral ? std::min(run + 1, 255) : 0;
+        op.run = static_cast<std::uint8_t>(run);
     }
 }
 
@@ -349,12 +371,6 @@ int PictureProgram::firstItem(int open, char c) const {
         if (next >= e) return -1;
         a = next;
     }
-}
-
-// The byte a character item stores for c, 0 when it refuses c.
-inline char PictureProgram::take(const Op& op, char c) {
-    if (op.kind == kClass) return kClasses.out[op.arg][static_cast<unsigned char>(c)];
-    return c == op.lit || c == op.other || c == ' ' ? op.lit : 0;
 }
 
 // The skip tables of the first ranges of several alternatives where a byte passes over any.
@@ -491,14 +507,30 @@ PictureResult PictureProgram::Run::sequence(const Alt& a) {
         }
         const Kind kind = op->kind;
         if (kind <= kLiteral) {
-            const char out = take(*op, input[in]);
-            if (out == 0) {
+            // The run of character items from here takes what it can in one loop, each item
+            // counting its step; the item that refuses, or that finds the input used up, is
+            // then met by the next round as it would have been.
+            const int n = std::min(static_cast<int>(op->run), len - in);
+            int taken = 0;
+            if (steps + n - 1 <= kMaxSteps) {
+                for (; taken < n; ++taken) {
+                    const char out = op[taken].map[static_cast<unsigned char>(input[in + taken])];
+                    if (out == 0) break;
+                    input[in + taken] = out;
+                }
+            } else if (const char out = take(*op, input[in]); out != 0) {
+                input[in] = out;
+                taken = 1;
+            }
+            if (taken == 0) {
                 pos_ = op->failPos;
                 in_ = in;
                 steps_ = steps;
                 return Mismatch;
             }
-            input[in++] = out;
+            in += taken;
+            steps += taken - 1;
+            op += taken - 1;
             state = Partial;
             continue;
         }
@@ -711,7 +743,21 @@ PictureResult PictureProgram::Run::repeatItem(const Op& op) {
     PictureResult r = count > 0 ? Complete : CompleteOpen;
     int at = op.stop;
     if (item.kind == kClass || item.kind == kLiteral) {
-        for (int pass = 0; count == 0 || pass < count; ++pass) {
+        // The passes that take a character, in one loop while no pass can go over the budget;
+        // the pass that ends the repetition is then made below.
+        const char* const map = item.map;
+        int pass = 0;
+        if (steps + (len - in) + 1 <= kMaxSteps) {
+            const int limit = count > 0 ? std::min(count, len - in) : len - in;
+            while (pass < limit) {
+                const char out = map[static_cast<unsigned char>(input[in])];
+                if (out == 0) break;
+                input[in++] = out;
+                ++pass;
+            }
+            steps += pass;
+        }
+        for (; count == 0 || pass < count; ++pass) {
             const bool over = ++steps > kMaxSteps;
             if (!over && in >= len) {
                 if (count > 0) {

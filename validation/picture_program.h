@@ -50,8 +50,8 @@ class PictureProgram {
     class Run;
 
     enum Kind : std::uint8_t {
-        kClass,        // arg: class table
-        kLiteral,      // lit, other: the bytes taken besides a space; lit is stored
+        kClass,        // map: its class table
+        kLiteral,      // map: the literal's table (itself, its other case and a space)
         kGroup,        // body: range inside "{...}"
         kOptional,     // body: range inside "[...]"
         kSet,          // arg: set table ("{...}")
@@ -64,8 +64,10 @@ class PictureProgram {
         Kind kind = kClass;
         bool restOptional = false;  // only open repetitions and "[...]" follow up to the range end
         std::uint8_t arg = 0;
-        char lit = 0;
-        char other = 0;
+        // Character items: how many character items follow in a row from this one, itself
+        // included, within its alternative (at most 255).
+        std::uint8_t run = 0;
+        const char* map = nullptr;  // character items: from input byte to stored byte, 0 refused
         short count = 0;    // repetition count; 0 for an open one
         short src = 0;      // picture position of the item
         short stop = 0;     // picture position after it
@@ -100,6 +102,7 @@ class PictureProgram {
     struct SkipTable {
         std::uint8_t count[256];
     };
+
     static constexpr std::uint8_t kGeneral = 0xFF;  // steps of a byte the table does not decide
 
     static constexpr int kMaxItems = picture_notation::kMaxPictureLength + 1;
@@ -110,7 +113,7 @@ class PictureProgram {
     int compile(const char* picture);
     int compileRange(int b, int e);
     void compileAlt(int alt, int b, int e);
-    static char take(const Op& op, char c);
+    static char take(const Op& op, char c) { return op.map[static_cast<unsigned char>(c)]; }
     bool buildDispatch(int range, SetTable& t) const;
     bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
     int firstItem(int open, char c) const;
