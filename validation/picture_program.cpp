@@ -711,8 +711,23 @@ PictureResult PictureProgram::Run::runPass(const Op& op) {
 // start exactly where it did.
 PictureResult PictureProgram::Run::repeat(const Op& op) {
     PictureResult r = Complete;
+    int pass = 0;
+    // A term that is one group with a table: the passes whose character the table decides and
+    // takes, in one loop (each counts the pass's step and the group's); the others, and the
+    // pass that ends the repetition, are made below.
+    if (op.item >= 0 && p_.ops_[op.item].table != kNoTable) {
+        const SetTable& t = p_.sets_[p_.ops_[op.item].table];
+        while ((op.count == 0 || pass < op.count) && in_ < len_) {
+            const auto b = static_cast<unsigned char>(input_[in_]);
+            const int spent = 1 + t.steps[b];
+            if (t.steps[b] == kGeneral || t.out[b] == 0 || steps_ + spent > kMaxSteps) break;
+            steps_ += spent;
+            input_[in_++] = t.out[b];
+            ++pass;
+        }
+    }
     if (op.count > 0) {
-        for (int pass = 0; pass < op.count; ++pass) {
+        for (; pass < op.count; ++pass) {
             const int before = in_;
             r = runPass(op);
             if (!isCompleted(r)) return r == Empty ? Partial : r;
