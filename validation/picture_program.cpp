@@ -5,6 +5,7 @@
 #include "validation/picture_program.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 #include "validation/picture_index.h"
@@ -452,6 +453,7 @@ class PictureProgram::Run {
         if (steps_ > kMaxSteps) return Mismatch;
         return r != Mismatch && in_ < len_ ? Mismatch : r;
     }
+    [[gnu::noinline]] PictureResult fill(PictureResult r);
 
     const PictureProgram& p_;
     char* const input_;
@@ -710,36 +712,59 @@ PictureResult PictureProgram::Run::runPass(const Op& op) {
 // A pass that completes without consuming input ends the repetition: every further pass would
 // start exactly where it did.
 PictureResult PictureProgram::Run::repeat(const Op& op) {
+    // A term that is one group with a table: the passes whose character the table decides and
+    // takes run in one loop (each counts the pass's step and the group's); the others, and the
+    // pass that ends the repetition, run whole.
+    const SetTable* const table =
+        op.item >= 0 && p_.ops_[op.item].table != kNoTable ? &p_.sets_[p_.ops_[op.item].table]
+                                                          : nullptr;
+    const int count = op.count;
     PictureResult r = Complete;
     int pass = 0;
-    // A term that is one group with a table: the passes whose character the table decides and
-    // takes, in one loop (each counts the pass's step and the group's); the others, and the
-    // pass that ends the repetition, are made below.
-    if (op.item >= 0 && p_.ops_[op.item].table != kNoTable) {
-        const SetTable& t = p_.sets_[p_.ops_[op.item].table];
-        while ((op.count == 0 || pass < op.count) && in_ < len_) {
-            const auto b = static_cast<unsigned char>(input_[in_]);
-            const int spent = 1 + t.steps[b];
-            if (t.steps[b] == kGeneral || t.out[b] == 0 || steps_ + spent > kMaxSteps) break;
-            steps_ += spent;
-            input_[in_++] = t.out[b];
-            ++pass;
+    for (;;) {
+        if (table != nullptr) {
+            // Locals, since the writes to the input could otherwise alias the members.
+            char* const input = input_;
+            const int len = len_;
+            const int last = count > 0 ? count : INT_MAX;
+            int in = in_;
+            long steps = steps_;
+            const int first = pass;
+            while (pass < last && in < len) {
+                const auto b = static_cast<unsigned char>(input[in]);
+                const int spent = 1 + table->steps[b];
+                const char out = table->out[b];
+                if (table->steps[b] == kGeneral || out == 0 || steps + spent > kMaxSteps) break;
+                steps += spent;
+                input[in++] = out;
+                ++pass;
+            }
+            if (pass != first) r = Complete;
+            in_ = in;
+            steps_ = steps;
         }
-    }
-    if (op.count > 0) {
-        for (; pass < op.count; ++pass) {
-            const int before = in_;
-            r = runPass(op);
+        if (count > 0 && pass >= count) break;
+        const int before = in_;
+        const Alt& first = p_.alts_[p_.ranges_[op.body].firstAlt];
+        if (in_ >= len_ && first.opCount > 0 && steps_ < kMaxSteps) {
+            // A pass at the end of the input: the term's first alternative counts its first
+            // item's step and finds the input used up, so the pass is Empty, the picture cursor
+            // on that item.
+            ++steps_;
+            pos_ = p_.ops_[first.firstOp].src;
+            if (count > 0) return Partial;
+            r = CompleteOpen;
+            break;
+        }
+        r = runPass(op);
+        ++pass;
+        if (count > 0) {
             if (!isCompleted(r)) return r == Empty ? Partial : r;
             if (in_ == before) break;
+        } else if (r != Complete || in_ == before) {
+            if (r == Empty || r == Mismatch || r == Complete) r = CompleteOpen;
+            break;
         }
-    } else {
-        int before;
-        do {
-            before = in_;
-            r = runPass(op);
-        } while (r == Complete && in_ != before);
-        if (r == Empty || r == Mismatch || r == Complete) r = CompleteOpen;
     }
     pos_ = op.stop;
     return r;
@@ -821,10 +846,11 @@ PictureResult PictureProgram::Run::repeatItem(const Op& op) {
     return r;
 }
 
-PictureResult PictureProgram::run(const char* picture, char* input, bool autoFill, Cursors& out) {
+// The calls that run no program: a bad picture, a program that could not be kept, an empty text.
+PictureResult PictureProgram::runWithout(const char* picture, char* input, bool autoFill,
+                                         Cursors& out) {
     out = Cursors{};
-    const int n = check(picture);
-    if (n == 0) return BadPicture;
+    if (length_ == 0 && !noMemory_) return BadPicture;
     if (noMemory_) {
         PictureMatch plain(picture);
         const PictureResult r = plain.run(input, autoFill);
@@ -833,28 +859,41 @@ PictureResult PictureProgram::run(const char* picture, char* input, bool autoFil
         out.steps = plain.steps();
         return r;
     }
-    if (input == nullptr || input[0] == '\0') return Empty;
+    return Empty;
+}
+
+// Auto-fill after a plain Partial: the picture's literals from where the match stopped, then the
+// filled text matched again.
+PictureResult PictureProgram::Run::fill(PictureResult r) {
+    const char* const picture = p_.picture_;
+    const int n = p_.length_;
+    bool appended = false;
+    int pos = pos_;
+    while (pos < n && !isSpecial(picture[pos]) && len_ < kBufferSize - 1) {
+        if (picture[pos] == ';') ++pos;  // never the last character
+        input_[len_++] = picture[pos++];
+        input_[len_] = '\0';
+        appended = true;
+    }
+    in_ = 0;
+    pos_ = 0;
+    return appended ? whole() : r;
+}
+
+PictureResult PictureProgram::run(const char* picture, char* input, bool autoFill, Cursors& out) {
+    if (check(picture) == 0 || noMemory_ || input == nullptr || input[0] == '\0')
+        return runWithout(picture, input, autoFill, out);
     // Short texts, the usual case, are measured here; a library call costs more than they do.
     std::size_t len = 1;
     while (len < 16 && input[len] != '\0') ++len;
     if (len == 16) len += strnlen(input + 16, kBufferSize - 16);
-    if (len >= kBufferSize) return Mismatch;
+    if (len >= kBufferSize) {
+        out = Cursors{};
+        return Mismatch;
+    }
     Run m(*this, input, static_cast<int>(len));
     PictureResult r = m.whole();
-
-    if (r == Partial && autoFill) {
-        bool appended = false;
-        int pos = m.pos_;
-        while (pos < n && !isSpecial(picture_[pos]) && m.len_ < kBufferSize - 1) {
-            if (picture_[pos] == ';') ++pos;  // never the last character
-            input[m.len_++] = picture_[pos++];
-            input[m.len_] = '\0';
-            appended = true;
-        }
-        m.in_ = 0;
-        m.pos_ = 0;
-        if (appended) r = m.whole();
-    }
+    if (r == Partial && autoFill) r = m.fill(r);
 
     out.patternPos = static_cast<short>(m.pos_);
     out.inputPos = static_cast<short>(m.in_);

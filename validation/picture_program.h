@@ -109,6 +109,8 @@ class PictureProgram {
     static constexpr int kMaxSets = 8;    // tables, for sets and dispatch
     static constexpr int kMaxSkips = 16;  // skip tables, given to the first ranges that need one
 
+    [[gnu::noinline]] PictureResult runWithout(const char* picture, char* input, bool autoFill,
+                                               Cursors& out);
     bool isCompiled(const char* picture) const;
     int compile(const char* picture);
     int compileRange(int b, int e);
