@@ -3,13 +3,17 @@
 // Every entry point runs on a heap buffer of exactly 256 bytes, so that any write or read past
 // it is caught, and the answers are checked against each other. Each call is also made on a
 // validator that runs the plain procedures only, which must give the same answer, leave the
-// same bytes in the buffer and count the same steps as the one running the compiled program.
+// same bytes in the buffer and count the same steps as the one running the compiled program,
+// unless the plain procedures give up at the step budget: then both report the budget passed,
+// and the compiled answer to picture() must be the one the procedures give with a larger budget
+// (when they finish within it).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "framework/strutil.h"
+#include "validation/picture_match.h"
 #include "validation/picture_validator.h"
 
 namespace {
@@ -54,19 +58,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(reference.status == v.status);
     Buffer referenceBuf;
     // Runs call on both validators, each on its own buffer holding the text and the same bytes
-    // after it.
+    // after it; false when the plain procedures gave up at the budget (fast: the compiled answer,
+    // buf its buffer).
+    int fast = 0;
     auto bothWays = [&](auto call) {
         std::memset(buf.data, 'Z', 256);
         std::memset(referenceBuf.data, 'Z', 256);
         buf.set(rest, textLen);
         referenceBuf.set(rest, textLen);
-        const int fast = call(v, buf.data);
-        require(call(reference, referenceBuf.data) == fast);
-        require(std::memcmp(buf.data, referenceBuf.data, 256) == 0);
+        fast = call(v, buf.data);
+        const int slow = call(reference, referenceBuf.data);
         require(v.steps() == reference.steps());
+        if (reference.steps() > TPXPictureValidator::kMaxSteps) return false;
+        require(slow == fast);
+        require(std::memcmp(buf.data, referenceBuf.data, 256) == 0);
+        return true;
     };
     for (bool autoFill : {false, true}) {
-        bothWays([&](TPXPictureValidator& w, char* s) { return int(w.picture(s, autoFill)); });
+        if (bothWays([&](TPXPictureValidator& w, char* s) { return int(w.picture(s, autoFill)); }))
+            continue;
+        // Beyond the budget: against the procedures with a larger one.
+        PictureMatch larger(picture, 1L << 26);
+        Buffer largerBuf;
+        std::memset(largerBuf.data, 'Z', 256);
+        largerBuf.set(rest, textLen);
+        const PictureResult r = larger.run(largerBuf.data, autoFill);
+        if (larger.steps() > (1L << 26)) continue;
+        require(int(r) == fast);
+        require(std::memcmp(buf.data, largerBuf.data, 256) == 0);
     }
     bothWays([](TPXPictureValidator& w, char* s) { return int(w.isValid(s)); });
     for (bool suppress : {false, true}) {

@@ -19,5 +19,5 @@ struct PictureScan {
     int inputLen = 0;
     short patternPos = 0;  // picture cursor
     short inputPos = 0;    // input cursor
-    long steps = 0;        // item steps taken; the match gives up beyond kMaxSteps
+    long steps = 0;        // item steps taken; the match gives up beyond its budget
 };

@@ -57,6 +57,7 @@ PictureResult PictureMatch::matchSequence(int e) {
     int pos = s_.patternPos;
     int in = s_.inputPos;
     long steps = s_.steps;
+    const long maxSteps = maxSteps_;
     auto handBack = [&] {
         s_.patternPos = static_cast<short>(pos);
         s_.inputPos = static_cast<short>(in);
@@ -69,7 +70,7 @@ PictureResult PictureMatch::matchSequence(int e) {
             answer = state == PartialNoFill ? CompleteOpen : Complete;
             break;
         }
-        if (++steps > kMaxSteps) {
+        if (++steps > maxSteps) {
             answer = Mismatch;
             break;
         }
@@ -208,7 +209,7 @@ PictureResult PictureMatch::matchWhole() {
     s_.inputPos = 0;
     s_.patternPos = 0;
     const PictureResult r = matchAlternatives(patternLen_);
-    if (s_.steps > kMaxSteps) return Mismatch;
+    if (s_.steps > maxSteps_) return Mismatch;
     return r != Mismatch && s_.inputPos < s_.inputLen ? Mismatch : r;
 }
 

@@ -10,8 +10,12 @@
 
 class PictureMatch {
   public:
-    // pattern: the picture, may be null.
-    explicit PictureMatch(const char* pattern) { s_.pattern = pattern; }
+    // pattern: the picture, may be null. maxSteps: the budget; a larger one lets checks see what
+    // the procedures answer for a match the budget would cut off.
+    explicit PictureMatch(const char* pattern, long maxSteps = picture_notation::kMaxSteps)
+        : maxSteps_(maxSteps) {
+        s_.pattern = pattern;
+    }
 
     // The whole match (TPXPictureValidator::picture): BadPicture for a picture that fails the
     // syntax check, Empty for a null or empty input, Mismatch for an input of 256 characters or
@@ -22,10 +26,8 @@ class PictureMatch {
 
     short patternPos() const { return s_.patternPos; }
     short inputPos() const { return s_.inputPos; }
-    // Item steps of the run, kMaxSteps + 1 for any run that went over the budget.
-    long steps() const {
-        return s_.steps > picture_notation::kMaxSteps ? picture_notation::kMaxSteps + 1 : s_.steps;
-    }
+    // Item steps of the run, the budget + 1 for any run that went over it.
+    long steps() const { return s_.steps > maxSteps_ ? maxSteps_ + 1 : s_.steps; }
 
   private:
     PictureResult matchWhole();
@@ -39,4 +41,5 @@ class PictureMatch {
 
     PictureScan s_;
     int patternLen_ = 0;
+    long maxSteps_;
 };

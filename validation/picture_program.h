@@ -47,7 +47,12 @@ class PictureProgram {
     PictureResult run(const char* picture, char* input, bool autoFill, Cursors& out);
 
   private:
+    template <bool Memo>
     class Run;
+
+    // A match that takes more steps than this runs again, remembering what its parts gave, so
+    // that pictures whose parts rescan the text work out each part once per input position.
+    static constexpr long kSwitchSteps = 1L << 13;
 
     enum Kind : std::uint8_t {
         kClass,        // map: its class table
@@ -109,6 +114,14 @@ class PictureProgram {
     static constexpr int kMaxSets = 8;    // tables, for sets and dispatch
     static constexpr int kMaxSkips = 16;  // skip tables, given to the first ranges that need one
 
+    [[gnu::noinline]] PictureResult runRemembering(const char* original, std::size_t len,
+                                                   char* input, bool autoFill, Cursors& out);
+    // The inner results as the match hands them out.
+    static PictureResult outward(PictureResult r) {
+        if (r == CompleteOpen) return Complete;
+        if (r == PartialNoFill) return Partial;
+        return r;
+    }
     [[gnu::noinline]] PictureResult runWithout(const char* picture, char* input, bool autoFill,
                                                Cursors& out);
     bool isCompiled(const char* picture) const;

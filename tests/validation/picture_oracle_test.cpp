@@ -7,16 +7,20 @@
 // without and with auto-fill, isValid, and isValidInput with fill suppressed and allowed, on a
 // 256-byte buffer whose bytes after the text are preset, and digests the results together with
 // all 256 bytes afterwards. data/picture_oracle.bin holds a 16-bit digest per probe and a 64-bit
-// digest of the whole run, recorded from the matcher as it was before its internals were
-// reworked; any difference in a result, in the text or in a byte of the buffer shows up, and
-// the first differing probe is printed.
+// digest of the whole run; any difference in a result, in the text or in a byte of the buffer
+// shows up, and the first differing probe is printed.
 //
 // Every probe runs twice, on a validator that runs the compiled program and on one that runs
-// the plain procedures only; both must answer as recorded, and each call must count the same
-// steps both ways.
+// the plain procedures only, and each call must count the same steps both ways. The compiled
+// program must answer as recorded on every probe. The plain procedures must too, except on the
+// probes where they give up at the step budget and the compiled program, remembering what the
+// parts of the match gave, finds the answer (PictureBudget checks those answers against the
+// procedures run with a larger budget). The recording was made from the plain procedures as they
+// were before the matcher's internals were reworked, then again from the compiled program when
+// it came to answer beyond the budget: 40 probes changed, all from Mismatch at the budget.
 //
-// To record the file again (only when the matcher's behaviour is meant to change; the plain
-// procedures' answers are written):
+// To record the file again (only when the matcher's behaviour is meant to change; the compiled
+// program's answers are written):
 //   VALDEMO_PICTURE_ORACLE_WRITE=tests/validation/data/picture_oracle.bin
 //       validation_tests --gtest_filter='PictureOracle.*'
 #include <gtest/gtest.h>
@@ -264,6 +268,7 @@ struct Record {
 struct Recorder {
     Record shortcuts;
     Record plain;
+    std::vector<bool> overBudget;  // a call of the probe went over the budget
     // Where a probe came from, for the message about the first difference.
     std::vector<std::string> origin;
     std::size_t stepDifferences = 0;
@@ -319,6 +324,9 @@ void probe(Pair& v, const std::string& text, Recorder& rec) {
     long plainSteps[5] = {};
     keep(rec.shortcuts, runProbe(v.fast, text, fastSteps));
     keep(rec.plain, runProbe(v.plain, text, plainSteps));
+    bool over = false;
+    for (const long steps : plainSteps) over = over || steps > TPXPictureValidator::kMaxSteps;
+    rec.overBudget.push_back(over);
     const TPXPictureValidator& f = v.fast;
     rec.origin.push_back("picture \"" + std::string(f.pattern != nullptr ? f.pattern : "(null)") +
                          "\" voFill=" + std::to_string(f.options & voFill) + " text '" + text +
@@ -444,19 +452,29 @@ std::string dataPath() {
 
 constexpr char kMagic[8] = {'P', 'X', 'O', 'R', 'A', 'C', '1', '\n'};
 
-// The probes of one way of matching against the recording.
-void expectRecorded(const Record& rec, const std::vector<std::string>& origin,
-                    const std::vector<std::uint16_t>& recorded, std::uint64_t whole,
-                    const char* way) {
-    ASSERT_EQ(rec.digests.size(), recorded.size())
+// The probes of one way of matching against the recording; with exempt, the probes it marks
+// are passed over and the whole run's digest is not compared. Returns the probes passed over.
+std::size_t expectRecorded(const Record& rec, const std::vector<std::string>& origin,
+                           const std::vector<std::uint16_t>& recorded, std::uint64_t whole,
+                           const char* way, const std::vector<bool>* exempt = nullptr) {
+    EXPECT_EQ(rec.digests.size(), recorded.size())
         << way << ": the generator made a different number of probes";
+    if (rec.digests.size() != recorded.size()) return 0;
     std::size_t differing = 0;
+    std::size_t passedOver = 0;
     for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (exempt != nullptr && (*exempt)[i]) {
+            ++passedOver;
+            continue;
+        }
         if (rec.digests[i] == recorded[i]) continue;
         if (differing++ < 5) ADD_FAILURE() << way << ": probe " << i << " differs: " << origin[i];
     }
     EXPECT_EQ(differing, 0u) << way;
-    EXPECT_EQ(rec.whole.value(), whole) << way << ": the run's digest differs";
+    if (exempt == nullptr) {
+        EXPECT_EQ(rec.whole.value(), whole) << way << ": the run's digest differs";
+    }
+    return passedOver;
 }
 
 TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
@@ -468,12 +486,12 @@ TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     if (const char* out = std::getenv("VALDEMO_PICTURE_ORACLE_WRITE")) {
         std::FILE* f = std::fopen(out, "wb");
         ASSERT_NE(f, nullptr) << out;
-        const std::uint32_t n = static_cast<std::uint32_t>(rec.plain.digests.size());
-        const std::uint64_t whole = rec.plain.whole.value();
+        const std::uint32_t n = static_cast<std::uint32_t>(rec.shortcuts.digests.size());
+        const std::uint64_t whole = rec.shortcuts.whole.value();
         std::fwrite(kMagic, 1, sizeof kMagic, f);
         std::fwrite(&n, sizeof n, 1, f);
         std::fwrite(&whole, sizeof whole, 1, f);
-        std::fwrite(rec.plain.digests.data(), sizeof(std::uint16_t), n, f);
+        std::fwrite(rec.shortcuts.digests.data(), sizeof(std::uint16_t), n, f);
         std::fclose(f);
         GTEST_SKIP() << "recorded " << n << " probes to " << out;
     }
@@ -491,8 +509,14 @@ TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     ASSERT_EQ(std::fread(recorded.data(), sizeof(std::uint16_t), n, f), n);
     std::fclose(f);
 
-    expectRecorded(rec.plain, rec.origin, recorded, whole, "plain procedures");
     expectRecorded(rec.shortcuts, rec.origin, recorded, whole, "compiled");
+    const std::size_t overBudget =
+        expectRecorded(rec.plain, rec.origin, recorded, whole, "plain procedures", &rec.overBudget);
+    // The probes beyond the budget are the long pictures' and a few random ones; a change in
+    // their number means the probes or the budget changed.
+    EXPECT_GT(overBudget, 0u);
+    EXPECT_LT(overBudget, 200u);
+    RecordProperty("probes beyond the budget", static_cast<int>(overBudget));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/message_log.h"
+#include "validation/picture_match.h"
 #include "validation/picture_validator.h"
 
 namespace {
@@ -192,36 +193,94 @@ TEST(PictureMatch, InputsBeyondTheBufferAreRefused) {
     EXPECT_EQ(v.picture(writable.data(), False), Mismatch);
 }
 
-TEST(PictureMatch, RunawayBacktrackingGivesUp) {
-    // Each level tries a first alternative that re-scans the rest of the input and then fails,
-    // before its second alternative consumes one character: about n^6/720 steps for n
-    // characters, far too many for 250 of them.
+// Each level of the runaway picture tries a first alternative that re-scans the rest of the input
+// and then fails, before its second alternative consumes one character: the plain procedures
+// take about n^(levels)/levels! steps for n characters.
+std::string runaway(int levels) {
     std::string term = "{a}";
-    for (int level = 0; level < 6; ++level) term = "{*" + term + "c,a}";
-    const std::string picture = "*" + term + "b";
+    for (int level = 0; level < levels; ++level) term = "{*" + term + "c,a}";
+    return "*" + term + "b";
+}
+
+TEST(PictureMatch, RunawayBacktrackingGivesUpPlainAndIsAnsweredCompiled) {
+    const std::string picture = runaway(6);
+    char longText[256] = {};
+    std::memset(longText, 'a', 250);
+    longText[250] = 'b';
+    char copy[256];
+    std::memcpy(copy, longText, sizeof copy);
     TPXPictureValidator v(picture.c_str(), False);
     ASSERT_EQ(v.status, vsOk);
     char shortText[256] = "aaaaab";
     EXPECT_EQ(v.picture(shortText, False), Complete);
-    char longText[256] = {};
-    std::memset(longText, 'a', 250);
-    longText[250] = 'b';
-    EXPECT_EQ(v.picture(longText, False), Mismatch);
+    // The compiled program remembers what each part gave at each position and so answers; the
+    // plain procedures give up at the budget, far from the end.
+    EXPECT_EQ(v.picture(longText, False), Complete);
+    v.setCompiled(false);
+    EXPECT_EQ(v.picture(copy, False), Mismatch);
 }
 
-// What steps() reports, with the compiled program and with the plain procedures: a match that
-// gives up counts as one step over the budget, a call that runs no match as none.
+// Where the plain procedures give up at the budget, the compiled program answers as they do with
+// a budget large enough: result, text and every byte of the buffer. Texts with rewrites (upper
+// case and a space for a literal) and every kind of answer.
+TEST(PictureBudget, CompiledAnswersAsThePlainProceduresWithoutTheBudget) {
+    auto repeated = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    std::string digits;
+    for (int i = 0; i < 191; ++i) digits += static_cast<char>('0' + i % 10);
+    const std::string rescan =
+        "*{" + repeated("z,", 60) + "*{" + repeated("z,", 59) + "*#a,#}b,";
+    const struct {
+        std::string picture;
+        std::string text;
+        PictureResult answer;
+    } cases[] = {
+        {runaway(4), repeated("a", 44) + "b", Complete},
+        {runaway(4), repeated("a", 44) + "x", Mismatch},
+        {runaway(4), repeated("A", 20) + " " + repeated("a", 23) + "b", Complete},
+        {rescan + "@}", digits + "c", Complete},
+        {rescan + "#}", digits + "c", Mismatch},
+    };
+    for (const auto& c : cases) {
+        for (const bool fill : {false, true}) {
+            SCOPED_TRACE(c.picture + " on '" + c.text + "', fill " + std::to_string(fill));
+            char plain[256];
+            char big[256];
+            char compiled[256];
+            std::memset(plain, 'Q', sizeof plain);
+            std::memcpy(plain, c.text.c_str(), c.text.size() + 1);
+            std::memcpy(big, plain, sizeof big);
+            std::memcpy(compiled, plain, sizeof compiled);
+
+            PictureMatch budget(c.picture.c_str());
+            EXPECT_EQ(budget.run(plain, fill), Mismatch);
+            ASSERT_EQ(budget.steps(), TPXPictureValidator::kMaxSteps + 1) << "within the budget";
+            PictureMatch unbounded(c.picture.c_str(), 1L << 32);
+            ASSERT_EQ(unbounded.run(big, fill), c.answer);
+            ASSERT_LE(unbounded.steps(), 1L << 32) << "beyond the larger budget too";
+
+            TPXPictureValidator v(c.picture.c_str(), False);
+            EXPECT_EQ(v.picture(compiled, fill), c.answer);
+            EXPECT_EQ(std::memcmp(compiled, big, sizeof big), 0);
+            EXPECT_EQ(v.steps(), TPXPictureValidator::kMaxSteps + 1);
+        }
+    }
+}
+
+// What steps() reports, with the compiled program and with the plain procedures: a match over
+// the budget counts as one step over it, a call that runs no match as none.
 TEST(PictureMatch, StepsOfTheLastCallBothWays) {
-    std::string term = "{a}";
-    for (int level = 0; level < 6; ++level) term = "{*" + term + "c,a}";
-    const std::string picture = "*" + term + "b";
+    const std::string picture = runaway(6);
     for (const bool shortcuts : {true, false}) {
         TPXPictureValidator v(picture.c_str(), False);
         v.setCompiled(shortcuts);
         char longText[256] = {};
         std::memset(longText, 'a', 250);
         longText[250] = 'b';
-        EXPECT_EQ(v.picture(longText, False), Mismatch) << shortcuts;
+        EXPECT_EQ(v.picture(longText, False), shortcuts ? Complete : Mismatch) << shortcuts;
         EXPECT_EQ(v.steps(), TPXPictureValidator::kMaxSteps + 1) << shortcuts;
         char shortText[256] = "aaaaab";
         EXPECT_EQ(v.picture(shortText, False), Complete) << shortcuts;
