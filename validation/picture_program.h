@@ -16,7 +16,10 @@
 //
 // The promise: for every picture and input the program gives the result, the text (every byte of
 // the buffer) and the step count of the plain procedures (PictureMatch), which stay the reference;
-// the recorded differential test and the picture fuzzer compare the two.
+// the recorded differential test and the picture fuzzer compare the two. A match that takes more
+// than kSwitchSteps steps runs again remembering the answers of its ranges and repetitions
+// (picture_memo.h); where the procedures give up at the budget, it then gives what they give
+// without one, as long as the work it does itself stays within the budget.
 #pragma once
 
 #include <cstdint>

@@ -19,8 +19,9 @@
 // BadPicture for every input and vsSyntax at construction.
 //
 // Guarantees of the match, whatever the picture and the input:
-//   - It allocates nothing and reads only the picture and the input up to its terminator (at
-//     most 256 bytes of it: a longer input is a Mismatch). Auto-fill appends only while input
+//   - It allocates nothing (a match that runs long keeps what its parts gave in some 40 KB of
+//     stack) and reads only the picture and the input up to its terminator (at most 256 bytes
+//     of it: a longer input is a Mismatch). Auto-fill appends only while input
 //     length + appended characters <= 255, so the text and its terminator stay inside a 256-byte
 //     buffer.
 //   - Repetitions terminate: an open repetition ends when a pass does not match, completes open,
@@ -31,7 +32,11 @@
 //     a "{", "[" or "*" of its own, so at most 255 levels), never the input.
 //   - Work is bounded: a match that needs more than kMaxSteps item steps gives up and answers
 //     Mismatch (only contrived pictures nesting repetitions of alternatives come near it; the
-//     program's pictures take a few hundred steps at most).
+//     program's pictures take a few hundred steps at most). The compiled program counts the
+//     steps the plain procedures take, but a match that runs long starts again remembering what
+//     each group and repetition gave at each input position; it gives up only when the work it
+//     still does passes kMaxSteps steps, so pictures that rescan the text get their answer where
+//     the plain procedures give up.
 //
 // The match follows these rules:
 //   - The first alternative that completes wins, not the longest; a complete alternative after a
@@ -90,10 +95,11 @@ class TPXPictureValidator : public TValidator {
 
     // The match runs the compiled program (the default) or, with false, the plain procedures,
     // the reference the program is checked against. Either way it gives the same results, the
-    // same texts and the same step counts.
+    // same texts and the same step counts, except where the plain procedures give up at the
+    // budget: the compiled program may then answer, as the procedures would without a budget.
     void setCompiled(bool on) { compiled_ = on; }
-    // Item steps taken by the last call of picture (0 when it ran no match), kMaxSteps + 1 when
-    // it went over the budget.
+    // Item steps the plain procedures take for the last call of picture (0 when it ran no
+    // match), kMaxSteps + 1 when that is over the budget.
     long steps() const { return steps_; }
 
     char* pattern;     // owned, new[]; may be null
