@@ -19,6 +19,7 @@ template <bool Memo>
 class PictureProgram::Run {
   public:
     static constexpr long kLimit = Memo ? kMaxSteps : kSwitchSteps;
+    static constexpr int kLongRun = 4;  // character items that a run loop takes
 
     Run(const PictureProgram& p, char* input, int len, PictureMemo* memo = nullptr)
         : p_(p), input_(input), len_(len), memo_(memo) {}
@@ -110,30 +111,37 @@ PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
         }
         const Kind kind = op->kind;
         if (kind <= kLiteral) {
-            // The run of character items from here takes what it can in one loop, each item
-            // counting its step; the item that refuses, or that finds the input used up, is
-            // then met by the next round as it would have been.
-            const int n = std::min(static_cast<int>(op->run), len - in);
-            int taken = 0;
-            if (steps + n - 1 <= kLimit) {
-                for (; taken < n; ++taken) {
-                    const char out = op[taken].map[static_cast<unsigned char>(input[in + taken])];
-                    if (out == 0) break;
-                    put(input + in + taken, out);
+            // A long run of character items from here takes what it can in one loop, each item
+            // counting its step; the item that refuses, or that finds the input used up, is then
+            // met by the next round as it would have been. (For short runs the loop costs more
+            // than it saves.)
+            if (op->run >= kLongRun) {
+                const int n = std::min(static_cast<int>(op->run), len - in);
+                if (n > 1 && steps + n - 1 <= kLimit) {
+                    int taken = 0;
+                    for (; taken < n; ++taken) {
+                        const char out =
+                            op[taken].map[static_cast<unsigned char>(input[in + taken])];
+                        if (out == 0) break;
+                        put(input + in + taken, out);
+                    }
+                    if (taken > 0) {
+                        in += taken;
+                        steps += taken - 1;
+                        op += taken - 1;
+                        state = Partial;
+                        continue;
+                    }
                 }
-            } else if (const char out = take(*op, input[in]); out != 0) {
-                put(input + in, out);
-                taken = 1;
             }
-            if (taken == 0) {
+            const char out = take(*op, input[in]);
+            if (out == 0) {
                 pos_ = op->failPos;
                 in_ = in;
                 steps_ = steps;
                 return Mismatch;
             }
-            in += taken;
-            steps += taken - 1;
-            op += taken - 1;
+            put(input + in++, out);
             state = Partial;
             continue;
         }
