@@ -63,6 +63,7 @@ class PictureProgram::Run {
     PictureResult repeat(const Op& op);
     PictureResult repeatRun(const Op& op);
     PictureResult repeatItem(const Op& op);
+    [[gnu::always_inline]] PictureResult repeatChars(const Op& op, int& in, long& steps, int& at);
     template <typename Work>
     PictureResult remembered(int id, Work work);
     PictureMemo::Answer answer(PictureResult r, long steps) const;
@@ -146,6 +147,19 @@ PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
             continue;
         }
         PictureResult r = Complete;
+        if (kind == kRepeatItem && p_.ops_[op->item].kind <= kLiteral) {
+            // A repetition of one character item, on the locals.
+            int at = 0;
+            r = repeatChars(*op, in, steps, at);
+            pos_ = at;
+            if (!isCompleted(r)) {
+                in_ = in;
+                steps_ = steps;
+                return r;
+            }
+            state = r == CompleteOpen ? PartialNoFill : Partial;
+            continue;
+        }
         if (kind == kSet || kind == kOptionalSet) {
             const SetTable& t = p_.sets_[op->arg];
             const auto b = static_cast<unsigned char>(input[in]);
@@ -459,6 +473,50 @@ void PictureProgram::Run<Memo>::keepMarks(int id, int from, PictureResult r) {
     memo_->dropMarks(from);
 }
 
+// The passes of a repetition of one character item, on the caller's input cursor and step count;
+// at gets the picture position where the repetition leaves the cursor.
+template <bool Memo>
+inline PictureResult PictureProgram::Run<Memo>::repeatChars(const Op& op, int& in, long& steps,
+                                                           int& at) {
+    const Op& item = p_.ops_[op.item];
+    const int count = op.count;
+    const int len = len_;
+    char* const input = input_;
+    PictureResult r = count > 0 ? Complete : CompleteOpen;
+    at = op.stop;
+    // The passes that take a character, in one loop while no pass can go over the budget; the
+    // pass that ends the repetition is then made below.
+    const char* const map = item.map;
+    int pass = 0;
+    if (steps + (len - in) + 1 <= kLimit) {
+        const int limit = count > 0 ? std::min(count, len - in) : len - in;
+        while (pass < limit) {
+            const char out = map[static_cast<unsigned char>(input[in])];
+            if (out == 0) break;
+            put(input + in++, out);
+            ++pass;
+        }
+        steps += pass;
+    }
+    for (; count == 0 || pass < count; ++pass) {
+        const bool over = ++steps > kLimit;
+        if (!over && in >= len) {
+            if (count > 0) {
+                at = op.termSrc;
+                r = Partial;
+            }
+            break;
+        }
+        const char out = over ? 0 : take(item, input[in]);
+        if (out == 0) {
+            if (count > 0) r = Mismatch;
+            break;
+        }
+        put(input + in++, out);
+    }
+    return r;
+}
+
 // The passes of a repetition of one character item or one set, in one loop, counting the step
 // of each pass's item as the procedures do; the cursors and the step count live in locals, since
 // the writes to the input could otherwise alias them.
@@ -473,36 +531,7 @@ PictureResult PictureProgram::Run<Memo>::repeatItem(const Op& op) {
     PictureResult r = count > 0 ? Complete : CompleteOpen;
     int at = op.stop;
     if (item.kind == kClass || item.kind == kLiteral) {
-        // The passes that take a character, in one loop while no pass can go over the budget;
-        // the pass that ends the repetition is then made below.
-        const char* const map = item.map;
-        int pass = 0;
-        if (steps + (len - in) + 1 <= kLimit) {
-            const int limit = count > 0 ? std::min(count, len - in) : len - in;
-            while (pass < limit) {
-                const char out = map[static_cast<unsigned char>(input[in])];
-                if (out == 0) break;
-                put(input + in++, out);
-                ++pass;
-            }
-            steps += pass;
-        }
-        for (; count == 0 || pass < count; ++pass) {
-            const bool over = ++steps > kLimit;
-            if (!over && in >= len) {
-                if (count > 0) {
-                    at = op.termSrc;
-                    r = Partial;
-                }
-                break;
-            }
-            const char out = over ? 0 : take(item, input[in]);
-            if (out == 0) {
-                if (count > 0) r = Mismatch;
-                break;
-            }
-            put(input + in++, out);
-        }
+        r = repeatChars(op, in, steps, at);
     } else {
         // A set: each pass takes one character or, for "[", ends the repetition on a miss, as
         // the pass completes open without consuming anything.
