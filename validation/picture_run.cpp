@@ -31,7 +31,7 @@ class PictureProgram::Run {
         if (steps_ > kLimit) return Mismatch;
         return r != Mismatch && in_ < len_ ? Mismatch : r;
     }
-    [[gnu::noinline]] PictureResult fill(PictureResult r);
+    [[gnu::always_inline]] inline PictureResult fill(PictureResult r);
     // The steps the plain procedures would have counted: those taken, and those of the
     // remembered parts (saturated far beyond the budget).
     long counted() const { return steps_ + saved_; }
@@ -584,7 +584,7 @@ PictureResult PictureProgram::runWithout(const char* picture, char* input, bool 
 // Auto-fill after a plain Partial: the picture's literals from where the match stopped, then the
 // filled text matched again.
 template <bool Memo>
-PictureResult PictureProgram::Run<Memo>::fill(PictureResult r) {
+inline PictureResult PictureProgram::Run<Memo>::fill(PictureResult r) {
     const char* const picture = p_.picture_;
     const int n = p_.length_;
     bool appended = false;
