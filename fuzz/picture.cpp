@@ -78,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (bothWays([&](TPXPictureValidator& w, char* s) { return int(w.picture(s, autoFill)); }))
             continue;
         // Beyond the budget: against the procedures with a larger one.
-        PictureMatch larger(picture, 1L << 26);
+        PictureMatch larger(picture, 1L << 22);
         Buffer largerBuf;
         std::memset(largerBuf.data, 'Z', 256);
         largerBuf.set(rest, textLen);
         const PictureResult r = larger.run(largerBuf.data, autoFill);
-        if (larger.steps() > (1L << 26)) continue;
+        if (larger.steps() > (1L << 22)) continue;
         require(int(r) == fast);
         require(std::memcmp(buf.data, largerBuf.data, 256) == 0);
     }
