@@ -10,11 +10,11 @@
 
 using namespace picture_notation;
 
-// The match over the program, one procedure per kind of part, as the plain procedures do it.
-// Run<false> gives up beyond kSwitchSteps; Run<true> remembers the answers of ranges and
-// repetitions (PictureMemo) and gives up beyond the budget, counting for a remembered part the
-// steps it counted when it was worked out: it gives the plain procedures' results, texts and step
-// counts, however often a part is asked for again.
+// Run<false> gives up beyond kSwitchSteps (run() then starts again with Run<true>). Run<true>
+// remembers the answers of ranges and repetitions (PictureMemo), counts for a reused part the
+// steps the part counted when it was worked out, and gives up only when the steps it takes itself
+// pass the budget: within the budget it gives the plain procedures' results, texts and step
+// counts, beyond it what they would give without one.
 template <bool Memo>
 class PictureProgram::Run {
   public:
@@ -67,6 +67,10 @@ class PictureProgram::Run {
     template <typename Work>
     PictureResult remembered(int id, Work work);
     PictureMemo::Answer answer(PictureResult r, long steps) const;
+    // The memo's id of the repetition at op (ranges take the ids below).
+    int repeatId(const Op& op) const {
+        return PictureMemo::kIds / 2 + static_cast<int>(&op - p_.ops_);
+    }
     void keepMarks(int id, int from, PictureResult r);
 
     // Every byte the match stores goes through here: in memo mode a changed byte starts a new
@@ -349,8 +353,7 @@ PictureResult PictureProgram::Run<Memo>::runPass(const Op& op) {
 template <bool Memo>
 PictureResult PictureProgram::Run<Memo>::repeat(const Op& op) {
     if constexpr (Memo) {
-        return remembered(PictureMemo::kIds / 2 + static_cast<int>(&op - p_.ops_),
-                          [this, &op] { return repeatRun(op); });
+        return remembered(repeatId(op), [this, &op] { return repeatRun(op); });
     } else {
         return repeatRun(op);
     }
@@ -420,7 +423,7 @@ PictureResult PictureProgram::Run<Memo>::repeatRun(const Op& op) {
     }
     pos_ = op.stop;
     if constexpr (Memo) {
-        if (marking) keepMarks(PictureMemo::kIds / 2 + static_cast<int>(&op - p_.ops_), marks, r);
+        if (marking) keepMarks(repeatId(op), marks, r);
     }
     return r;
 }
