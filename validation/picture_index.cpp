@@ -41,3 +41,46 @@ int pictureSyntax(const char* picture) {
     }
     return depth == 0 ? n : 0;
 }
+
+short pictureWalkTerm(const char* picture, int i, int e) {
+    int square = 0;
+    int curly = 0;
+    do {
+        if (i >= e) return static_cast<short>(e);
+        switch (picture[i]) {
+            case '[':
+                ++square;
+                break;
+            case ']':
+                --square;
+                break;
+            case '{':
+                ++curly;
+                break;
+            case '}':
+                --curly;
+                break;
+            case ';':
+                ++i;
+                break;
+            default:
+                break;
+        }
+        ++i;
+    } while (square != 0 || curly != 0);
+    return static_cast<short>(i < e ? i : e);
+}
+
+bool pictureOptionalFrom(const char* picture, int j, int e) {
+    while (j < e) {
+        if (picture[j] == '*') {
+            if (!(j + 1 < e && isDigit(picture[j + 1]))) ++j;
+            j = pictureWalkTerm(picture, j, e);
+        } else if (picture[j] == '[') {
+            j = pictureWalkTerm(picture, j, e);
+        } else {
+            break;
+        }
+    }
+    return j >= e;
+}

@@ -7,42 +7,12 @@ using namespace picture_notation;
 // Every range end e passed around lies within [0, picture length]; the picture has passed the
 // syntax check, so its brackets nest and no ";" is last.
 
-// The position after the term at i (a character, an escape pair or a whole group), at most e.
-short PictureMatch::walkTerm(int i, int e) const {
-    int square = 0;
-    int curly = 0;
-    do {
-        if (i >= e) return static_cast<short>(e);
-        switch (s_.pattern[i]) {
-            case '[':
-                ++square;
-                break;
-            case ']':
-                --square;
-                break;
-            case '{':
-                ++curly;
-                break;
-            case '}':
-                --curly;
-                break;
-            case ';':
-                ++i;
-                break;
-            default:
-                break;
-        }
-        ++i;
-    } while (square != 0 || curly != 0);
-    return static_cast<short>(i < e ? i : e);
-}
-
 // Moves the picture cursor over whole terms to the next "," of the range and past it; whether
 // another alternative follows.
 bool PictureMatch::nextAlternative(int e) {
     short& pos = s_.patternPos;
     do {
-        pos = walkTerm(pos, e);
+        pos = pictureWalkTerm(s_.pattern, pos, e);
     } while (pos < e && s_.pattern[pos] != ',');
     if (pos < e && s_.pattern[pos] == ',') ++pos;
     return pos < e;
@@ -114,24 +84,11 @@ PictureResult PictureMatch::matchSequence(int e) {
 // The input ran out inside a range: CompleteOpen when all that is left of it is optional.
 PictureResult PictureMatch::optionalRest(PictureResult state, int e) const {
     if (!isUnfinished(state)) return state;
-    int j = s_.patternPos;
-    while (j < e) {
-        if (s_.pattern[j] == '*') {
-            // An open repetition is stepped over with its term; a counted one only by its "*",
-            // so the walk stops at its count.
-            if (!(j + 1 < e && isDigit(s_.pattern[j + 1]))) ++j;
-            j = walkTerm(j, e);
-        } else if (s_.pattern[j] == '[') {
-            j = walkTerm(j, e);
-        } else {
-            break;
-        }
-    }
-    return j >= e ? CompleteOpen : state;
+    return pictureOptionalFrom(s_.pattern, s_.patternPos, e) ? CompleteOpen : state;
 }
 
 PictureResult PictureMatch::matchGroup(int e) {
-    const short stop = walkTerm(s_.patternPos, e);
+    const short stop = pictureWalkTerm(s_.pattern, s_.patternPos, e);
     ++s_.patternPos;
     const PictureResult r = matchAlternatives(stop - 1);
     if (!isUnfinished(r)) s_.patternPos = stop;
@@ -149,7 +106,7 @@ PictureResult PictureMatch::matchRepeat(int e) {
         ++s_.patternPos;
     }
     const short start = s_.patternPos;
-    const short stop = walkTerm(start, e);
+    const short stop = pictureWalkTerm(s_.pattern, start, e);
     PictureResult r = Complete;
     if (count > 0) {
         for (int pass = 0; pass < count; ++pass) {

@@ -31,7 +31,6 @@ class PictureMatch {
 
   private:
     PictureResult matchWhole();
-    short walkTerm(int i, int e) const;
     bool nextAlternative(int e);
     PictureResult matchSequence(int e);
     PictureResult optionalRest(PictureResult state, int e) const;

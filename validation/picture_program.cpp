@@ -62,49 +62,6 @@ int classOf(char p) {
 
 }  // namespace
 
-// The position after the term at i (a character, an escape pair or a whole group), at most e, as
-// the procedures' walk finds it.
-short PictureProgram::walkTerm(int i, int e) const {
-    int depth = 0;
-    do {
-        if (i >= e) return static_cast<short>(e);
-        switch (picture_[i]) {
-            case '[':
-            case '{':
-                ++depth;
-                break;
-            case ']':
-            case '}':
-                --depth;
-                break;
-            case ';':
-                ++i;
-                break;
-            default:
-                break;
-        }
-        ++i;
-    } while (depth != 0);
-    return static_cast<short>(i < e ? i : e);
-}
-
-// Whether the input running out at j leaves only optional parts up to e: open repetitions with
-// their terms and optional groups. A counted repetition is stepped over by its "*" only, so the
-// walk stops at its count.
-bool PictureProgram::optionalRest(int j, int e) const {
-    while (j < e) {
-        if (picture_[j] == '*') {
-            if (!(j + 1 < e && isDigit(picture_[j + 1]))) ++j;
-            j = walkTerm(j, e);
-        } else if (picture_[j] == '[') {
-            j = walkTerm(j, e);
-        } else {
-            break;
-        }
-    }
-    return j >= e;
-}
-
 int PictureProgram::compile(const char* picture) {
     release();
     length_ = 0;
@@ -137,6 +94,7 @@ int PictureProgram::compile(const char* picture) {
     rangeCount_ = 0;
     setCount_ = 0;
     skipCount_ = 0;
+    repeats_ = false;
     compileRange(0, n);
     buildSkips();
     close_ = nullptr;
@@ -201,7 +159,7 @@ int PictureProgram::compileRange(int b, int e) {
         // that "," counts as a term, so the alternative after it is passed over.
         int j = a;
         do {
-            j = walkTerm(j, e);
+            j = pictureWalkTerm(picture_, j, e);
         } while (j < e && picture_[j] != ',');
         if (j < e) ++j;
         if (j >= e) break;
@@ -225,7 +183,7 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
             ++j;
             while (j < e && isDigit(picture_[j])) ++j;
         }
-        j = walkTerm(j, e);
+        j = pictureWalkTerm(picture_, j, e);
         ++count;
     }
     Alt& a = alts_[alt];
@@ -238,7 +196,7 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
     for (int k = 0; k < count; ++k) {
         Op op;
         op.src = static_cast<short>(pos);
-        op.restOptional = optionalRest(pos, e);
+        op.restOptional = pictureOptionalFrom(picture_, pos, e);
         const char p = picture_[pos];
         if (p == '*') {
             int t = pos + 1;
@@ -249,9 +207,10 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
                 ++t;
             }
             op.kind = kRepeat;
+            repeats_ = true;
             op.count = static_cast<short>(n);
             op.termSrc = static_cast<short>(t);
-            op.stop = walkTerm(t, e);
+            op.stop = pictureWalkTerm(picture_, t, e);
             op.body = static_cast<short>(compileRange(t, op.stop));
             const Range& body = ranges_[op.body];
             const Alt& inner = alts_[body.firstAlt];

@@ -136,8 +136,6 @@ class PictureProgram {
     bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
     int firstItem(int open, char c) const;
     void buildSkips();
-    short walkTerm(int i, int e) const;
-    bool optionalRest(int j, int e) const;
 
     // The arrays while a picture is compiled; the program then keeps copies of exactly the size
     // the picture needs.
@@ -159,6 +157,7 @@ class PictureProgram {
     std::uint8_t setCount_ = 0;
     std::uint8_t skipCount_ = 0;
     bool noMemory_ = false;  // the last usable picture could not be kept
+    bool repeats_ = false;   // the picture has a repetition
     char picture_[picture_notation::kMaxPictureLength + 1] = {};
     const short* close_ = nullptr;  // while compiling
     Op* ops_ = nullptr;

@@ -55,14 +55,14 @@ class PictureProgram::Run {
         }
         return r;
     }
-    bool dispatch(const Op& op, char& out, long& steps) const;
+    bool dispatch(const Op& op, unsigned char b, char& out, long& steps) const;
     PictureResult runPass(const Op& op);
     PictureResult sequence(const Alt& a);
     PictureResult alternatives(int range);
     PictureResult alternativesRun(int range);
     PictureResult repeat(const Op& op);
     PictureResult repeatRun(const Op& op);
-    PictureResult repeatItem(const Op& op);
+    PictureResult repeatSet(const Op& op);
     [[gnu::always_inline]] PictureResult repeatChars(const Op& op, int& in, long& steps, int& at);
     template <typename Work>
     PictureResult remembered(int id, Work work);
@@ -164,14 +164,23 @@ PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
             state = r == CompleteOpen ? PartialNoFill : Partial;
             continue;
         }
+        // A set, or a group whose table decides this byte: one lookup gives the steps of the
+        // alternatives it stands for and what is stored (0 where it fails or is skipped).
+        const auto b = static_cast<unsigned char>(input[in]);
+        char out = 0;
+        bool decided = false;
         if (kind == kSet || kind == kOptionalSet) {
             const SetTable& t = p_.sets_[op->arg];
-            const auto b = static_cast<unsigned char>(input[in]);
             steps += t.steps[b];
-            const char out = steps > kLimit ? 0 : t.out[b];
+            out = steps > kLimit ? 0 : t.out[b];
+            decided = true;
+        } else if (op->table != kNoTable) {
+            decided = dispatch(*op, b, out, steps);
+        }
+        if (decided) {
             if (out != 0) {
                 put(input + in++, out);
-            } else if (kind == kOptionalSet) {
+            } else if (kind == kOptionalSet || kind == kOptional) {
                 r = CompleteOpen;  // the optional group is skipped
             } else {
                 pos_ = op->stop;
@@ -182,22 +191,6 @@ PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
         } else {
             in_ = in;
             steps_ = steps;
-            char out = 0;
-            long after = steps;
-            if (op->table != kNoTable && dispatch(*op, out, after)) {
-                steps = after;
-                if (out != 0) {
-                    put(input + in++, out);
-                } else if (kind == kOptional) {
-                    r = CompleteOpen;  // the optional group is skipped
-                } else {
-                    pos_ = op->stop;
-                    steps_ = steps;
-                    return Mismatch;
-                }
-                state = r == CompleteOpen ? PartialNoFill : Partial;
-                continue;
-            }
             switch (kind) {
                 case kGroup:
                     r = alternatives(op->body);
@@ -214,7 +207,7 @@ PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
                     if (!isCompleted(r)) return r;
                     break;
                 default:
-                    r = repeatItem(*op);
+                    r = repeatSet(*op);
                     if (!isCompleted(r)) return r;
                     break;
             }
@@ -290,13 +283,13 @@ PictureResult PictureProgram::Run<Memo>::alternativesRun(int range) {
     return Partial;
 }
 
-// The group at op (with a table) against the character at the input cursor, the step count
-// before the group in steps: whether the table decides it within the budget; if so, the byte
-// stored in out (0 where the group fails or is skipped) and the steps after the group in steps.
+// The group at op (with a table) against the byte b at the input cursor, the step count before
+// the group in steps: whether the table decides it within the budget; if so, the byte stored in
+// out (0 where the group fails or is skipped) and the steps after the group in steps.
 template <bool Memo>
-inline bool PictureProgram::Run<Memo>::dispatch(const Op& op, char& out, long& steps) const {
+inline bool PictureProgram::Run<Memo>::dispatch(const Op& op, unsigned char b, char& out,
+                                                long& steps) const {
     const SetTable& t = p_.sets_[op.table];
-    const auto b = static_cast<unsigned char>(input_[in_]);
     if (t.steps[b] == kGeneral || steps + t.steps[b] > kLimit) return false;
     steps += t.steps[b];
     out = t.out[b];
@@ -311,7 +304,8 @@ PictureResult PictureProgram::Run<Memo>::runPass(const Op& op) {
         const Op& g = p_.ops_[op.item];
         char out = 0;
         long after = steps_ + 1;
-        if (g.table != kNoTable && after <= kLimit && dispatch(g, out, after)) {
+        if (g.table != kNoTable && after <= kLimit &&
+            dispatch(g, static_cast<unsigned char>(input_[in_]), out, after)) {
             steps_ = after;
             if (out != 0) {
                 put(input_ + in_++, out);
@@ -520,11 +514,13 @@ inline PictureResult PictureProgram::Run<Memo>::repeatChars(const Op& op, int& i
     return r;
 }
 
-// The passes of a repetition of one character item or one set, in one loop, counting the step
-// of each pass's item as the procedures do; the cursors and the step count live in locals, since
+// The passes of a repetition of one set, in one loop, counting the step of each pass's item as
+// the procedures do: each pass takes one character or, for "[", ends the repetition on a miss,
+// as the pass completes open without consuming anything. (A repetition of a character item runs
+// in its alternative's loop, repeatChars.) The cursors and the step count live in locals, since
 // the writes to the input could otherwise alias them.
 template <bool Memo>
-PictureResult PictureProgram::Run<Memo>::repeatItem(const Op& op) {
+PictureResult PictureProgram::Run<Memo>::repeatSet(const Op& op) {
     const Op& item = p_.ops_[op.item];
     const int count = op.count;
     long steps = steps_;
@@ -533,34 +529,28 @@ PictureResult PictureProgram::Run<Memo>::repeatItem(const Op& op) {
     char* const input = input_;
     PictureResult r = count > 0 ? Complete : CompleteOpen;
     int at = op.stop;
-    if (item.kind == kClass || item.kind == kLiteral) {
-        r = repeatChars(op, in, steps, at);
-    } else {
-        // A set: each pass takes one character or, for "[", ends the repetition on a miss, as
-        // the pass completes open without consuming anything.
-        const SetTable& t = p_.sets_[item.arg];
-        const bool optional = item.kind == kOptionalSet;
-        for (int pass = 0; count == 0 || pass < count; ++pass) {
-            const bool over = ++steps > kLimit;
-            if (!over && in >= len) {
-                if (count > 0) {
-                    at = op.termSrc;
-                    r = Partial;
-                }
-                break;
+    const SetTable& t = p_.sets_[item.arg];
+    const bool optional = item.kind == kOptionalSet;
+    for (int pass = 0; count == 0 || pass < count; ++pass) {
+        const bool over = ++steps > kLimit;
+        if (!over && in >= len) {
+            if (count > 0) {
+                at = op.termSrc;
+                r = Partial;
             }
-            char out = 0;
-            if (!over) {
-                const auto b = static_cast<unsigned char>(input[in]);
-                steps += t.steps[b];
-                out = steps > kLimit ? 0 : t.out[b];
-            }
-            if (out == 0) {
-                r = count == 0 || (optional && !over) ? CompleteOpen : Mismatch;
-                break;
-            }
-            put(input + in++, out);
+            break;
         }
+        char out = 0;
+        if (!over) {
+            const auto b = static_cast<unsigned char>(input[in]);
+            steps += t.steps[b];
+            out = steps > kLimit ? 0 : t.out[b];
+        }
+        if (out == 0) {
+            r = count == 0 || (optional && !over) ? CompleteOpen : Mismatch;
+            break;
+        }
+        put(input + in++, out);
     }
     steps_ = steps;
     in_ = in;
@@ -608,23 +598,25 @@ inline PictureResult PictureProgram::Run<Memo>::fill(PictureResult r) {
 PictureResult PictureProgram::run(const char* picture, char* input, bool autoFill, Cursors& out) {
     if (check(picture) == 0 || noMemory_ || input == nullptr || input[0] == '\0')
         return runWithout(picture, input, autoFill, out);
-    // Short texts, the usual case, are measured and kept here; a library call costs more than
-    // they do. The text as it came is kept for a match that must start again.
-    char original[kBufferSize];
-    std::size_t len = 0;
-    while (len < 16 && (original[len] = input[len]) != '\0') ++len;
-    if (len == 16) {
-        len += strnlen(input + 16, kBufferSize - 16);
-        if (len >= kBufferSize) {
-            out = Cursors{};
-            return Mismatch;
-        }
-        std::memcpy(original + 16, input + 16, len + 1 - 16);
+    // Short texts, the usual case, are measured here; a library call costs more than they do.
+    std::size_t len = 1;
+    while (len < 16 && input[len] != '\0') ++len;
+    if (len == 16) len += strnlen(input + 16, kBufferSize - 16);
+    if (len >= kBufferSize) {
+        out = Cursors{};
+        return Mismatch;
     }
+    // Without repetitions every item of the picture counts at most one step in each of the two
+    // matches (each alternative is tried at most once), far below kSwitchSteps: only a picture
+    // with them can have to start again, so only then is the text as it came kept.
+    static_assert(2 * kMaxPictureLength < kSwitchSteps);
+    char original[kBufferSize];
+    if (repeats_) std::memcpy(original, input, len + 1);
     Run<false> m(*this, input, static_cast<int>(len));
     PictureResult r = m.whole();
     if (r == Partial && autoFill) r = m.fill(r);
-    if (m.steps_ > kSwitchSteps) return runRemembering(original, len, input, autoFill, out);
+    if (m.steps_ > kSwitchSteps && repeats_)
+        return runRemembering(original, len, input, autoFill, out);
     out.patternPos = static_cast<short>(m.pos_);
     out.inputPos = static_cast<short>(m.in_);
     out.steps = m.steps_;
