@@ -35,7 +35,9 @@
 #include <vector>
 
 #include "shell/picture_rows.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 // ---------------------------------------------------------------------------------------------
 // Allocation counting: global operator new for our side, a PCRE2 general context for the other.

@@ -9,25 +9,12 @@ include(CMakePackageConfigHelpers)
 set(VALDEMO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/valdemo)
 set(VALDEMO_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/valdemo)
 
-# The header sets give include/valdemo, where the headers find each other; a consumer names them
-# from include/ ("valdemo/validation/..."), so that directory comes with every layer too.
-target_include_directories(terminal_core PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-
-# Installed archives carry the project's name: "libframework.a" in a shared lib folder would
-# say nothing about whose it is.
-foreach(layer terminal_core curses_driver framework)
-  set_target_properties(${layer} PROPERTIES OUTPUT_NAME valdemo_${layer})
-endforeach()
-set_target_properties(validation_archive PROPERTIES OUTPUT_NAME valdemo_validation)
-set_target_properties(custom_archive PROPERTIES OUTPUT_NAME valdemo_custom)
-
-# validation and custom are the whole-archive wrappers around the *_archive libraries; they are
-# exported as they are, so a consumer linking valdemo::validation gets every stream registration.
-install(TARGETS terminal_core curses_driver framework validation_archive validation
-                custom_archive custom
+set(VALDEMO_LAYERS objects validation terminal_core curses_driver framework custom)
+install(TARGETS ${VALDEMO_LAYERS}
   EXPORT valdemoTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  FILE_SET HEADERS DESTINATION ${VALDEMO_INCLUDE_DIR})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT valdemoTargets NAMESPACE valdemo:: DESTINATION ${VALDEMO_CMAKE_DIR})
 
 configure_package_config_file(cmake/valdemoConfig.cmake.in

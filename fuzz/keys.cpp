@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "framework/terminal/key_decoder.h"
+#include <valdemo/terminal/key_decoder.h>
+
+using namespace valdemo;
 
 namespace {
 

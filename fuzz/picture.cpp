@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/strutil.h"
+#include <valdemo/objects/strutil.h>
 #include "validation/picture_match.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 

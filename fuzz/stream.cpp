@@ -1,13 +1,15 @@
 // Reads object records from arbitrary bytes until the stream fails or runs out, then destroys
 // everything read. Every class linked into the target has registered itself, so any record name
 // the fuzzer finds reaches that class's read().
-#include "framework/stream.h"
+#include <valdemo/objects/stream.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "framework/collection.h"
+#include <valdemo/objects/collection.h>
+
+using namespace valdemo;
 
 // Keeps the framework's string collection (and its registration) in the link even if nothing
 // else refers to it; the validation libraries are linked whole, and the framework's other

@@ -6,6 +6,8 @@
 
 #include "shell/check_command.h"
 
+namespace valdemo {
+
 namespace {
 
 constexpr char kUsageLine[] = "Usage: valdemo [--help | --version]\n";
@@ -52,3 +54,5 @@ void setProgramLocale() {
     // needs of them. Loading the other categories would map eleven more locale files.
     std::setlocale(LC_CTYPE, "");
 }
+
+}  // namespace valdemo

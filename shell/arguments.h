@@ -1,6 +1,8 @@
 // The program's command line and locale, settled before it takes the terminal.
 #pragma once
 
+namespace valdemo {
+
 // What handleArguments returns when the program is to run.
 constexpr int kRunProgram = -1;
 
@@ -13,3 +15,5 @@ int handleArguments(int argc, char** argv, const char* version);
 // The user's locale, but numbers always with a decimal point (the validators' formats and the
 // records use one).
 void setProgramLocale();
+
+}  // namespace valdemo

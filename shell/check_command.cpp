@@ -7,14 +7,16 @@
 #include <new>
 #include <string_view>
 
-#include "custom/picture_variants.h"
-#include "framework/collection.h"
-#include "framework/strutil.h"
+#include <valdemo/custom/picture_variants.h>
+#include <valdemo/objects/collection.h>
+#include <valdemo/objects/strutil.h>
 #include "shell/check_io.h"
-#include "validation/filter_validator.h"
-#include "validation/lookup_validator.h"
-#include "validation/picture_syntax_error.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/filter_validator.h>
+#include <valdemo/validation/lookup_validator.h>
+#include <valdemo/validation/picture_syntax_error.h>
+#include <valdemo/validation/picture_validator.h>
+
+namespace valdemo {
 
 const char kCheckSynopsis[] =
     "       valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]\n"
@@ -394,3 +396,5 @@ int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::F
     }
     return checkTexts(judge, argc, args, first, in, out, err, o.quiet);
 }
+
+}  // namespace valdemo

@@ -25,6 +25,8 @@
 
 #include <cstdio>
 
+namespace valdemo {
+
 // The three forms above, each line indented to follow a "Usage: " line.
 extern const char kCheckSynopsis[];
 
@@ -36,3 +38,5 @@ bool reportPictureError(const char* picture, std::FILE* err);
 // args: the arguments after "check". Texts not given as arguments are read from in; results go
 // to out, messages to err. Answers the exit status. Needs no terminal.
 int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err);
+
+}  // namespace valdemo

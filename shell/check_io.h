@@ -12,6 +12,8 @@
 #include <new>
 #include <string_view>
 
+namespace valdemo {
+
 namespace check_io {
 
 constexpr std::size_t kMaxText = 255;         // what a field holds; its buffer has one byte more
@@ -214,3 +216,5 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
 }
 
 }  // namespace check_io
+
+}  // namespace valdemo

@@ -1,13 +1,15 @@
 #include <cstdint>
 #include <new>
 
-#include "custom/formatted_numeric.h"
-#include "custom/numeric_validator.h"
-#include "custom/picture_variants.h"
-#include "framework/statictext.h"
+#include <valdemo/custom/formatted_numeric.h>
+#include <valdemo/custom/numeric_validator.h>
+#include <valdemo/custom/picture_variants.h>
+#include <valdemo/framework/statictext.h>
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
+
+namespace valdemo {
 
 using namespace dialog_rows;
 
@@ -90,3 +92,5 @@ void TMyApp::runDerivedDialog() {
     DerivedDialogData data{};  // every number 0, every text empty
     runWithRecord(this, dialog, data);
 }
+
+}  // namespace valdemo

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace valdemo {
+
 struct __attribute__((packed)) RangeDialogData {
     char line1[11];      // text, -32768 to 32767
     std::int32_t line2;  // number, 10 to 90
@@ -59,3 +61,5 @@ struct __attribute__((packed)) DerivedDialogData {
     char customMessage[11];
 };
 static_assert(sizeof(DerivedDialogData) == 73);
+
+}  // namespace valdemo

@@ -3,16 +3,18 @@
 
 #include <new>
 
-#include "framework/button.h"
-#include "framework/collection.h"
-#include "framework/dialog.h"
-#include "framework/inputline.h"
-#include "framework/label.h"
-#include "framework/program.h"
-#include "framework/strutil.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/objects/collection.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/label.h>
+#include <valdemo/framework/program.h>
+#include <valdemo/objects/strutil.h>
 #include "shell/picture_rows.h"
-#include "validation/picture_validator.h"
-#include "validation/validator.h"
+#include <valdemo/validation/picture_validator.h>
+#include <valdemo/validation/validator.h>
+
+namespace valdemo {
 
 namespace dialog_rows {
 
@@ -83,3 +85,5 @@ inline TStringCollection* newStringList(const char* const* table) {
 }
 
 }  // namespace dialog_rows
+
+}  // namespace valdemo

@@ -1,6 +1,8 @@
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include "validation/filter_validator.h"
+#include <valdemo/validation/filter_validator.h>
+
+namespace valdemo {
 
 using namespace dialog_rows;
 
@@ -30,3 +32,5 @@ void TMyApp::runFilterDialog() {
     finish(dialog, TRect(31, 7, 41, 9));
     executeDialog(dialog, nullptr);
 }
+
+}  // namespace valdemo

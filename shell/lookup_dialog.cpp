@@ -3,7 +3,9 @@
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include "validation/lookup_validator.h"
+#include <valdemo/validation/lookup_validator.h>
+
+namespace valdemo {
 
 using namespace dialog_rows;
 
@@ -46,3 +48,5 @@ void TMyApp::runLookupDialog() {
     std::strcpy(data.compiler, "Quendal C++");
     runWithRecord(this, dialog, data);
 }
+
+}  // namespace valdemo

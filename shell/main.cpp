@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/terminal/curses/curses_screen.h"
+#include <valdemo/curses/curses_screen.h>
 #include "shell/arguments.h"
 #include "shell/check_command.h"
 #include "shell/myapp.h"
 #include "shell/try_command.h"
+
+namespace valdemo {
 
 namespace {
 
@@ -67,6 +69,10 @@ int runTryCommand(int argc, char** argv) {
 }
 
 }  // namespace
+
+}  // namespace valdemo
+
+using namespace valdemo;
 
 int main(int argc, char** argv) {
     // The checker runs without the terminal.

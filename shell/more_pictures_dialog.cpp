@@ -4,6 +4,8 @@
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
 
+namespace valdemo {
+
 using namespace dialog_rows;
 
 void TMyApp::runMorePicturesDialog() {
@@ -24,3 +26,5 @@ void TMyApp::runMorePicturesDialog() {
     std::memset(&data, 0, sizeof data);
     runWithRecord(this, dialog, data);
 }
+
+}  // namespace valdemo

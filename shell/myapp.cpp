@@ -2,8 +2,10 @@
 
 #include <new>
 
-#include "framework/menu.h"
-#include "framework/statusline.h"
+#include <valdemo/framework/menu.h>
+#include <valdemo/framework/statusline.h>
+
+namespace valdemo {
 
 TMyApp::TMyApp() : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TMyApp::initDeskTop) {}
 
@@ -58,3 +60,5 @@ TMenuBar* TMyApp::initMenuBar(TRect r) {
     if (bar == nullptr) deleteItems(menu);
     return bar;
 }
+
+}  // namespace valdemo

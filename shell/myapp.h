@@ -3,10 +3,12 @@
 // destroys it again.
 #pragma once
 
-#include "framework/application.h"
-#include "framework/terminal/event.h"
-#include "framework/terminal/geometry.h"
-#include "framework/terminal/types.h"
+#include <valdemo/framework/application.h>
+#include <valdemo/terminal/event.h>
+#include <valdemo/terminal/geometry.h>
+#include <valdemo/objects/types.h>
+
+namespace valdemo {
 
 class TMenuBar;
 class TStatusLine;
@@ -40,3 +42,5 @@ class TMyApp : public TApplication {
     void runMorePicturesDialog();
     void runDerivedDialog();
 };
+
+}  // namespace valdemo

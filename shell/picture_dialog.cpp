@@ -4,6 +4,8 @@
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
 
+namespace valdemo {
+
 using namespace dialog_rows;
 
 void TMyApp::runPictureDialog() {
@@ -27,3 +29,5 @@ void TMyApp::runPictureDialog() {
     std::memset(&data, 0, sizeof data);
     runWithRecord(this, dialog, data);
 }
+
+}  // namespace valdemo

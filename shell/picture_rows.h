@@ -4,6 +4,8 @@
 // edit to a dialog.
 #pragma once
 
+namespace valdemo {
+
 struct PictureRow {
     short labelX;  // the label's first column
     const char* label;
@@ -56,3 +58,5 @@ inline constexpr PictureRow kMorePicturesDialogRows[] = {
     {14, "Separator example (lead with |):", 70, 21, "|@|*[@|]", true},
     {11, "Separator with no leading | needed:", 70, 21, "@|*{@|}", true},
 };
+
+}  // namespace valdemo

@@ -4,7 +4,9 @@
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include "validation/filter_validator.h"
+#include <valdemo/validation/filter_validator.h>
+
+namespace valdemo {
 
 using namespace dialog_rows;
 
@@ -50,3 +52,5 @@ void TMyApp::runRangeDialog() {
     data.line5 = -2000000;
     runWithRecord(this, dialog, data);
 }
+
+}  // namespace valdemo

@@ -5,14 +5,16 @@
 #include <cstring>
 #include <new>
 
-#include "framework/button.h"
-#include "framework/dialog.h"
-#include "framework/inputline.h"
-#include "framework/label.h"
-#include "framework/statictext.h"
-#include "framework/statusline.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/label.h>
+#include <valdemo/framework/statictext.h>
+#include <valdemo/framework/statusline.h>
 #include "shell/check_command.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/picture_validator.h>
+
+namespace valdemo {
 
 namespace {
 
@@ -302,3 +304,5 @@ TStatusLine* TTryApp::initStatusLine(TRect r) {
     return newBottomStatusLine(r, {new (std::nothrow) TStatusItem("~Esc~ Cancel", kbEsc, cmCancel),
                                    new (std::nothrow) TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)});
 }
+
+}  // namespace valdemo

@@ -4,10 +4,12 @@
 // accepted text is handed back to the caller, which prints it once the terminal is given back.
 #pragma once
 
-#include "framework/application.h"
-#include "framework/terminal/geometry.h"
-#include "framework/validator_contract.h"
+#include <valdemo/framework/application.h>
+#include <valdemo/terminal/geometry.h>
+#include <valdemo/validation/validator.h>
 #include "shell/arguments.h"
+
+namespace valdemo {
 
 class TStatusLine;
 
@@ -50,3 +52,5 @@ class TTryApp : public TApplication {
     TryOptions options_;
     TryOutcome& outcome_;
 };
+
+}  // namespace valdemo

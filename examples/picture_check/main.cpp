@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace valdemo;
+
 namespace {
 
 // Prints one line per text; true when every text is Complete.

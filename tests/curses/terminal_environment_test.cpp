@@ -1,11 +1,13 @@
 // The driver's decisions from the environment and the terminal description, case by case.
-#include "framework/terminal/curses/terminal_environment.h"
+#include <valdemo/curses/terminal_environment.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "framework/terminal/term_caps.h"
+#include <valdemo/terminal/term_caps.h>
+
+using namespace valdemo;
 
 TEST(TerminalEnvironment, RefusalsBeforeTheDescriptionIsRead) {
     struct Case {

@@ -23,9 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/terminal/curses/curses_screen.h"
-#include "framework/terminal/event.h"
+#include <valdemo/curses/curses_screen.h>
+#include <valdemo/terminal/event.h>
 #include "support/captured_child.h"
+
+using namespace valdemo;
 
 namespace {
 

@@ -1,9 +1,11 @@
 // The terminfo side of the driver that needs no terminal: the expansion of parameterised strings.
-#include "framework/terminal/curses/terminfo.h"
+#include <valdemo/curses/terminfo.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace valdemo;
 
 TEST(Terminfo, ExpanderFillsInParametersAndDropsPadding) {
     struct Case {

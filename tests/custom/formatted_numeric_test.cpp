@@ -1,6 +1,6 @@
 // The formatted numeric input line: the display text, its own editing model, focus, and drawing
 // on the in-memory screen, including texts and views that do not fit.
-#include "custom/formatted_numeric.h"
+#include <valdemo/custom/formatted_numeric.h>
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "custom/numeric_validator.h"
-#include "framework/dialog.h"
-#include "framework/inputline.h"
-#include "support/message_log.h"
+#include <valdemo/custom/numeric_validator.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/inputline.h>
+#include "support/report_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 
@@ -225,7 +227,7 @@ TEST(FormattedNumeric, EmptiedLineIsZeroWhenItLosesTheFocusOrIsChecked) {
             u.apply(line);
             EXPECT_STREQ(line.data, t.text);
 
-            MessageLog log;
+            ReportLog log;
             EXPECT_EQ(line.valid(cmOK), t.valid ? True : False);
             EXPECT_EQ(log.boxes.empty(), t.valid);
             if (t.valid) {

@@ -1,6 +1,6 @@
 // The numeric picture validators: built pictures, whole-text checks, typed transfer, messages,
 // and independence from the program's locale.
-#include "custom/numeric_validator.h"
+#include <valdemo/custom/numeric_validator.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "support/comma_locale.h"
-#include "support/message_log.h"
+#include "support/report_log.h"
+
+using namespace valdemo;
 
 namespace {
 
@@ -496,7 +498,7 @@ TEST(DoubleValidator, FormatsAsToChars) {
 // ---- messages ---------------------------------------------------------------------------------
 
 TEST(NumericValidator, RangeMessages) {
-    MessageLog log;
+    ReportLog log;
     TNumericValidator shortLine(-50, 50, ntShort, True);
     TNumericValidator longLine(INT32_MIN, INT32_MAX, ntLong, True);
     TDoubleValidator doubleLine(kLo, kHi, 2, True);
@@ -507,18 +509,18 @@ TEST(NumericValidator, RangeMessages) {
     EXPECT_FALSE(longLine.validate("x"));
     EXPECT_FALSE(doubleLine.validate("20000"));
     EXPECT_FALSE(wholeLine.validate("11"));
-    const std::vector<MessageLog::Box> expected = {
-        {"Value not in the range -50 to 50", mfError | mfOKButton},
-        {"Value not in the range -50 to 50", mfError | mfOKButton},
-        {"Value not in the range -2147483648 to 2147483647", mfError | mfOKButton},
-        {"Value not in the range -19999.99 to 19999.99", mfError | mfOKButton},
-        {"Value not in the range 0 to 10", mfError | mfOKButton},
+    const std::vector<ReportLog::Box> expected = {
+        {"Value not in the range -50 to 50", ErrorButton::ok},
+        {"Value not in the range -50 to 50", ErrorButton::ok},
+        {"Value not in the range -2147483648 to 2147483647", ErrorButton::ok},
+        {"Value not in the range -19999.99 to 19999.99", ErrorButton::ok},
+        {"Value not in the range 0 to 10", ErrorButton::ok},
     };
     EXPECT_EQ(log.boxes, expected);
 }
 
 TEST(DoubleValidator, LongBoundsGiveABoundedMessage) {
-    MessageLog log;
+    ReportLog log;
     TDoubleValidator v(-1e300, 1e300, 81, True);
     v.error();
     ASSERT_EQ(log.boxes.size(), 1u);
@@ -536,7 +538,7 @@ TEST_F(CommaLocale, FormatsAsToChars) {
 }
 
 TEST_F(CommaLocale, NumbersKeepThePoint) {
-    MessageLog log;
+    ReportLog log;
     TDoubleValidator v(kLo, kHi, 2, True);
     double value = 1234.5;
     char s[256];

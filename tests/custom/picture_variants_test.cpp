@@ -1,5 +1,5 @@
 // The empty-accepting and custom-message pictures and the case-insensitive string list.
-#include "custom/picture_variants.h"
+#include <valdemo/custom/picture_variants.h>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/message_log.h"
+#include "support/report_log.h"
 #include "support/string_list.h"
 #include "support/typing.h"
+
+using namespace valdemo;
 
 namespace {
 
@@ -49,20 +51,20 @@ TEST(EmptyPXValidator, BadPictureRefusesEvenTheEmptyField) {
 }
 
 TEST(EmptyPXValidator, TypesAndReportsAsThePicture) {
-    MessageLog log;
+    ReportLog log;
     TEmptyPXValidator v("###-####", True);
     EXPECT_EQ(typeInto(v, "1234567"), "123-4567");
     EXPECT_FALSE(v.validate("123-45"));
     EXPECT_TRUE(v.validate(""));
-    const std::vector<MessageLog::Box> expected = {
-        {"Error in picture format.\n ###-####", mfError | mfOKButton}};
+    const std::vector<ReportLog::Box> expected = {
+        {"Error in picture format.\n ###-####", ErrorButton::ok}};
     EXPECT_EQ(log.boxes, expected);
 }
 
 // ---- TPXCustMsgValidator ----------------------------------------------------------------------
 
 TEST(PXCustMsgValidator, ShowsItsOwnTextInACancelBox) {
-    MessageLog log;
+    ReportLog log;
     const char* message =
         "You can't press OK until you enter the data correctly.  Here's an example: 123-1234";
     std::string owned = message;
@@ -71,12 +73,12 @@ TEST(PXCustMsgValidator, ShowsItsOwnTextInACancelBox) {
     EXPECT_EQ(typeInto(v, "123"), "123-");
     EXPECT_FALSE(v.validate("12"));
     EXPECT_TRUE(v.validate("123-1234"));
-    const std::vector<MessageLog::Box> expected = {{message, mfError | mfCancelButton}};
+    const std::vector<ReportLog::Box> expected = {{message, ErrorButton::cancel}};
     EXPECT_EQ(log.boxes, expected);
 }
 
 TEST(PXCustMsgValidator, TextIsNeverAFormat) {
-    MessageLog log;
+    ReportLog log;
     TPXCustMsgValidator v("#", False, "100% wrong: %s %d %n");
     v.error();
     ASSERT_EQ(log.boxes.size(), 1u);
@@ -84,7 +86,7 @@ TEST(PXCustMsgValidator, TextIsNeverAFormat) {
 }
 
 TEST(PXCustMsgValidator, LongTextIsCutAndNoTextShowsNothing) {
-    MessageLog log;
+    ReportLog log;
     const std::string longText(400, 'a');
     TPXCustMsgValidator longOne("#", False, longText.c_str());
     TPXCustMsgValidator silent("#", False, nullptr);
@@ -149,13 +151,13 @@ TEST(ICStringLookupValidator, NoListOrEmptyListRefuses) {
 }
 
 TEST(ICStringLookupValidator, WholeTextMustBeAnEntryExactly) {
-    MessageLog log;
+    ReportLog log;
     TICStringLookupValidator v(cities());
     EXPECT_FALSE(v.validate("Sea"));
     EXPECT_FALSE(v.validate("seattle"));
     EXPECT_TRUE(v.validate("Seattle"));
-    const std::vector<MessageLog::Box> expected(
-        2, MessageLog::Box{"Input is not in list of valid strings", mfError | mfOKButton});
+    const std::vector<ReportLog::Box> expected(
+        2, ReportLog::Box{"Input is not in list of valid strings", ErrorButton::ok});
     EXPECT_EQ(log.boxes, expected);
 }
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "custom/formatted_numeric.h"
-#include "custom/numeric_validator.h"
-#include "custom/picture_variants.h"
+#include <valdemo/custom/formatted_numeric.h>
+#include <valdemo/custom/numeric_validator.h>
+#include <valdemo/custom/picture_variants.h>
 #include "support/stream_roundtrip.h"
 #include "support/string_list.h"
+
+using namespace valdemo;
 
 namespace {
 

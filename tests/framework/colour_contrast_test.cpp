@@ -10,8 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include "framework/palette.h"
-#include "framework/terminal/term_renderer.h"
+#include <valdemo/framework/palette.h>
+#include <valdemo/terminal/term_renderer.h>
+
+using namespace valdemo;
 
 namespace {
 

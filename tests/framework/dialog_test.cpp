@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/desktop.h"
-#include "framework/inputline.h"
-#include "framework/label.h"
-#include "framework/msgbox.h"
-#include "framework/program.h"
-#include "framework/statictext.h"
-#include "framework/validator_contract.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/framework/desktop.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/label.h>
+#include <valdemo/framework/msgbox.h>
+#include <valdemo/framework/program.h>
+#include <valdemo/framework/statictext.h>
+#include <valdemo/validation/validator.h>
 #include "support/message_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 

@@ -5,10 +5,12 @@
 
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/drawctx.h"
-#include "framework/palette.h"
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/framework/drawctx.h>
+#include <valdemo/framework/palette.h>
+#include <valdemo/terminal/memory_screen.h>
+
+using namespace valdemo;
 
 namespace {
 

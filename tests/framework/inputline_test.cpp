@@ -1,7 +1,7 @@
 // The input line's contract with its validator: what each key does to the text, which edit
 // checks it runs with which text, how refusals restore the line, valid(), data transfer,
 // ownership and the stream form.
-#include "framework/inputline.h"
+#include <valdemo/framework/inputline.h>
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
-#include "framework/group.h"
-#include "framework/validator_contract.h"
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/group.h>
+#include <valdemo/validation/validator.h>
+
+using namespace valdemo;
 
 namespace {
 

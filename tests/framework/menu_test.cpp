@@ -1,17 +1,19 @@
 // Menu bar and status line in a running application: opening by Alt+letter, F10 and the mouse,
 // moving, choosing and closing, hot keys, and the status line's items and keys.
-#include "framework/menu.h"
+#include <valdemo/framework/menu.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/dialog.h"
-#include "framework/program.h"
-#include "framework/statusline.h"
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/program.h>
+#include <valdemo/framework/statusline.h>
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 

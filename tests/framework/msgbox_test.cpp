@@ -1,17 +1,19 @@
 // Message boxes: the path without an application, the bounded formatting, the box's layout,
 // titles and buttons, and the command each way of closing it returns.
-#include "framework/msgbox.h"
+#include <valdemo/framework/msgbox.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "framework/commands.h"
-#include "framework/program.h"
+#include <valdemo/framework/commands.h>
+#include <valdemo/framework/program.h>
 #include "support/message_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 

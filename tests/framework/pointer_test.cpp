@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/program.h"
+#include <valdemo/framework/program.h>
 #include "support/scroll_dialog.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 

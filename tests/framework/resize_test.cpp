@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/menu.h"
-#include "framework/msgbox.h"
-#include "framework/program.h"
+#include <valdemo/framework/menu.h>
+#include <valdemo/framework/msgbox.h>
+#include <valdemo/framework/program.h>
 #include "support/scroll_dialog.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 

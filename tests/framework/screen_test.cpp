@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/inputline.h"
-#include "framework/label.h"
-#include "framework/program.h"
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/label.h>
+#include <valdemo/framework/program.h>
+#include <valdemo/terminal/memory_screen.h>
 #include "support/screen_driver.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 namespace {
 

@@ -4,7 +4,9 @@
 // their registered names.
 #include <gtest/gtest.h>
 
-#include "framework/stream.h"
+#include <valdemo/objects/stream.h>
+
+using namespace valdemo;
 
 namespace {
 

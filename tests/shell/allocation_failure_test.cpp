@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/program.h"
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/framework/desktop.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/program.h>
+#include <valdemo/terminal/memory_screen.h>
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
 #include "shell/try_command.h"
 #include "support/app_on_screen.h"
 #include "support/message_log.h"
 #include "support/screen_driver.h"
+
+using namespace valdemo;
 
 namespace {
 

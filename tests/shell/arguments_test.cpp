@@ -13,6 +13,8 @@
 
 #include "support/captured_child.h"
 
+using namespace valdemo;
+
 TEST(Arguments, UsageVersionAndUnexpectedArguments) {
     struct Case {
         std::vector<std::string> args;

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/terminal/event.h"
-#include "framework/inputline.h"
-#include "framework/view.h"
+#include <valdemo/terminal/event.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/view.h>
 #include "shell/picture_rows.h"
 #include "support/typing.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 

@@ -7,13 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/menu.h"
-#include "framework/program.h"
-#include "framework/statusline.h"
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/framework/desktop.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/menu.h>
+#include <valdemo/framework/program.h>
+#include <valdemo/framework/statusline.h>
+#include <valdemo/terminal/memory_screen.h>
 #include "support/app_on_screen.h"
+
+using namespace valdemo;
 
 namespace {
 

@@ -9,7 +9,9 @@
 
 #include "shell/picture_rows.h"
 #include "support/captured_child.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 

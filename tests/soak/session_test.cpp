@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/inputline.h"
+#include <valdemo/framework/inputline.h>
 #include "shell/myapp.h"
 #include "support/message_log.h"
 #include "support/ui_harness.h"
 #include "support/view_tree.h"
+
+using namespace valdemo;
 
 namespace {
 

@@ -19,12 +19,14 @@
 #include <random>
 #include <string>
 
-#include "framework/button.h"
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/terminal/memory_screen.h>
 #include "shell/myapp.h"
 #include "support/heap_bytes.h"
 #include "support/screen_driver.h"
 #include "support/view_tree.h"
+
+using namespace valdemo;
 
 namespace {
 

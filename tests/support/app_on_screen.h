@@ -8,8 +8,10 @@
 //   on.app.handleEvent(e);  // the dialog runs, sees Esc, closes
 #pragma once
 
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/terminal/memory_screen.h>
 #include "support/screen_driver.h"
+
+namespace valdemo {
 
 template <class App>
 struct AppOnScreen {
@@ -22,3 +24,5 @@ struct AppOnScreen {
     ScopedScreenDriver driver{&screen};
     App app;
 };
+
+}  // namespace valdemo

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace valdemo {
+
 struct CapturedChild {
     int status = -1;  // as waitpid gives it; -1 when the child could not be started
     std::string out, err;
@@ -50,3 +52,5 @@ inline CapturedChild runCaptured(const std::function<int()>& body, int stdinFd =
     if (pid > 0) waitpid(pid, &r.status, 0);
     return r;
 }
+
+}  // namespace valdemo

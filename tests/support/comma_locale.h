@@ -7,6 +7,8 @@
 #include <clocale>
 #include <string>
 
+namespace valdemo {
+
 class CommaLocaleTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -21,3 +23,5 @@ class CommaLocaleTest : public testing::Test {
   private:
     std::string saved_;
 };
+
+}  // namespace valdemo

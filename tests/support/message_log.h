@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/commands.h"
-#include "framework/msgbox.h"
-#include "support/message_box_hook.h"
+#include <valdemo/framework/commands.h>
+#include <valdemo/framework/msgbox.h>
+#include "framework/message_box_hook.h"
+
+namespace valdemo {
 
 class MessageLog {
   public:
@@ -57,3 +59,5 @@ class MessageLog {
     MessageLog* outer_;
     MessageBoxHook previous_;
 };
+
+}  // namespace valdemo

@@ -1,7 +1,9 @@
 // Makes a screen the driver for as long as it is in scope, then puts back the one before.
 #pragma once
 
-#include "framework/terminal/screen.h"
+#include <valdemo/terminal/screen.h>
+
+namespace valdemo {
 
 class ScopedScreenDriver {
   public:
@@ -15,3 +17,5 @@ class ScopedScreenDriver {
   private:
     TScreenDriver* previous_;
 };
+
+}  // namespace valdemo

@@ -8,9 +8,11 @@
 
 #include <cstring>
 
-#include "framework/button.h"
-#include "framework/dialog.h"
-#include "framework/inputline.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/inputline.h>
+
+namespace valdemo {
 
 struct ScrollDialog {
     static constexpr int dx = 20, dy = 6;
@@ -36,3 +38,5 @@ struct ScrollDialog {
         return dialog;
     }
 };
+
+}  // namespace valdemo

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "framework/stream.h"
+#include <valdemo/objects/stream.h>
+
+namespace valdemo {
 
 struct StreamableDeleter {
     void operator()(TStreamable* s) const { destroyStreamable(s); }
@@ -48,3 +50,5 @@ inline std::size_t registryPosition(const char* name) {
     while (index < TStreamableClass::count() && TStreamableClass::at(index) != cls) ++index;
     return index;
 }
+
+}  // namespace valdemo

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "framework/collection.h"
+#include <valdemo/objects/collection.h>
+
+namespace valdemo {
 
 // Inserts a new[] copy of each text into list and answers list.
 inline TStringCollection* fillList(TStringCollection* list,
@@ -21,3 +23,5 @@ inline TStringCollection* fillList(TStringCollection* list,
 inline TStringCollection* stringList(std::initializer_list<const char*> items) {
     return fillList(new TStringCollection(5, 5), items);
 }
+
+}  // namespace valdemo

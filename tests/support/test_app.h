@@ -7,12 +7,14 @@
 #include <new>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/menu.h"
-#include "framework/msgbox.h"
-#include "framework/statusline.h"
+#include <valdemo/framework/application.h>
+#include <valdemo/framework/desktop.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/menu.h>
+#include <valdemo/framework/msgbox.h>
+#include <valdemo/framework/statusline.h>
+
+namespace valdemo {
 
 namespace testapp {
 
@@ -76,3 +78,5 @@ class App : public TApplication {
 };
 
 }  // namespace testapp
+
+}  // namespace valdemo

@@ -5,12 +5,14 @@
 
 #include <string>
 
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/inputline.h"
-#include "framework/msgbox.h"
-#include "framework/program.h"
+#include <valdemo/framework/desktop.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/msgbox.h>
+#include <valdemo/framework/program.h>
 #include "support/message_log.h"
+
+namespace valdemo {
 
 namespace shell_ui {
 
@@ -74,3 +76,5 @@ inline TPoint screenOrigin(const TView* v) {
 }
 
 }  // namespace shell_ui
+
+}  // namespace valdemo

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "validation/validator.h"
+#include <valdemo/validation/validator.h>
+
+namespace valdemo {
 
 class TypedLine {
   public:
@@ -50,3 +52,5 @@ inline std::string typeInto(TValidator& v, const std::string& keys, int maxLen =
     line.type(keys);
     return line.text();
 }
+
+}  // namespace valdemo

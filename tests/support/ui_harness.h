@@ -22,8 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "framework/terminal/memory_screen.h"
+#include <valdemo/terminal/memory_screen.h>
 #include "support/screen_driver.h"
+
+namespace valdemo {
 
 namespace ui {
 
@@ -169,3 +171,5 @@ class Session {
 };
 
 }  // namespace ui
+
+}  // namespace valdemo

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/desktop.h"
-#include "framework/dialog.h"
-#include "framework/group.h"
-#include "framework/inputline.h"
-#include "framework/menu.h"
-#include "framework/program.h"
+#include <valdemo/framework/desktop.h>
+#include <valdemo/framework/dialog.h>
+#include <valdemo/framework/group.h>
+#include <valdemo/framework/inputline.h>
+#include <valdemo/framework/menu.h>
+#include <valdemo/framework/program.h>
+
+namespace valdemo {
 
 namespace view_tree {
 
@@ -120,3 +122,5 @@ inline std::string invariantFaults(TPoint asked, TPoint frameSize) {
 }
 
 }  // namespace view_tree
+
+}  // namespace valdemo

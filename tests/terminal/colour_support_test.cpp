@@ -1,7 +1,9 @@
 // The colour mode chosen from the terminal description and the environment.
-#include "framework/terminal/colour_support.h"
+#include <valdemo/terminal/colour_support.h>
 
 #include <gtest/gtest.h>
+
+using namespace valdemo;
 
 TEST(ColourSupport, DecidesFromTerminfoAndEnvironment) {
     struct Case {

@@ -1,6 +1,8 @@
-#include "framework/terminal/cp437.h"
+#include <valdemo/terminal/cp437.h>
 
 #include <gtest/gtest.h>
+
+using namespace valdemo;
 
 TEST(Cp437, EveryByteButNulRoundTripsThroughUnicode) {
     for (int b = 1; b < 256; ++b) {

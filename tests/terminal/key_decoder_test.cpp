@@ -1,10 +1,12 @@
-#include "framework/terminal/key_decoder.h"
+#include <valdemo/terminal/key_decoder.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using namespace valdemo;
 
 namespace {
 

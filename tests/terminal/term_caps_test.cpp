@@ -1,9 +1,11 @@
 // The one padding stripper every control string from the terminal description passes through.
-#include "framework/terminal/term_caps.h"
+#include <valdemo/terminal/term_caps.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace valdemo;
 
 TEST(TermCaps, PaddingMarksAreDropped) {
     struct Case {

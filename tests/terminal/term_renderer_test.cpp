@@ -1,7 +1,7 @@
 // The renderer against a made-up terminal whose sequences are readable: "{r,c}" moves to row r,
 // column c, "{f3}" sets foreground colour 3, "{0}" is the normal rendition, and so on. Its
 // parameterised strings use only "%p1%d" and "%p2%d", which a fake expander fills in.
-#include "framework/terminal/term_renderer.h"
+#include <valdemo/terminal/term_renderer.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+using namespace valdemo;
 
 namespace {
 

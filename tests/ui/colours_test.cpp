@@ -9,11 +9,13 @@
 #include <map>
 #include <string>
 
-#include "framework/button.h"
+#include <valdemo/framework/button.h>
 #include "shell/myapp.h"
 #include "support/message_log.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

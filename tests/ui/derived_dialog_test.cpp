@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
+#include <valdemo/framework/button.h>
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
 #include "support/comma_locale.h"
 #include "support/message_log.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

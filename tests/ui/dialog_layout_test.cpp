@@ -5,21 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "custom/formatted_numeric.h"
-#include "custom/numeric_validator.h"
-#include "custom/picture_variants.h"
-#include "framework/button.h"
-#include "framework/collection.h"
-#include "framework/label.h"
-#include "framework/statictext.h"
-#include "framework/window.h"
+#include <valdemo/custom/formatted_numeric.h>
+#include <valdemo/custom/numeric_validator.h>
+#include <valdemo/custom/picture_variants.h>
+#include <valdemo/framework/button.h>
+#include <valdemo/objects/collection.h>
+#include <valdemo/framework/label.h>
+#include <valdemo/framework/statictext.h>
+#include <valdemo/framework/window.h>
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
-#include "validation/filter_validator.h"
-#include "validation/lookup_validator.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/filter_validator.h>
+#include <valdemo/validation/lookup_validator.h>
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

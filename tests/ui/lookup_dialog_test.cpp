@@ -9,6 +9,8 @@
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
 
+using namespace valdemo;
+
 using namespace shell_ui;
 
 namespace {

@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "framework/msgbox.h"
+#include <valdemo/framework/msgbox.h>
 #include "shell/myapp.h"
 #include "support/message_log.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
-#include "validation/validator.h"
+#include <valdemo/validation/validator.h>
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

@@ -3,11 +3,13 @@
 // over its dialog.
 #include <string>
 
-#include "framework/menu.h"
+#include <valdemo/framework/menu.h>
 #include "shell/myapp.h"
 #include "support/message_log.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

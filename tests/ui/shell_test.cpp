@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/menu.h"
+#include <valdemo/framework/menu.h>
 #include "shell/myapp.h"
 #include "support/message_log.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/button.h"
-#include "framework/label.h"
-#include "framework/statusline.h"
+#include <valdemo/framework/button.h>
+#include <valdemo/framework/label.h>
+#include <valdemo/framework/statusline.h>
 #include "shell/myapp.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
+
+using namespace valdemo;
 
 using namespace shell_ui;
 

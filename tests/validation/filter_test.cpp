@@ -3,8 +3,10 @@
 #include <climits>
 #include <cstring>
 
-#include "support/message_log.h"
-#include "validation/filter_validator.h"
+#include "support/report_log.h"
+#include <valdemo/validation/filter_validator.h>
+
+using namespace valdemo;
 
 namespace {
 
@@ -57,13 +59,13 @@ TEST(FilterValidator, MissingSetAdmitsOnlyTheEmptyText) {
 }
 
 TEST(FilterValidator, ErrorMessage) {
-    MessageLog log;
+    ReportLog log;
     TFilterValidator v("ABC");
     EXPECT_FALSE(v.validate("ABD"));
     EXPECT_TRUE(v.validate("ABC"));
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.boxes[0].text, "Invalid character in input");
-    EXPECT_EQ(log.boxes[0].options, 0x0401);
+    EXPECT_EQ(log.boxes[0].button, ErrorButton::ok);
 }
 
 TEST(RangeValidator, CharacterSetFollowsTheLowerBound) {
@@ -145,12 +147,12 @@ TEST(RangeValidator, ReadNumber) {
 }
 
 TEST(RangeValidator, ErrorMessageShowsTheBounds) {
-    MessageLog log;
+    ReportLog log;
     TRangeValidator v(-2147483647 - 1, 90);
     EXPECT_FALSE(v.validate("91"));
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.boxes[0].text, "Value not in the range -2147483648 to 90");
-    EXPECT_EQ(log.boxes[0].options, 0x0401);
+    EXPECT_EQ(log.boxes[0].button, ErrorButton::ok);
 }
 
 TEST(RangeValidator, TransferNeedsTheOption) {

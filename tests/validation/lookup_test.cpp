@@ -3,9 +3,11 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "support/message_log.h"
+#include "support/report_log.h"
 #include "support/string_list.h"
-#include "validation/lookup_validator.h"
+#include <valdemo/validation/lookup_validator.h>
+
+using namespace valdemo;
 
 namespace {
 
@@ -79,13 +81,13 @@ TEST(StringLookupValidator, OwnsItsList) {
 }
 
 TEST(LookupValidators, Messages) {
-    MessageLog log;
+    ReportLog log;
     TStringLookupValidator v(processors());
     EXPECT_FALSE(v.validate("intel386"));
     EXPECT_TRUE(v.validate("Intel386"));
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.boxes[0].text, "Input is not in list of valid strings");
-    EXPECT_EQ(log.boxes[0].options, 0x0401);
+    EXPECT_EQ(log.boxes[0].button, ErrorButton::ok);
 
     TLookupValidator plain;
     for (const char* text : {"", "anything"}) EXPECT_TRUE(plain.validate(text));

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "framework/strutil.h"
-#include "validation/picture_validator.h"
+#include <valdemo/objects/strutil.h>
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 

@@ -33,8 +33,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/strutil.h"
-#include "validation/picture_validator.h"
+#include <valdemo/objects/strutil.h>
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 

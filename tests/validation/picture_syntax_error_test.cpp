@@ -1,6 +1,6 @@
 // The syntax error describer: where and why for a table of bad pictures, and agreement with the
 // syntax check's verdict over the fuzz corpus, edits of the program's pictures and random ones.
-#include "validation/picture_syntax_error.h"
+#include <valdemo/validation/picture_syntax_error.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "validation/picture_index.h"
+
+using namespace valdemo;
 
 namespace {
 

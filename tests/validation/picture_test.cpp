@@ -3,9 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "support/message_log.h"
+#include "support/report_log.h"
 #include "validation/picture_match.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 
@@ -360,13 +362,13 @@ TEST(PictureValidator, IsValidWorksOnACopy) {
 }
 
 TEST(PictureValidator, ErrorNamesThePicture) {
-    MessageLog log;
+    ReportLog log;
     TPXPictureValidator v("###-####", True);
     EXPECT_FALSE(v.validate("12"));
     EXPECT_TRUE(v.validate("123-4567"));
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.boxes[0].text, "Error in picture format.\n ###-####");
-    EXPECT_EQ(log.boxes[0].options, 0x0401);
+    EXPECT_EQ(log.boxes[0].button, ErrorButton::ok);
 }
 
 // A derived validator's picture decides what the inherited checks answer.

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/inputline.h"
 #include "support/stream_roundtrip.h"
 #include "support/string_list.h"
-#include "validation/filter_validator.h"
-#include "validation/lookup_validator.h"
-#include "validation/picture_validator.h"
+#include <valdemo/validation/filter_validator.h>
+#include <valdemo/validation/lookup_validator.h>
+#include <valdemo/validation/picture_validator.h>
+
+using namespace valdemo;
 
 namespace {
 
@@ -44,34 +45,6 @@ TEST(ValidatorStreams, BaseAndLookupKeepOptions) {
     EXPECT_EQ(std::string(l->streamableName()), "TLookupValidator");
     EXPECT_EQ(l->options, 0x8001);
     EXPECT_TRUE(l->isValid("anything"));
-}
-
-// The input line carries its validator as an owned object reference; the stock TValidator is
-// registered here, in validation.
-TEST(InputLineStream, RoundTripKeepsFieldsAndValidator) {
-    auto* v = new TValidator();
-    v->options = 0xBEEF;
-    TInputLine line(TRect(3, 4, 23, 5), 11, v);
-    std::strcpy(line.data, "hello");
-    line.curPos = 3;
-    line.options |= ofValidate;
-    opstream os;
-    os.writeObject(&line);
-    ipstream is(os.bytes().data(), os.bytes().size());
-    TInputLine* back = is.readOwned<TInputLine>();
-    ASSERT_NE(back, nullptr);
-    EXPECT_TRUE(is.good());
-    EXPECT_EQ(back->getBounds(), TRect(3, 4, 23, 5));
-    EXPECT_EQ(back->maxLen, 10);
-    EXPECT_EQ(std::string(back->data), "hello");
-    EXPECT_EQ(back->curPos, 3);
-    EXPECT_NE(back->options & ofValidate, 0);
-    ASSERT_NE(back->validator, nullptr);
-    EXPECT_STREQ(back->validator->streamableName(), "TValidator");
-    EXPECT_EQ(back->validator->options, 0xBEEF);
-    EXPECT_EQ(back->validator->status, vsOk);
-    EXPECT_STREQ(back->streamableName(), "TInputLine");
-    TObject::destroy(back);
 }
 
 TEST(ValidatorStreams, FilterAndRange) {

@@ -1,7 +1,0 @@
-#include "framework/application.h"
-
-TApplication::TApplication()
-    : TProgInit(&TApplication::initStatusLine, &TApplication::initMenuBar,
-                &TApplication::initDeskTop) {}
-
-TApplication::~TApplication() = default;

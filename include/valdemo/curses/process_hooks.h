@@ -1,0 +1,89 @@
+// The terminal driver's process-wide hooks: the signal handlers, the exit and terminate hooks,
+// the saved terminal settings and the terminal modes that every way out undoes. They are global
+// because signal handlers and exit hooks can reach nothing else; there is one terminal at a time.
+//
+// Notification signals (SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT) only note
+// themselves and wake the wait for input through a pipe; the driver acts on them between reads.
+// Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) write the published reset string and
+// put the saved settings back, async-signal-safe, then take their default action. SIGPIPE is
+// ignored.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace valdemo {
+
+// The driver works on standard input and output.
+constexpr int kTerminalIn = 0;
+constexpr int kTerminalOut = 1;
+
+// A change the program makes to the terminal and what undoes it. ncurses sets `byCurses` modes
+// when it first takes the terminal and resets them in endwin.
+struct TTerminalMode {
+    std::string set;
+    std::string reset;
+    bool byCurses = false;
+};
+
+// The changes in the order they are made. Taking the terminal sends every set in order; every way
+// out (exit, suspend, ending and fatal signals) sends the resets in reverse order. Of the byCurses
+// modes only a resume sends the sets and only a fatal signal's reset string the resets: on the
+// other ways ncurses does it.
+class TTerminalModes {
+  public:
+    // Replaces the list and publishes its reset string for the fatal-signal handler.
+    void assign(std::vector<TTerminalMode> modes);
+    // What takes the terminal: the first time after ncurses has set it up, or again on a resume.
+    std::string takeSequence(bool first) const;
+    // What gives the terminal back before endwin.
+    std::string releaseSequence() const;
+
+  private:
+    std::vector<TTerminalMode> modes_;
+};
+
+// Installs the handlers (once; again after removeSignalHandlers). The driver installs them before
+// ncurses sets the terminal up, so that ncurses installs none of its own.
+void installSignalHandlers();
+// Puts the earlier dispositions back and forgets every notification.
+void removeSignalHandlers();
+
+// The ending signal received (SIGINT, SIGTERM, SIGHUP or SIGQUIT), or 0.
+int pendingEndSignal();
+// Each true once per notification: a stop asked for (SIGTSTP or requestStop), a continue after a
+// stop, a change of the window size.
+bool takeStopRequest();
+bool takeContinued();
+bool takeResize();
+// Asks for a stop as SIGTSTP would (raw mode turns the terminal's own suspend key off).
+void requestStop();
+// Forgets a stop, continue or resize noted so far: the terminal was just taken back and drawn
+// anew.
+void forgetNotifications();
+// The descriptor a handler writes to when a signal arrives (-1 without one), and reading away
+// what it wrote.
+int wakeDescriptor();
+void drainWakeups();
+
+// The terminal settings every way out restores: saved before the terminal is taken, and again
+// when it comes back from a stop (the shell may have changed them meanwhile).
+bool saveTerminalSettings();
+void restoreTerminalSettings();
+// Whether the terminal is taken now, so that a fatal signal must give it back.
+void setTerminalTaken(bool taken);
+
+// Makes exit() and std::terminate call `restore` first (registered once per process).
+void registerExitHooks(void (*restore)());
+// Stops the whole foreground process group, as the terminal's own suspend key would, and returns
+// when the process is continued. In an orphaned process group the kernel discards the stop and it
+// returns at once.
+void stopProcessGroup();
+// Ends the process by `sig` with its default action.
+[[noreturn]] void dieOf(int sig);
+
+// Writes all of `data` unless the descriptor fails.
+void writeAll(int fd, const char* data, std::size_t length);
+
+}  // namespace valdemo

@@ -1,0 +1,61 @@
+// The terminal driver's decisions from its environment and the terminal description: whether the
+// terminal can be used at all (and the one line that says why not), whether it takes UTF-8, how
+// long an Esc waits for the rest of a sequence, which colours and which line-drawing characters
+// it gets. Pure functions of what they are given: the driver reads the environment and terminfo
+// and passes what it found, so every combination can be tried in a table.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace valdemo {
+
+// What the process finds around it; null strings are unset variables.
+struct TTerminalEnvironment {
+    bool inputIsTerminal = false;
+    bool outputIsTerminal = false;
+    const char* term = nullptr;       // TERM
+    const char* escDelay = nullptr;   // ESCDELAY, in milliseconds
+    const char* noColor = nullptr;    // NO_COLOR: set to anything, empty included, means none
+    const char* colorterm = nullptr;  // COLORTERM
+    const char* codeset = nullptr;    // the locale's character set (nl_langinfo(CODESET))
+};
+
+// What terminfo says of a terminal type.
+enum class TTermLookup { found, unknown, hardcopy, noDatabase };
+struct TTermDescription {
+    TTermLookup lookup = TTermLookup::unknown;
+    bool cursorAddress = false;  // cup
+    bool generic = false;        // gn: a generic type such as "dialup"
+    bool hardcopy = false;       // hc: a printing terminal
+};
+
+constexpr int kDefaultEscDelayMs = 25;
+constexpr int kMaxEscDelayMs = 10000;
+
+// The TERM name for a message: printable ASCII only (others become '?'), at most 64 characters.
+std::string printableTermName(const char* term);
+
+// Why the program cannot run before the terminal type is looked up: standard input or output
+// is no terminal, TERM is unset or empty, or TERM is "dumb". "" when nothing stands in the way.
+std::string startRefusal(const TTerminalEnvironment& env);
+// Why the description of `term` rules it out: the type is unknown, there is no terminfo database,
+// or it cannot position the cursor (a hardcopy or generic type, or no cup). "" when it may run.
+std::string descriptionRefusal(const char* term, const TTermDescription& description);
+
+// Whether the locale's character set is UTF-8, however it is spelt ("UTF-8", "utf8").
+bool utf8Codeset(const char* codeset);
+// The Esc delay: ESCDELAY when it is a whole number of milliseconds (at most kMaxEscDelayMs),
+// otherwise kDefaultEscDelayMs.
+int escDelayMs(const char* escDelay);
+// The colour mode (0, 8, 16, 256 or kDirectColours) from the description's colours and what
+// NO_COLOR and COLORTERM say; see decideColours.
+int terminalColours(const TTerminalEnvironment& env, bool canSetColours, int colours, bool rgbFlag);
+// The pairs of the terminal's acsc (terminfo's alternate character set) to draw lines with.
+// screen and tmux describe the PC additions to the graphics set (arrows, solid block, board of
+// squares) but can show them only where the terminal they run in has them too, else they print
+// the name ('0' for the block); that cannot be known from inside, so they get the VT100's own
+// graphics set only.
+std::string lineDrawingSet(const char* term, std::string_view acsc);
+
+}  // namespace valdemo

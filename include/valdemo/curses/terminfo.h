@@ -1,0 +1,43 @@
+// The terminal description, through ncursesw's terminfo functions: looking a type up, its strings,
+// flags and numbers, the expansion of parameterised strings (tiparm), the renderer's capability
+// table and the keys the description names. Every string handed out, expanded or not, is without
+// its padding marks (withoutPadding in framework/terminal/term_caps.h).
+//
+// Apart from lookUpTerminal, these read the description of the terminal ncurses has set up.
+#pragma once
+
+#include <string>
+
+#include <valdemo/curses/terminal_environment.h>
+#include <valdemo/terminal/term_caps.h>
+
+namespace valdemo {
+
+class TKeyDecoder;
+
+// What terminfo says of `term`, without keeping its description.
+TTermDescription lookUpTerminal(const char* term);
+
+// A string capability, "" when the terminal lacks it.
+std::string terminfoText(const char* name);
+bool terminfoFlag(const char* name);
+// A numeric capability, -1 when the terminal lacks it.
+int terminfoNumber(const char* name);
+// The RGB flag of direct-colour descriptions, or the Tc flag: the terminal shows direct colour.
+bool terminfoRgb();
+// Whether the terminal can set colours at all (ncurses' has_colors).
+bool terminfoCanSetColours();
+
+class TTerminfoExpander : public TCapabilityExpander {
+  public:
+    std::string expand(const std::string& capability, int p1, int p2) const override;
+};
+
+// The renderer's capability table, its parameterised strings expanded by `expander`. `colours`
+// (as terminalColours gives it) becomes 0 when the terminal has no way to set both colours.
+TTermCaps terminfoCaps(int& colours, const TCapabilityExpander& expander);
+
+// Adds the key sequences the description names to the decoder's own table.
+void addTerminfoKeys(TKeyDecoder& decoder);
+
+}  // namespace valdemo

@@ -1,0 +1,191 @@
+// The picture compiled once: the syntax check turns the picture into a flat program that the match
+// runs without reading the picture text again.
+//
+// Layout. The picture's ranges (the whole picture, the inside of each group, the term of each
+// repetition) each list their alternatives; an alternative lists its items, contiguous in ops_.
+// An item is a character class (a 256-byte table from input byte to the byte stored, 0 where the
+// class refuses it), a literal, a group or optional group with the range inside it (and a table
+// for the bytes that decide it at its first character), a set (a group each of whose alternatives
+// is one character item or such a group, matched by one table lookup), or a repetition with its
+// count and the range of its term; a repetition of one character item or one set runs as one
+// loop. A range of several alternatives may have a skip table, which passes over the leading
+// alternatives that refuse the byte by their first item in one lookup. The arrays are allocated
+// at the size the picture needs. Each item carries the picture positions the procedures would leave
+// their cursor at, so that auto-fill starts where it does with the plain procedures, and whether
+// everything after it up to the end of its range is optional.
+//
+// The promise: for every picture and input the program gives the result, the text (every byte of
+// the buffer) and the step count of the plain procedures (PictureMatch), which stay the reference;
+// the recorded differential test and the picture fuzzer compare the two. A match that takes more
+// than kSwitchSteps steps runs again remembering the answers of its ranges and repetitions
+// (picture_memo.h); where the procedures give up at the budget, it then gives what they give
+// without one, as long as the work it does itself stays within the budget.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include <valdemo/validation/picture_notation.h>
+
+namespace valdemo {
+
+class PictureProgram {
+  public:
+    PictureProgram() = default;
+    ~PictureProgram() { release(); }
+    PictureProgram(const PictureProgram&) = delete;
+    PictureProgram& operator=(const PictureProgram&) = delete;
+
+    // The syntax check, with the picture compiled when it passes: its length, or 0. A picture
+    // equal to the one compiled last (the same block or another, also one edited in place) is
+    // recognised by one comparison of its bytes with the kept copy.
+    int check(const char* picture);
+
+    // What a match leaves behind besides its result.
+    struct Cursors {
+        short patternPos = 0;
+        short inputPos = 0;
+        long steps = 0;  // kMaxSteps + 1 for a match over the budget
+    };
+    // The whole match of input against picture (see PictureMatch::run, which it equals). When
+    // the program's arrays cannot be allocated, the plain procedures run instead.
+    PictureResult run(const char* picture, char* input, bool autoFill, Cursors& out);
+
+  private:
+    template <bool Memo>
+    class Run;
+
+    // A match that takes more steps than this runs again, remembering what its parts gave, so
+    // that pictures whose parts rescan the text work out each part once per input position.
+    static constexpr long kSwitchSteps = 1L << 13;
+
+    enum Kind : std::uint8_t {
+        kClass,        // map: its class table
+        kLiteral,      // map: the literal's table (itself, its other case and a space)
+        kGroup,        // body: range inside "{...}"
+        kOptional,     // body: range inside "[...]"
+        kSet,          // arg: set table ("{...}")
+        kOptionalSet,  // arg: set table ("[...]")
+        kRepeat,       // body: range of the term, count
+        kRepeatItem,   // a repetition of one character item or one set (item), count
+    };
+    static constexpr std::uint8_t kNoTable = 0xFF;
+    struct Op {
+        Kind kind = kClass;
+        bool restOptional = false;  // only open repetitions and "[...]" follow up to the range end
+        std::uint8_t arg = 0;
+        // Character items: how many character items follow in a row from this one, itself
+        // included, within its alternative (at most 255).
+        std::uint8_t run = 0;
+        const char* map = nullptr;  // character items: from input byte to stored byte, 0 refused
+        short count = 0;    // repetition count; 0 for an open one
+        short src = 0;      // picture position of the item
+        short stop = 0;     // picture position after it
+        short failPos = 0;  // where a refused character leaves the picture cursor
+        short termSrc = 0;  // a repetition's term
+        short body = -1;    // range index
+        short item = -1;    // repetitions: ops_ index of the term's item when it is alone
+        std::uint8_t table = kNoTable;  // kGroup, kOptional: their dispatch table
+    };
+    struct Alt {
+        short firstOp = 0;
+        short opCount = 0;
+        short endSrc = 0;  // the "," or the range end after it
+    };
+    struct Range {
+        short firstAlt = 0;
+        short altCount = 0;
+        short end = 0;                 // picture position of the range end
+        std::uint8_t skip = kNoTable;  // its SkipTable, for a range of several alternatives
+    };
+    // For a set: for each byte, what the set stores for it (0 where no item takes it) and the
+    // steps its alternatives count. For the dispatch table of another group: for each byte,
+    // what the group stores and counts when the byte decides the match within the group's first
+    // character (an alternative of one character item takes it, after alternatives refusing it
+    // by their first item, or all refuse it), and kGeneral where the group must be run.
+    struct SetTable {
+        char out[256];
+        std::uint8_t steps[256];
+    };
+    // For a range of several alternatives: for each byte, how many of its leading alternatives
+    // refuse it by their first item, a character item (each is passed over with one step).
+    struct SkipTable {
+        std::uint8_t count[256];
+    };
+
+    static constexpr std::uint8_t kGeneral = 0xFF;  // steps of a byte the table does not decide
+
+    static constexpr int kMaxItems = picture_notation::kMaxPictureLength + 1;
+    static constexpr int kMaxSets = 8;    // tables, for sets and dispatch
+    static constexpr int kMaxSkips = 16;  // skip tables, given to the first ranges that need one
+
+    [[gnu::noinline]] PictureResult runRemembering(const char* original, std::size_t len,
+                                                   char* input, bool autoFill, Cursors& out);
+    // The inner results as the match hands them out.
+    static PictureResult outward(PictureResult r) {
+        if (r == CompleteOpen) return Complete;
+        if (r == PartialNoFill) return Partial;
+        return r;
+    }
+    [[gnu::noinline]] PictureResult runWithout(const char* picture, char* input, bool autoFill,
+                                               Cursors& out);
+    bool isCompiled(const char* picture) const;
+    int compile(const char* picture);
+    int compileRange(int b, int e);
+    void compileAlt(int alt, int b, int e);
+    static char take(const Op& op, char c) { return op.map[static_cast<unsigned char>(c)]; }
+    bool buildDispatch(int range, SetTable& t) const;
+    bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
+    int firstItem(int open, char c) const;
+    void buildSkips();
+
+    // The arrays while a picture is compiled; the program then keeps copies of exactly the size
+    // the picture needs.
+    struct Scratch {
+        short close[picture_notation::kMaxPictureLength];  // for each "[" or "{"
+        Op ops[kMaxItems];
+        Alt alts[kMaxItems];
+        Range ranges[kMaxItems];
+        SetTable sets[kMaxSets];
+        SkipTable skips[kMaxSkips];
+    };
+    bool keep();
+    void release();
+
+    short length_ = 0;  // of the compiled picture; 0 for none
+    short opCount_ = 0;
+    short altCount_ = 0;
+    short rangeCount_ = 0;
+    std::uint8_t setCount_ = 0;
+    std::uint8_t skipCount_ = 0;
+    bool noMemory_ = false;  // the last usable picture could not be kept
+    bool repeats_ = false;   // the picture has a repetition
+    char picture_[picture_notation::kMaxPictureLength + 1] = {};
+    const short* close_ = nullptr;  // while compiling
+    Op* ops_ = nullptr;
+    Alt* alts_ = nullptr;
+    Range* ranges_ = nullptr;
+    SetTable* sets_ = nullptr;
+    SkipTable* skips_ = nullptr;
+};
+
+inline int PictureProgram::check(const char* picture) {
+    if (picture == nullptr) return 0;
+    if (length_ > 0 && isCompiled(picture)) return length_;
+    return compile(picture);
+}
+
+// picture against picture_, terminators included, reading picture only up to its first difference
+// or terminator. The first bytes are compared here (enough for the shortest pictures, where a
+// library call would cost more than the comparison), the rest by strncmp.
+inline bool PictureProgram::isCompiled(const char* picture) const {
+    const int n = length_ + 1;
+    int i = 0;
+    for (; i < n && i < 4; ++i) {
+        if (picture[i] != picture_[i]) return false;
+        if (picture_[i] == '\0') return true;
+    }
+    return i == n || std::strncmp(picture + i, picture_ + i, static_cast<std::size_t>(n - i)) == 0;
+}
+
+}  // namespace valdemo

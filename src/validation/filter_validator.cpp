@@ -1,0 +1,134 @@
+#include <valdemo/validation/filter_validator.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <valdemo/objects/strutil.h>
+
+namespace valdemo {
+
+// ---- TFilterValidator ----
+
+TFilterValidator::TFilterValidator(const char* aValidChars) : validChars(newStr(aValidChars)) {}
+
+TFilterValidator::TFilterValidator(StreamableInit s) : TValidator(s), validChars(nullptr) {}
+
+TFilterValidator::~TFilterValidator() {
+    delete[] validChars;
+}
+
+Boolean TFilterValidator::inSet(const char* s) const {
+    if (s == nullptr || *s == '\0') return True;
+    if (validChars == nullptr) return False;
+    // One pass over the set into a bitmap, one over the text: no per-character search.
+    unsigned char member[32] = {};
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(validChars); *p; ++p)
+        member[*p >> 3] |= static_cast<unsigned char>(1u << (*p & 7));
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p)
+        if ((member[*p >> 3] & (1u << (*p & 7))) == 0) return False;
+    return True;
+}
+
+std::string TFilterValidator::errorMessage() const {
+    return "Invalid character in input";
+}
+
+Boolean TFilterValidator::isValidInput(char* s, Boolean) {
+    return inSet(s);
+}
+
+Boolean TFilterValidator::isValid(const char* s) {
+    return inSet(s);
+}
+
+void TFilterValidator::write(opstream& os) {
+    TValidator::write(os);
+    os.writeString(validChars);
+}
+
+void* TFilterValidator::read(ipstream& is) {
+    TValidator::read(is);
+    delete[] validChars;
+    validChars = is.readString();
+    return this;
+}
+
+TStreamable* TFilterValidator::build() {
+    return new (std::nothrow) TFilterValidator(streamableInit);
+}
+
+// ---- TRangeValidator ----
+
+TRangeValidator::TRangeValidator(std::int32_t aMin, std::int32_t aMax)
+    : TFilterValidator(nullptr), min(aMin), max(aMax) {
+    validChars = newStr(aMin < 0 ? "+-0123456789" : "+0123456789");
+}
+
+TRangeValidator::TRangeValidator(StreamableInit s) : TFilterValidator(s), min(0), max(0) {}
+
+bool TRangeValidator::readNumber(const char* s, std::int32_t& value) {
+    if (s == nullptr) return false;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    if (*s < '0' || *s > '9') return false;
+    // Accumulate the magnitude up to one past INT32_MAX; more digits cannot bring it back.
+    constexpr std::int64_t kCap = std::int64_t{INT32_MAX} + 1;
+    std::int64_t magnitude = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        magnitude = magnitude * 10 + (*s - '0');
+        if (magnitude > kCap) magnitude = kCap;
+    }
+    if (negative)
+        value = static_cast<std::int32_t>(-magnitude);  // -kCap is INT32_MIN exactly
+    else
+        value = magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+std::string TRangeValidator::errorMessage() const {
+    char text[64];
+    std::snprintf(text, sizeof text, "Value not in the range %ld to %ld", static_cast<long>(min),
+                  static_cast<long>(max));
+    return text;
+}
+
+Boolean TRangeValidator::isValid(const char* s) {
+    if (!inSet(s)) return False;
+    std::int32_t value = 0;
+    if (!readNumber(s, value)) return False;
+    return value >= min && value <= max;
+}
+
+ushort TRangeValidator::transfer(char* s, void* buffer, ushort mode) {
+    if ((options & voTransfer) == 0) return 0;
+    if (s != nullptr && buffer != nullptr) {
+        if (mode == vtSetData) {
+            std::int32_t value;
+            std::memcpy(&value, buffer, sizeof value);
+            std::snprintf(s, 12, "%ld", static_cast<long>(value));
+        } else if (mode == vtGetData) {
+            std::int32_t value = 0;
+            readNumber(s, value);
+            std::memcpy(buffer, &value, sizeof value);
+        }
+    }
+    return sizeof(std::int32_t);
+}
+
+void TRangeValidator::write(opstream& os) {
+    TFilterValidator::write(os);
+    os << min << max;
+}
+
+void* TRangeValidator::read(ipstream& is) {
+    TFilterValidator::read(is);
+    is >> min >> max;
+    return this;
+}
+
+TStreamable* TRangeValidator::build() {
+    return new (std::nothrow) TRangeValidator(streamableInit);
+}
+
+}  // namespace valdemo

@@ -1,0 +1,89 @@
+#include <valdemo/validation/picture_validator.h>
+
+#include <cstring>
+#include <new>
+
+#include <valdemo/objects/strutil.h>
+#include "validation/picture_match.h"
+
+namespace valdemo {
+
+// The matcher works on the input line's edit buffer.
+static_assert(picture_notation::kBufferSize == kEditBufferSize);
+
+using picture_notation::kBufferSize;
+
+TPXPictureValidator::TPXPictureValidator(const char* aPic, Boolean autoFill)
+    : pattern(newStr(aPic)), patternPos(0), inputPos(0) {
+    if (autoFill) options |= voFill;
+    char empty[1] = {'\0'};
+    if (TPXPictureValidator::picture(empty, False) != Empty) status = vsSyntax;
+}
+
+TPXPictureValidator::TPXPictureValidator(StreamableInit s)
+    : TValidator(s), pattern(nullptr), patternPos(0), inputPos(0) {}
+
+TPXPictureValidator::~TPXPictureValidator() {
+    delete[] pattern;
+}
+
+std::string TPXPictureValidator::errorMessage() const {
+    std::string text = "Error in picture format.\n ";
+    text += pattern != nullptr ? pattern : "";
+    if (text.size() > kMaxErrorLength) text.resize(kMaxErrorLength);
+    return text;
+}
+
+Boolean TPXPictureValidator::isValidInput(char* s, Boolean suppressFill) {
+    if (pattern == nullptr) return True;
+    const Boolean fill = (options & voFill) != 0 && !suppressFill;
+    return picture(s, fill) != Mismatch;
+}
+
+Boolean TPXPictureValidator::isValid(const char* s) {
+    if (pattern == nullptr) return True;
+    char copy[kBufferSize];
+    const std::size_t n = s != nullptr ? strnlen(s, kBufferSize) : 0;
+    if (n >= kBufferSize) return False;  // cannot be judged in the buffer, so never passes
+    if (n > 0) std::memcpy(copy, s, n);
+    copy[n] = '\0';
+    return picture(copy, False) == Complete;
+}
+
+void TPXPictureValidator::write(opstream& os) {
+    TValidator::write(os);
+    os.writeString(pattern);
+}
+
+void* TPXPictureValidator::read(ipstream& is) {
+    TValidator::read(is);
+    delete[] pattern;
+    pattern = is.readString();
+    patternPos = 0;
+    inputPos = 0;
+    return this;
+}
+
+TStreamable* TPXPictureValidator::build() {
+    return new (std::nothrow) TPXPictureValidator(streamableInit);
+}
+
+// The cursors are the match's scratch state; they are left where the match left them.
+PictureResult TPXPictureValidator::picture(char* input, Boolean autoFill) {
+    if (compiled_) {
+        PictureProgram::Cursors c;
+        const PictureResult r = program_.run(pattern, input, autoFill != False, c);
+        patternPos = c.patternPos;
+        inputPos = c.inputPos;
+        steps_ = c.steps;
+        return r;
+    }
+    PictureMatch match(pattern);
+    const PictureResult r = match.run(input, autoFill != False);
+    patternPos = match.patternPos();
+    inputPos = match.inputPos();
+    steps_ = match.steps();
+    return r;
+}
+
+}  // namespace valdemo
