@@ -1,22 +1,25 @@
-# What `cmake --install` puts under the prefix: the program and its manual page, the static
-# libraries of the terminal core, the curses driver, the framework, validation and custom with
-# their headers under include/valdemo (folders kept, so that the headers' own "framework/..."
-# includes resolve there), a CMake package (find_package(valdemo) -> valdemo::<layer>) and
-# pkg-config files.
-include(GNUInstallDirs)
+# What `cmake --install` puts under the prefix: the program and its manual page, the engine's
+# libraries (static or shared, as built) with their public headers under include/valdemo/, the
+# CMake package (find_package(valdemo) -> valdemo::<layer>) and pkg-config files. Nothing
+# installed names the prefix, so the installed tree can be moved.
 include(CMakePackageConfigHelpers)
 
-set(VALDEMO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/valdemo)
-set(VALDEMO_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/valdemo)
-
-set(VALDEMO_LAYERS objects validation terminal_core curses_driver framework custom)
-install(TARGETS ${VALDEMO_LAYERS}
+# Everything but the curses driver goes into one export set; the driver into its own, loaded
+# only when it is asked for, so that a consumer of the validators needs no curses files.
+install(TARGETS objects validation terminal_core framework custom
   EXPORT valdemoTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS curses_driver
+  EXPORT valdemoCursesTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
   FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT valdemoTargets NAMESPACE valdemo:: DESTINATION ${VALDEMO_CMAKE_DIR})
+install(EXPORT valdemoCursesTargets NAMESPACE valdemo:: DESTINATION ${VALDEMO_CMAKE_DIR})
 
+set(VALDEMO_SHARED ${BUILD_SHARED_LIBS})
 configure_package_config_file(cmake/valdemoConfig.cmake.in
   ${PROJECT_BINARY_DIR}/valdemoConfig.cmake
   INSTALL_DESTINATION ${VALDEMO_CMAKE_DIR})
@@ -26,15 +29,29 @@ install(FILES ${PROJECT_BINARY_DIR}/valdemoConfig.cmake
               ${PROJECT_BINARY_DIR}/valdemoConfigVersion.cmake
   DESTINATION ${VALDEMO_CMAKE_DIR})
 
-# The pkg-config files find the prefix from their own place, so the installed tree can move.
-file(RELATIVE_PATH VALDEMO_PC_TO_PREFIX
-  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-foreach(pc valdemo valdemo-curses)
+# pkg-config: valdemo-validation (the engine alone), valdemo (the framework and the program's
+# validators on it) and valdemo-curses (the driver). A library whose stream records nothing
+# refers to is named so that it stays: by its anchor (-u) when static, outside --as-needed
+# when shared. The files find the prefix from their own place.
+file(RELATIVE_PATH VALDEMO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+if(BUILD_SHARED_LIBS)
+  set(VALDEMO_PC_VALIDATION_LIBS
+      "-Wl,--push-state,--no-as-needed -lvaldemo_validation -Wl,--pop-state -lvaldemo_objects")
+  set(VALDEMO_PC_LIBS "-Wl,--push-state,--no-as-needed -lvaldemo_custom -Wl,--pop-state -lvaldemo_framework -lvaldemo_terminal_core")
+  # The shared driver brings its own dependency on the curses library.
+  set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}")
+else()
+  set(VALDEMO_PC_VALIDATION_LIBS
+      "-Wl,-u,_ZN7valdemo22kValidationStreamsLinkE -lvaldemo_validation -lvaldemo_objects")
+  set(VALDEMO_PC_LIBS "-Wl,-u,_ZN7valdemo18kCustomStreamsLinkE -lvaldemo_custom -lvaldemo_framework -lvaldemo_terminal_core")
+  set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}, ncursesw")
+endif()
+foreach(pc valdemo-validation valdemo valdemo-curses)
   configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
 
 install(TARGETS valdemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES valdemo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# Named as a Debian package wants it; it is the MIT licence text.
+# Named as a Debian package wants it.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -35,11 +35,16 @@ function(valdemo_library name layer)
   valdemo_target_options(${name})
 endfunction()
 
-# valdemo_stream_anchor(TARGET SYMBOL): the stream registration records of TARGET are referred to
-# by nothing, so a static link would leave them out. Every link against TARGET names SYMBOL, a
-# variable defined beside the records (-u), which brings them in; in the shared build it also
-# keeps the library needed under --as-needed.
-function(valdemo_stream_anchor target symbol)
-  target_link_options(${target} INTERFACE "LINKER:-u,${symbol}")
-  set_property(GLOBAL APPEND_STRING PROPERTY VALDEMO_PC_ANCHORS " -Wl,-u,${symbol}")
+# valdemo_stream_anchor(TARGET SOURCE SYMBOL): the stream registration records of TARGET are
+# referred to by nothing but SYMBOL, an anchor defined beside them. SOURCE (beside the target's
+# sources, installed with the CMake package) names SYMBOL and is compiled into every user of
+# TARGET: a static link then takes the records in, and a shared link keeps the library even
+# under --as-needed. The pkg-config files say the same with linker flags (VALDEMO_PC_KEEP).
+set(VALDEMO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/valdemo)
+function(valdemo_stream_anchor target source symbol)
+  target_sources(${target} INTERFACE
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/${source}>
+    $<INSTALL_INTERFACE:${VALDEMO_CMAKE_DIR}/${target}_${source}>)
+  install(FILES ${source} DESTINATION ${VALDEMO_CMAKE_DIR} RENAME ${target}_${source})
+  set_property(GLOBAL APPEND PROPERTY VALDEMO_ANCHORS ${symbol})
 endfunction()

@@ -2,7 +2,7 @@
 // and the text as the picture rewrote it, tab-separated. Without arguments it runs a few of its
 // own, whose output is expected.txt. It also checks that stream classes it never names are
 // registered, which holds only when the validator archives were linked whole.
-#include <valdemo/framework/stream.h>
+#include <valdemo/objects/stream.h>
 #include <valdemo/validation/picture_validator.h>
 
 #include <cstdio>

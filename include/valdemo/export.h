@@ -3,4 +3,6 @@
 // library and its users.
 #pragma once
 
+#include <valdemo/export.h>
+
 #define VALDEMO_API __attribute__((visibility("default")))

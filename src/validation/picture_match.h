@@ -6,11 +6,13 @@
 // compiled program (picture_program.h) is checked against.
 #pragma once
 
+#include <valdemo/export.h>
+
 #include "validation/picture_index.h"
 
 namespace valdemo {
 
-class PictureMatch {
+class VALDEMO_API PictureMatch {
   public:
     // pattern: the picture, may be null. maxSteps: the budget; a larger one lets checks see what
     // the procedures answer for a match the budget would cut off.

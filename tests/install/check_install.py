@@ -3,30 +3,57 @@
 
 check_install.py SOURCE_DIR BUILD_DIR CXX_COMPILER [CXX_FLAG...]
 
-- Every header of the installed layers (terminal core, curses driver, framework, validation,
-  custom) is installed under include/valdemo/ at its path in the tree, and no other header is.
-- examples/picture_check, copied out of the tree, configures against the prefix alone (its
-  build files name no path of the source or build tree), builds with the given compiler and
-  flags (the sanitizer flags of a sanitized build), and prints examples/picture_check/expected.txt.
-  That program fails when the stream registrations did not reach it.
+- Every public header (include/valdemo/ in the tree, and the generated version.h) is installed
+  at its path, and no other header is: private headers stay in src/.
+- Every example under examples/, copied out of the tree, configures against the prefix alone
+  (its build files name no path of the source or build tree), builds with the given compiler and
+  flags (the sanitizer flags of a sanitized build), and prints its expected.txt.
+- A consumer that only validates (tests/install/x11_consumer.cpp), compiled after X11's headers
+  with the flags of pkg-config's valdemo-validation alone (so -I<prefix>/include and nothing
+  under it), prints a range validator's error text without an application, and its link map
+  shows no object of a library above validation and no curses. Its size is printed. Without
+  X11's headers this part is skipped, unless VALDEMO_REQUIRE_X11 is set.
+- No installed library defines an external symbol outside namespace valdemo, but for the
+  instantiations of the C++ runtime's templates (weak, std:: and __gnu_cxx::).
 """
 
+import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-LAYER_FOLDERS = ["framework/terminal", "framework/terminal/curses", "framework", "validation",
-                 "custom"]
+# Libraries a program that only validates must not link.
+ABOVE_VALIDATION = ("libvaldemo_terminal_core", "libvaldemo_curses_driver", "libvaldemo_framework",
+                    "libvaldemo_custom", "libncurses", "libtinfo")
+
+OURS = re.compile(r"^((typeinfo( name)?|vtable|VTT|construction vtable|(non-)?virtual thunk|"
+                  r"covariant return thunk|guard variable|reference temporary #\d+) (for|to) )?"
+                  r"valdemo::")
+# A weak instantiation of the runtime's templates, a function template's return type first.
+RUNTIME = re.compile(r"^(DW\.ref\.__gxx_personality_v0$|((typeinfo( name)?|vtable|guard variable) "
+                     r"for )?([\w*&]+ )*(std|__gnu_cxx)::)")
+
+
+def run(cmd, **kwargs):
+    result = subprocess.run(cmd, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        sys.stdout.write(result.stdout)
+        sys.stderr.write(result.stderr)
+        raise SystemExit(f"failed ({result.returncode}): {' '.join(cmd)}")
+    return result.stdout
 
 
 def tree_headers(source):
-    found = set()
-    for folder in LAYER_FOLDERS:
-        for name in os.listdir(os.path.join(source, folder)):
+    root = os.path.join(source, "include", "valdemo")
+    found = {"version.h"}
+    for dirpath, _, filenames in os.walk(root):
+        for name in filenames:
             if name.endswith(".h"):
-                found.add(f"{folder}/{name}")
+                rel = os.path.relpath(os.path.join(dirpath, name), root)
+                found.add(rel.replace(os.sep, "/"))
     return found
 
 
@@ -40,13 +67,87 @@ def installed_headers(prefix):
     return found
 
 
-def run(cmd, **kwargs):
-    result = subprocess.run(cmd, capture_output=True, text=True, **kwargs)
-    if result.returncode != 0:
-        sys.stdout.write(result.stdout)
-        sys.stderr.write(result.stderr)
-        raise SystemExit(f"failed ({result.returncode}): {' '.join(cmd)}")
-    return result.stdout
+def symbol_problems(library):
+    """External symbols of library that are neither ours nor the runtime's instantiations."""
+    dynamic = [] if library.endswith(".a") else ["-D"]
+    out = run(["nm", "-C", "--defined-only", "--extern-only", *dynamic, library])
+    problems = []
+    for line in out.splitlines():
+        parts = line.split(" ", 2)
+        if len(parts) < 3:
+            continue
+        kind, name = parts[1], parts[2]
+        if OURS.match(name):
+            continue
+        if kind in "WVwvu" and RUNTIME.match(name):
+            continue
+        problems.append(f"{os.path.basename(library)}: {kind} {name}")
+    return problems
+
+
+def library_env(prefix):
+    """The environment to run a consumer in: a shared engine is found in the prefix."""
+    dirs = [os.path.dirname(p) for p in glob.glob(os.path.join(prefix, "lib", "**", "libvaldemo_*"),
+                                                  recursive=True)]
+    return dict(os.environ, LD_LIBRARY_PATH=":".join(sorted(set(dirs))))
+
+
+def check_examples(source, build, prefix, work, cxx, flags):
+    problems = []
+    examples = sorted(glob.glob(os.path.join(source, "examples", "*", "CMakeLists.txt")))
+    for listfile in examples:
+        name = os.path.basename(os.path.dirname(listfile))
+        example = os.path.join(work, name)
+        shutil.copytree(os.path.dirname(listfile), example)
+        consumer = os.path.join(work, "build-" + name)
+        run(["cmake", "-S", example, "-B", consumer, "-G", "Ninja",
+             f"-DCMAKE_CXX_COMPILER={cxx}", f"-DCMAKE_CXX_FLAGS={flags}",
+             f"-DCMAKE_EXE_LINKER_FLAGS={flags}", f"-DCMAKE_PREFIX_PATH={prefix}"])
+        run(["cmake", "--build", consumer])
+        with open(os.path.join(consumer, "build.ninja"), encoding="utf-8") as f:
+            ninja = f.read()
+        for tree in (source, build):
+            if tree + "/" in ninja:
+                problems.append(f"{name}: the consumer's build refers to {tree}")
+        output = run([os.path.join(consumer, name)], env=library_env(prefix))
+        with open(os.path.join(example, "expected.txt"), encoding="utf-8") as f:
+            expected = f.read()
+        if output != expected:
+            problems.append(f"{name} printed\n{output}instead of\n{expected}")
+    return problems, len(examples)
+
+
+def check_validation_consumer(source, prefix, work, cxx, flags):
+    if not os.path.isfile("/usr/include/X11/Intrinsic.h"):
+        if os.environ.get("VALDEMO_REQUIRE_X11"):
+            return ["X11's headers (libx11-dev, libxt-dev) are missing"], None
+        print("skipped the X11 consumer: no X11 headers (libx11-dev, libxt-dev)")
+        return [], None
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(prefix, "lib", "pkgconfig") + ":" +
+               ":".join(glob.glob(os.path.join(prefix, "lib", "*", "pkgconfig"))))
+    cflags = run(["pkg-config", "--cflags", "valdemo-validation"], env=env).split()
+    libs = run(["pkg-config", "--libs", "valdemo-validation"], env=env).split()
+    problems = []
+    includes = [f for f in cflags if f.startswith("-I")]
+    if [os.path.normpath(f[2:]) for f in includes] != [os.path.join(prefix, "include")]:
+        problems.append(f"valdemo-validation gives the include flags {includes}")
+    program = os.path.join(work, "x11_consumer")
+    linkmap = program + ".map"
+    run([cxx, "-std=c++20", "-Wall", "-Wextra", "-Werror", *flags.split(), *cflags,
+         os.path.join(source, "tests", "install", "x11_consumer.cpp"), "-o", program,
+         f"-Wl,-Map,{linkmap}", *libs])
+    output = run([program], env=library_env(prefix))
+    expected = "Value not in the range 1 to 12\n12345-6789 Complete\n1 3 (nil)\n"
+    if output != expected:
+        problems.append(f"x11_consumer printed\n{output}instead of\n{expected}")
+    with open(linkmap, encoding="utf-8", errors="replace") as f:
+        linked = f.read()
+    for name in ABOVE_VALIDATION:
+        if name in linked:
+            problems.append(f"x11_consumer's link map names {name}")
+    stripped = program + ".stripped"
+    run(["strip", "-o", stripped, program])
+    return problems, (os.path.getsize(program), os.path.getsize(stripped))
 
 
 def main(argv):
@@ -59,32 +160,30 @@ def main(argv):
 
         want, got = tree_headers(source), installed_headers(prefix)
         problems += [f"header not installed: {h}" for h in sorted(want - got)]
-        problems += [f"header installed that is no layer's: {h}" for h in sorted(got - want)]
+        problems += [f"header installed that is not public: {h}" for h in sorted(got - want)]
 
-        example = os.path.join(work, "picture_check")
-        shutil.copytree(os.path.join(source, "examples", "picture_check"), example)
-        consumer = os.path.join(work, "build")
-        run(["cmake", "-S", example, "-B", consumer, "-G", "Ninja",
-             f"-DCMAKE_CXX_COMPILER={cxx}", f"-DCMAKE_CXX_FLAGS={flags}",
-             f"-DCMAKE_EXE_LINKER_FLAGS={flags}", f"-DCMAKE_PREFIX_PATH={prefix}"])
-        run(["cmake", "--build", consumer])
-        with open(os.path.join(consumer, "build.ninja"), encoding="utf-8") as f:
-            ninja = f.read()
-        for tree in (source, build):
-            if tree + "/" in ninja:
-                problems.append(f"the consumer's build refers to {tree}")
+        found, examples = check_examples(source, build, prefix, work, cxx, flags)
+        problems += found
+        found, size = check_validation_consumer(source, prefix, work, cxx, flags)
+        problems += found
 
-        output = run([os.path.join(consumer, "picture_check")])
-        with open(os.path.join(example, "expected.txt"), encoding="utf-8") as f:
-            expected = f.read()
-        if output != expected:
-            problems.append(f"picture_check printed\n{output}instead of\n{expected}")
+        libraries = sorted(glob.glob(os.path.join(prefix, "lib", "**", "libvaldemo_*"),
+                                     recursive=True))
+        libraries = [p for p in libraries if not os.path.islink(p)]
+        if not libraries:
+            problems.append("no library installed")
+        for library in libraries:
+            problems += symbol_problems(library)
 
     for p in problems:
         print(p)
     if problems:
         return 1
-    print(f"{len(want)} headers installed; the example consumer builds and runs")
+    print(f"{len(want)} headers installed; {examples} examples build and run; "
+          f"{len(libraries)} libraries define nothing outside valdemo::")
+    if size is not None:
+        print(f"the validation-only consumer links no framework object: {size[0]} bytes, "
+              f"{size[1]} stripped")
     return 0
 
 

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include <valdemo/export.h>
 #include <valdemo/curses/process_hooks.h>
 #include <valdemo/curses/terminal_environment.h>
 #include <valdemo/curses/terminfo.h>
@@ -34,7 +35,7 @@
 
 namespace valdemo {
 
-class TCursesScreen : public TScreenDriver {
+class VALDEMO_API TCursesScreen : public TScreenDriver {
   public:
     // Takes the terminal on standard input and output. Returns null with a one-line `reason`
     // (no newline) when standard input or output is not a terminal, TERM is unset, "dumb",
@@ -102,6 +103,6 @@ class TCursesScreen : public TScreenDriver {
 // Takes the terminal, makes it the screen driver for run() and gives it back; returns 0. When the
 // terminal cannot be taken, prints "<program>: <reason>" to standard error and returns 1 without
 // touching it. If run() ends the process through exit(), the terminal is given back all the same.
-int runOnTerminal(const char* program, void (*run)());
+VALDEMO_API int runOnTerminal(const char* program, void (*run)());
 
 }  // namespace valdemo

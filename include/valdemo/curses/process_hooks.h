@@ -9,6 +9,8 @@
 // ignored.
 #pragma once
 
+#include <valdemo/export.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ constexpr int kTerminalOut = 1;
 
 // A change the program makes to the terminal and what undoes it. ncurses sets `byCurses` modes
 // when it first takes the terminal and resets them in endwin.
-struct TTerminalMode {
+struct VALDEMO_API TTerminalMode {
     std::string set;
     std::string reset;
     bool byCurses = false;
@@ -31,7 +33,7 @@ struct TTerminalMode {
 // out (exit, suspend, ending and fatal signals) sends the resets in reverse order. Of the byCurses
 // modes only a resume sends the sets and only a fatal signal's reset string the resets: on the
 // other ways ncurses does it.
-class TTerminalModes {
+class VALDEMO_API TTerminalModes {
   public:
     // Replaces the list and publishes its reset string for the fatal-signal handler.
     void assign(std::vector<TTerminalMode> modes);
@@ -46,44 +48,44 @@ class TTerminalModes {
 
 // Installs the handlers (once; again after removeSignalHandlers). The driver installs them before
 // ncurses sets the terminal up, so that ncurses installs none of its own.
-void installSignalHandlers();
+VALDEMO_API void installSignalHandlers();
 // Puts the earlier dispositions back and forgets every notification.
-void removeSignalHandlers();
+VALDEMO_API void removeSignalHandlers();
 
 // The ending signal received (SIGINT, SIGTERM, SIGHUP or SIGQUIT), or 0.
-int pendingEndSignal();
+VALDEMO_API int pendingEndSignal();
 // Each true once per notification: a stop asked for (SIGTSTP or requestStop), a continue after a
 // stop, a change of the window size.
-bool takeStopRequest();
-bool takeContinued();
-bool takeResize();
+VALDEMO_API bool takeStopRequest();
+VALDEMO_API bool takeContinued();
+VALDEMO_API bool takeResize();
 // Asks for a stop as SIGTSTP would (raw mode turns the terminal's own suspend key off).
-void requestStop();
+VALDEMO_API void requestStop();
 // Forgets a stop, continue or resize noted so far: the terminal was just taken back and drawn
 // anew.
-void forgetNotifications();
+VALDEMO_API void forgetNotifications();
 // The descriptor a handler writes to when a signal arrives (-1 without one), and reading away
 // what it wrote.
-int wakeDescriptor();
-void drainWakeups();
+VALDEMO_API int wakeDescriptor();
+VALDEMO_API void drainWakeups();
 
 // The terminal settings every way out restores: saved before the terminal is taken, and again
 // when it comes back from a stop (the shell may have changed them meanwhile).
-bool saveTerminalSettings();
-void restoreTerminalSettings();
+VALDEMO_API bool saveTerminalSettings();
+VALDEMO_API void restoreTerminalSettings();
 // Whether the terminal is taken now, so that a fatal signal must give it back.
-void setTerminalTaken(bool taken);
+VALDEMO_API void setTerminalTaken(bool taken);
 
 // Makes exit() and std::terminate call `restore` first (registered once per process).
-void registerExitHooks(void (*restore)());
+VALDEMO_API void registerExitHooks(void (*restore)());
 // Stops the whole foreground process group, as the terminal's own suspend key would, and returns
 // when the process is continued. In an orphaned process group the kernel discards the stop and it
 // returns at once.
-void stopProcessGroup();
+VALDEMO_API void stopProcessGroup();
 // Ends the process by `sig` with its default action.
 [[noreturn]] void dieOf(int sig);
 
 // Writes all of `data` unless the descriptor fails.
-void writeAll(int fd, const char* data, std::size_t length);
+VALDEMO_API void writeAll(int fd, const char* data, std::size_t length);
 
 }  // namespace valdemo

@@ -5,13 +5,15 @@
 // and passes what it found, so every combination can be tried in a table.
 #pragma once
 
+#include <valdemo/export.h>
+
 #include <string>
 #include <string_view>
 
 namespace valdemo {
 
 // What the process finds around it; null strings are unset variables.
-struct TTerminalEnvironment {
+struct VALDEMO_API TTerminalEnvironment {
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;
     const char* term = nullptr;       // TERM
@@ -23,7 +25,7 @@ struct TTerminalEnvironment {
 
 // What terminfo says of a terminal type.
 enum class TTermLookup { found, unknown, hardcopy, noDatabase };
-struct TTermDescription {
+struct VALDEMO_API TTermDescription {
     TTermLookup lookup = TTermLookup::unknown;
     bool cursorAddress = false;  // cup
     bool generic = false;        // gn: a generic type such as "dialup"
@@ -34,28 +36,28 @@ constexpr int kDefaultEscDelayMs = 25;
 constexpr int kMaxEscDelayMs = 10000;
 
 // The TERM name for a message: printable ASCII only (others become '?'), at most 64 characters.
-std::string printableTermName(const char* term);
+VALDEMO_API std::string printableTermName(const char* term);
 
 // Why the program cannot run before the terminal type is looked up: standard input or output
 // is no terminal, TERM is unset or empty, or TERM is "dumb". "" when nothing stands in the way.
-std::string startRefusal(const TTerminalEnvironment& env);
+VALDEMO_API std::string startRefusal(const TTerminalEnvironment& env);
 // Why the description of `term` rules it out: the type is unknown, there is no terminfo database,
 // or it cannot position the cursor (a hardcopy or generic type, or no cup). "" when it may run.
-std::string descriptionRefusal(const char* term, const TTermDescription& description);
+VALDEMO_API std::string descriptionRefusal(const char* term, const TTermDescription& description);
 
 // Whether the locale's character set is UTF-8, however it is spelt ("UTF-8", "utf8").
-bool utf8Codeset(const char* codeset);
+VALDEMO_API bool utf8Codeset(const char* codeset);
 // The Esc delay: ESCDELAY when it is a whole number of milliseconds (at most kMaxEscDelayMs),
 // otherwise kDefaultEscDelayMs.
-int escDelayMs(const char* escDelay);
+VALDEMO_API int escDelayMs(const char* escDelay);
 // The colour mode (0, 8, 16, 256 or kDirectColours) from the description's colours and what
 // NO_COLOR and COLORTERM say; see decideColours.
-int terminalColours(const TTerminalEnvironment& env, bool canSetColours, int colours, bool rgbFlag);
+VALDEMO_API int terminalColours(const TTerminalEnvironment& env, bool canSetColours, int colours, bool rgbFlag);
 // The pairs of the terminal's acsc (terminfo's alternate character set) to draw lines with.
 // screen and tmux describe the PC additions to the graphics set (arrows, solid block, board of
 // squares) but can show them only where the terminal they run in has them too, else they print
 // the name ('0' for the block); that cannot be known from inside, so they get the VT100's own
 // graphics set only.
-std::string lineDrawingSet(const char* term, std::string_view acsc);
+VALDEMO_API std::string lineDrawingSet(const char* term, std::string_view acsc);
 
 }  // namespace valdemo

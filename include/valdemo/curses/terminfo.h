@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include <valdemo/export.h>
 #include <valdemo/curses/terminal_environment.h>
 #include <valdemo/terminal/term_caps.h>
 
@@ -16,28 +17,28 @@ namespace valdemo {
 class TKeyDecoder;
 
 // What terminfo says of `term`, without keeping its description.
-TTermDescription lookUpTerminal(const char* term);
+VALDEMO_API TTermDescription lookUpTerminal(const char* term);
 
 // A string capability, "" when the terminal lacks it.
-std::string terminfoText(const char* name);
-bool terminfoFlag(const char* name);
+VALDEMO_API std::string terminfoText(const char* name);
+VALDEMO_API bool terminfoFlag(const char* name);
 // A numeric capability, -1 when the terminal lacks it.
-int terminfoNumber(const char* name);
+VALDEMO_API int terminfoNumber(const char* name);
 // The RGB flag of direct-colour descriptions, or the Tc flag: the terminal shows direct colour.
-bool terminfoRgb();
+VALDEMO_API bool terminfoRgb();
 // Whether the terminal can set colours at all (ncurses' has_colors).
-bool terminfoCanSetColours();
+VALDEMO_API bool terminfoCanSetColours();
 
-class TTerminfoExpander : public TCapabilityExpander {
+class VALDEMO_API TTerminfoExpander : public TCapabilityExpander {
   public:
     std::string expand(const std::string& capability, int p1, int p2) const override;
 };
 
 // The renderer's capability table, its parameterised strings expanded by `expander`. `colours`
 // (as terminalColours gives it) becomes 0 when the terminal has no way to set both colours.
-TTermCaps terminfoCaps(int& colours, const TCapabilityExpander& expander);
+VALDEMO_API TTermCaps terminfoCaps(int& colours, const TCapabilityExpander& expander);
 
 // Adds the key sequences the description names to the decoder's own table.
-void addTerminfoKeys(TKeyDecoder& decoder);
+VALDEMO_API void addTerminfoKeys(TKeyDecoder& decoder);
 
 }  // namespace valdemo

@@ -19,11 +19,12 @@
 // narrower than two columns shows nothing of it. decimals are kept within 0..kMaxDecimals.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/inputline.h>
 
 namespace valdemo {
 
-class TFormattedNumeric : public TInputLine {
+class VALDEMO_API TFormattedNumeric : public TInputLine {
   public:
     static constexpr int kDisplaySize = 64;  // 63 characters and a terminator
     static constexpr short kMaxDecimals = 255;

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+#include <valdemo/export.h>
 #include <valdemo/validation/picture_validator.h>
 
 namespace valdemo {
@@ -36,7 +37,7 @@ enum NumericType : ushort {
     ntLong = 4,    // 32-bit signed, "%ld"
 };
 
-class TNumericValidator : public TPXPictureValidator {
+class VALDEMO_API TNumericValidator : public TPXPictureValidator {
   public:
     // Picture "[+,-]*#" when a bound is negative, else "*#"; sets voTransfer, and voFill with
     // autoFill. status is vsOk (vsSyntax only when the picture could not be allocated).
@@ -77,7 +78,7 @@ class TNumericValidator : public TPXPictureValidator {
     ushort dataWidth() const;
 };
 
-class TDoubleValidator : public TPXPictureValidator {
+class VALDEMO_API TDoubleValidator : public TPXPictureValidator {
   public:
     // Decimals are clamped to 0..kMaxDecimals, which keeps the built picture (3 * decimals + 10
     // characters at most) inside its 256-character working buffer.

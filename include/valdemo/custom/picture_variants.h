@@ -5,13 +5,14 @@
 //                             case of the entry it matches.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/objects/collection.h>
 #include <valdemo/validation/lookup_validator.h>
 #include <valdemo/validation/picture_validator.h>
 
 namespace valdemo {
 
-class TEmptyPXValidator : public TPXPictureValidator {
+class VALDEMO_API TEmptyPXValidator : public TPXPictureValidator {
   public:
     TEmptyPXValidator(const char* aPic, Boolean autoFill);
 
@@ -26,7 +27,7 @@ class TEmptyPXValidator : public TPXPictureValidator {
     explicit TEmptyPXValidator(StreamableInit);
 };
 
-class TPXCustMsgValidator : public TPXPictureValidator {
+class VALDEMO_API TPXCustMsgValidator : public TPXPictureValidator {
   public:
     // The message is copied (null gives none).
     TPXCustMsgValidator(const char* aPic, Boolean autoFill, const char* aMessage);
@@ -54,7 +55,7 @@ class TPXCustMsgValidator : public TPXPictureValidator {
     explicit TPXCustMsgValidator(StreamableInit);
 };
 
-class TICStringLookupValidator : public TStringLookupValidator {
+class VALDEMO_API TICStringLookupValidator : public TStringLookupValidator {
   public:
     // Takes the list over (may be null).
     explicit TICStringLookupValidator(TStringCollection* aStrings);

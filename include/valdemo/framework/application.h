@@ -1,11 +1,12 @@
 // TApplication: the program's base class.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/program.h>
 
 namespace valdemo {
 
-class TApplication : public TProgram {
+class VALDEMO_API TApplication : public TProgram {
   public:
     TApplication();
     ~TApplication() override;

@@ -12,6 +12,7 @@
 // focused button carries markers at both ends of its face.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/view.h>
 
 namespace valdemo {
@@ -21,7 +22,7 @@ constexpr uchar bfDefault = 0x01;
 constexpr uchar bfLeftJust = 0x02;
 constexpr uchar bfBroadcast = 0x04;
 
-class TButton : public TView {
+class VALDEMO_API TButton : public TView {
   public:
     TButton(const TRect& bounds, const char* aTitle, ushort aCommand, uchar aFlags);
     ~TButton() override;

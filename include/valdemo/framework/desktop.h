@@ -2,11 +2,12 @@
 // on which windows and dialogs are inserted.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/group.h>
 
 namespace valdemo {
 
-class TDeskTop : public TGroup {
+class VALDEMO_API TDeskTop : public TGroup {
   public:
     explicit TDeskTop(const TRect& bounds);
 

@@ -3,11 +3,12 @@
 // move the focus; Enter broadcasts cmDefault, which a default button takes.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/window.h>
 
 namespace valdemo {
 
-class TDialog : public TWindow {
+class VALDEMO_API TDialog : public TWindow {
   public:
     TDialog(const TRect& bounds, const char* title);
 

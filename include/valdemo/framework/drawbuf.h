@@ -1,12 +1,13 @@
 // A row of cells that a view fills before writing it to the screen with writeLine/writeBuf.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/screen.h>
 #include <valdemo/objects/types.h>
 
 namespace valdemo {
 
-class TDrawBuffer {
+class VALDEMO_API TDrawBuffer {
   public:
     // A row of the widest screen; everything written past it is dropped.
     static constexpr int maxWidth = TScreenDriver::maxSide;
@@ -42,8 +43,8 @@ class TDrawBuffer {
 };
 
 // Length of a "~hot~" string without its tildes.
-int cstrlen(const char* s);
+VALDEMO_API int cstrlen(const char* s);
 // The hot character of a "~hot~" string (upper case), or 0 when it has none.
-char hotKey(const char* s);
+VALDEMO_API char hotKey(const char* s);
 
 }  // namespace valdemo

@@ -3,12 +3,13 @@
 // writes while it holds one, so nothing is drawn outside a draw pass.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/geometry.h>
 #include <valdemo/terminal/screen.h>
 
 namespace valdemo {
 
-struct TDrawContext {
+struct VALDEMO_API TDrawContext {
     TScreenCell* cells = nullptr;  // size.x * size.y cells, row by row
     TPoint size;
     TRect clip;                             // screen coordinates

@@ -6,13 +6,14 @@
 
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/framework/view.h>
 
 namespace valdemo {
 
 enum selectMode { normalSelect, enterSelect, leaveSelect };
 
-class TGroup : public TView {
+class VALDEMO_API TGroup : public TView {
   public:
     enum phaseType { phFocused, phPreProcess, phPostProcess };
 

@@ -3,11 +3,12 @@
 // a held status item fills the slot. The slots follow one another without a gap.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/drawbuf.h>
 
 namespace valdemo {
 
-struct THotSlot {
+struct VALDEMO_API THotSlot {
     int start = 0;   // column of the leading blank
     int length = 0;  // of the text
     int textX() const { return start + 1; }
@@ -16,7 +17,7 @@ struct THotSlot {
     bool textContains(int x) const { return x >= textX() && x < textX() + length; }
 };
 
-class THotRow {
+class VALDEMO_API THotRow {
   public:
     // A row of `width` columns whose first slot starts at column `first`. A label is shown when
     // its text and `after` more columns lie on the row.

@@ -8,6 +8,7 @@
 // Palette: 1 passive text, 2 focused text, 3 selected text, 4 scroll arrows.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/objects/stream.h>
 #include <valdemo/framework/view.h>
 
@@ -15,7 +16,7 @@ namespace valdemo {
 
 class TValidator;
 
-class TInputLine : public TView, public TStreamable {
+class VALDEMO_API TInputLine : public TView, public TStreamable {
   public:
     // aMaxLen is the buffer length L: the line holds at most L - 1 characters (and never more
     // than kEditBufferSize - 1). The validator, which may be null, is owned by the line from now

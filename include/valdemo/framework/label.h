@@ -5,11 +5,12 @@
 // Palette: 1 normal text, 2 highlighted text, 3 hot letter, 4 hot letter while highlighted.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/view.h>
 
 namespace valdemo {
 
-class TLabel : public TView {
+class VALDEMO_API TLabel : public TView {
   public:
     TLabel(const TRect& bounds, const char* text, TView* aLink);
     ~TLabel() override;

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/framework/hot_row.h>
 #include <valdemo/framework/menu_model.h>
 #include <valdemo/framework/view.h>
@@ -21,7 +22,7 @@ namespace valdemo {
 
 class TMenuBox;
 
-class TMenuView : public TView {
+class VALDEMO_API TMenuView : public TView {
   public:
     TMenuView(const TRect& bounds, TMenu* aMenu);
     ~TMenuView() override;
@@ -35,7 +36,7 @@ class TMenuView : public TView {
     TMenuItem* current = nullptr;
 };
 
-class TMenuBar : public TMenuView {
+class VALDEMO_API TMenuBar : public TMenuView {
   public:
     TMenuBar(const TRect& bounds, TMenu* aMenu);
     // Takes the chain of bar entries that starts at aMenu (deleted again if no menu can be
@@ -78,7 +79,7 @@ class TMenuBar : public TMenuView {
 };
 
 // The drop-down box of a bar entry (single-line frame, key texts right-aligned).
-class TMenuBox : public TMenuView {
+class VALDEMO_API TMenuBox : public TMenuView {
   public:
     // A box for `aMenu` (not owned) whose top-left corner is at `where` in its owner, moved left
     // to fit into `limits` when it would stick out.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/framework/commands.h>
 #include <valdemo/objects/types.h>
 
@@ -20,7 +21,7 @@ namespace valdemo {
 
 class TMenu;
 
-class TMenuItem {
+class VALDEMO_API TMenuItem {
   public:
     // An item with a command; keyText (may be null) is shown right-aligned.
     TMenuItem(const char* aName, ushort aCommand, ushort aKeyCode, ushort aHelpCtx = hcNoContext,
@@ -50,12 +51,12 @@ class TMenuItem {
 };
 
 // A bar entry being built with operator+: the items added to it go into its submenu.
-class TSubMenu : public TMenuItem {
+class VALDEMO_API TSubMenu : public TMenuItem {
   public:
     TSubMenu(const char* aName, ushort aKeyCode, ushort aHelpCtx = hcNoContext);
 };
 
-class TMenu {
+class VALDEMO_API TMenu {
   public:
     TMenu() = default;
     explicit TMenu(TMenuItem& itemList) : items(&itemList), deflt(&itemList) {}
@@ -69,27 +70,27 @@ class TMenu {
 };
 
 // Deletes a chain of items, each with its submenu.
-void deleteItems(TMenuItem* first);
+VALDEMO_API void deleteItems(TMenuItem* first);
 
 // A separator line, or null when it cannot be allocated.
-TMenuItem* newLine();
+VALDEMO_API TMenuItem* newLine();
 // Adds an item to the last bar entry's submenu.
-TSubMenu& operator+(TSubMenu& s, TMenuItem& i);
-TSubMenu& operator+(TSubMenu& s, TMenuItem* i);
+VALDEMO_API TSubMenu& operator+(TSubMenu& s, TMenuItem& i);
+VALDEMO_API TSubMenu& operator+(TSubMenu& s, TMenuItem* i);
 // Adds another bar entry after the last one.
-TSubMenu& operator+(TSubMenu& s1, TSubMenu& s2);
-TSubMenu& operator+(TSubMenu& s1, TSubMenu* s2);
+VALDEMO_API TSubMenu& operator+(TSubMenu& s1, TSubMenu& s2);
+VALDEMO_API TSubMenu& operator+(TSubMenu& s1, TSubMenu* s2);
 
 // No menu is read past this many items: a chain that long cannot be shown anyway.
 constexpr std::size_t kMaxMenuItems = 1000;
 
 // The items of a menu in order (at most kMaxMenuItems); none for a null menu.
-std::vector<TMenuItem*> menuItems(const TMenu* m);
+VALDEMO_API std::vector<TMenuItem*> menuItems(const TMenu* m);
 // The first item of m whose hot letter ("~x~" in its name, compared in upper case) is c; null
 // when c is 0 or no item has it.
-TMenuItem* findHotLetter(const TMenu* m, char c);
+VALDEMO_API TMenuItem* findHotLetter(const TMenu* m, char c);
 // The enabled item carrying a command whose key code is keyCode, searched through every submenu
 // (a submenu's own key code never matches); null if none, or for kbNoKey.
-TMenuItem* findKeyCode(const TMenu* m, ushort keyCode);
+VALDEMO_API TMenuItem* findKeyCode(const TMenu* m, ushort keyCode);
 
 }  // namespace valdemo

@@ -1,6 +1,7 @@
 // Modal message boxes.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/objects/types.h>
 #include <valdemo/validation/error_reporter.h>
 
@@ -24,13 +25,13 @@ constexpr int kMaxMessageLength = 255;
 
 // Shows `text` literally (never as a format) in a 40x9 box centred on the desktop, runs it
 // modally and returns the command of the button that closed it (cmCancel on Esc).
-ushort messageBox(const char* text, ushort options);
+VALDEMO_API ushort messageBox(const char* text, ushort options);
 // printf-style: formats into a buffer of kMaxMessageLength characters, then as above.
-ushort messageBox(ushort options, const char* format, ...) __attribute__((format(printf, 2, 3)));
+VALDEMO_API ushort messageBox(ushort options, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The reporter the program installs: a validator's message in a box titled "Error" with an OK or
 // a Cancel button (mfError | mfOKButton or mfError | mfCancelButton).
-class TMessageBoxReporter : public TErrorReporter {
+class VALDEMO_API TMessageBoxReporter : public TErrorReporter {
   public:
     void report(const char* text, ErrorButton button) override;
 };

@@ -7,6 +7,7 @@
 // desktop pattern are decoration.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/screen.h>
 #include <valdemo/objects/types.h>
 
@@ -52,10 +53,10 @@ enum class ColorRole : uchar {
 enum class ColorScheme : uchar { normal, alert };
 
 // The attribute of a role in a scheme and colour mode.
-uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode);
+VALDEMO_API uchar colorOf(ColorRole role, ColorScheme scheme, ColourMode mode);
 
 // A view's palette: entry n (1-based) names the role of the view's colour index n.
-struct TPalette {
+struct VALDEMO_API TPalette {
     const ColorRole* roles;
     uchar count;
 };

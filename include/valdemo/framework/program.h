@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/framework/group.h>
 #include <valdemo/framework/msgbox.h>
 #include <valdemo/terminal/screen.h>
@@ -19,7 +20,7 @@ class TDialog;
 // The three creators the application calls while it is built, each with the full-screen extent,
 // in the order desktop, status line, menu bar; each view created is inserted. A null creator or a
 // null result leaves that part out.
-class TProgInit {
+class VALDEMO_API TProgInit {
   public:
     TProgInit(TStatusLine* (*cStatusLine)(TRect), TMenuBar* (*cMenuBar)(TRect),
               TDeskTop* (*cDeskTop)(TRect));
@@ -31,7 +32,7 @@ class TProgInit {
     TDeskTop* (*createDeskTop)(TRect);
 };
 
-class TProgram : public TGroup, public virtual TProgInit {
+class VALDEMO_API TProgram : public TGroup, public virtual TProgInit {
   public:
     TProgram();
     ~TProgram() override;

@@ -4,11 +4,12 @@
 
 #include <functional>
 
+#include <valdemo/export.h>
 #include <valdemo/framework/view.h>
 
 namespace valdemo {
 
-class TStaticText : public TView {
+class VALDEMO_API TStaticText : public TView {
   public:
     TStaticText(const TRect& bounds, const char* aText);
     ~TStaticText() override;

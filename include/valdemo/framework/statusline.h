@@ -16,11 +16,12 @@
 
 #include <initializer_list>
 
+#include <valdemo/export.h>
 #include <valdemo/framework/view.h>
 
 namespace valdemo {
 
-class TStatusItem {
+class VALDEMO_API TStatusItem {
   public:
     TStatusItem(const char* aText, ushort aKeyCode, ushort aCommand, TStatusItem* aNext = nullptr);
     ~TStatusItem();
@@ -33,7 +34,7 @@ class TStatusItem {
     ushort command;
 };
 
-class TStatusDef {
+class VALDEMO_API TStatusDef {
   public:
     TStatusDef(ushort aMin, ushort aMax, TStatusItem* someItems = nullptr,
                TStatusDef* aNext = nullptr);
@@ -49,17 +50,17 @@ class TStatusDef {
 };
 
 // Appends an item to the last definition of the chain.
-TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
-TStatusDef& operator+(TStatusDef& s, TStatusItem* i);
+VALDEMO_API TStatusDef& operator+(TStatusDef& s, TStatusItem& i);
+VALDEMO_API TStatusDef& operator+(TStatusDef& s, TStatusItem* i);
 // Appends a definition to the chain.
-TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
-TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2);
+VALDEMO_API TStatusDef& operator+(TStatusDef& s1, TStatusDef& s2);
+VALDEMO_API TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2);
 
 // Palette: 1 normal text, 2 hot text, 3 held item, 4 held item's hot text.
 //
 // While the help context is hcDragging (a window is being moved) the line shows dragHint in
 // place of its items; their keys keep working, but the hidden items cannot be clicked.
-class TStatusLine : public TView {
+class VALDEMO_API TStatusLine : public TView {
   public:
     TStatusLine(const TRect& bounds, TStatusDef& aDefs);
     ~TStatusLine() override;
@@ -92,6 +93,6 @@ class TStatusLine : public TView {
 // A status line on the bottom row of `screen` with one definition, for every help context,
 // holding `items` in order (a null item, whose allocation failed, is skipped); null when the line
 // cannot be made, and the items are freed then.
-TStatusLine* newBottomStatusLine(TRect screen, std::initializer_list<TStatusItem*> items);
+VALDEMO_API TStatusLine* newBottomStatusLine(TRect screen, std::initializer_list<TStatusItem*> items);
 
 }  // namespace valdemo

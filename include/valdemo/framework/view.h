@@ -3,6 +3,7 @@
 // application's back buffer and handles the events routed to it.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/commands.h>
 #include <valdemo/framework/drawbuf.h>
 #include <valdemo/framework/drawctx.h>
@@ -48,7 +49,7 @@ constexpr ushort positionalEvents = evMouse;
 
 class TGroup;
 
-class TView : public TObject {
+class VALDEMO_API TView : public TObject {
   public:
     explicit TView(const TRect& bounds);
     ~TView() override;
@@ -164,6 +165,6 @@ class TView : public TObject {
 };
 
 // Sends an event to a view and returns the infoPtr of the event if the view took it, else null.
-void* message(TView* receiver, ushort what, ushort command, void* infoPtr);
+VALDEMO_API void* message(TView* receiver, ushort what, ushort command, void* infoPtr);
 
 }  // namespace valdemo

@@ -23,6 +23,7 @@
 // window that fits never shifts by itself.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/framework/group.h>
 
 namespace valdemo {
@@ -35,7 +36,7 @@ constexpr uchar wfZoom = 0x08;
 
 constexpr short wnNoNumber = 0;
 
-class TFrame : public TView {
+class VALDEMO_API TFrame : public TView {
   public:
     explicit TFrame(const TRect& bounds);
     void draw() override;
@@ -52,7 +53,7 @@ class TFrame : public TView {
     bool closeDown_ = false;  // the close box is held and the pointer is over it
 };
 
-class TWindow : public TGroup {
+class VALDEMO_API TWindow : public TGroup {
   public:
     TWindow(const TRect& bounds, const char* title, short number);
     ~TWindow() override;

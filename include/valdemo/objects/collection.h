@@ -2,6 +2,7 @@
 // sorted collection of heap strings.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/objects/object.h>
 #include <valdemo/objects/stream.h>
 #include <valdemo/objects/types.h>
@@ -24,7 +25,7 @@ constexpr ccIndex maxCollectionSize = 16384;
 // class that owns its items overrides freeItem and frees them in its own destructor as well,
 // since a base destructor no longer reaches the derived freeItem; TObject::destroy (shutDown,
 // then delete) frees them in either case.
-class TNSCollection : public TObject {
+class VALDEMO_API TNSCollection : public TObject {
   public:
     TNSCollection(ccIndex aLimit, ccIndex aDelta);
     ~TNSCollection() override;
@@ -83,7 +84,7 @@ class TNSCollection : public TObject {
 // below the count, a delta beyond maxCollectionSize, and a count larger than the bytes left (every
 // item takes at least one byte). Items go in through insert(), so a sorted collection re-sorts
 // them; an item that insert refuses is freed. readItem answers null on failure.
-class TCollection : public TNSCollection, public TStreamable {
+class VALDEMO_API TCollection : public TNSCollection, public TStreamable {
   public:
     TCollection(ccIndex aLimit, ccIndex aDelta) : TNSCollection(aLimit, aDelta) {}
 
@@ -101,7 +102,7 @@ class TCollection : public TNSCollection, public TStreamable {
 // Kept in key order by compare(); without `duplicates`, an item whose key is already present is
 // not inserted: insert then returns -1 and the caller keeps the item. With duplicates a new item
 // goes after the items of equal key.
-class TSortedCollection : public TCollection {
+class VALDEMO_API TSortedCollection : public TCollection {
   public:
     TSortedCollection(ccIndex aLimit, ccIndex aDelta) : TCollection(aLimit, aDelta) {}
 
@@ -127,7 +128,7 @@ class TSortedCollection : public TCollection {
 // comparison as unsigned chars. A null item is refused by insert; one met while reading is
 // dropped, and so is a duplicate (freed). Items travel as stream strings (at most 254 characters
 // each). Registered as "TStringCollection".
-class TStringCollection : public TSortedCollection {
+class VALDEMO_API TStringCollection : public TSortedCollection {
   public:
     TStringCollection(ccIndex aLimit, ccIndex aDelta) : TSortedCollection(aLimit, aDelta) {}
     ~TStringCollection() override;

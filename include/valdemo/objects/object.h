@@ -1,9 +1,11 @@
 // Root of the framework's class hierarchy.
 #pragma once
 
+#include <valdemo/export.h>
+
 namespace valdemo {
 
-class TObject {
+class VALDEMO_API TObject {
 public:
     virtual ~TObject() = default;
     // Releases what the object holds before it is deleted; owners call it, then delete.

@@ -39,6 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/objects/types.h>
 
 namespace valdemo {
@@ -49,7 +50,7 @@ enum StreamableInit { streamableInit };
 class ipstream;
 class opstream;
 
-class TStreamable {
+class VALDEMO_API TStreamable {
   public:
     virtual ~TStreamable() = default;
     // Writes the object's fields (the framing around them is the stream's).
@@ -63,7 +64,7 @@ class TStreamable {
 
 // Destroys an object through its streamable part: TObject::destroy when it is a TObject,
 // delete otherwise; null does nothing.
-void destroyStreamable(TStreamable* obj);
+VALDEMO_API void destroyStreamable(TStreamable* obj);
 
 using BUILDER = TStreamable* (*)();
 
@@ -71,7 +72,7 @@ using BUILDER = TStreamable* (*)();
 // static objects; the registry keeps them in the order they were created (the registry itself
 // needs no initialisation, so records in any translation unit may register at any time). When two
 // records carry the same name, lookup finds the first.
-class TStreamableClass {
+class VALDEMO_API TStreamableClass {
   public:
     TStreamableClass(const char* name, BUILDER build, std::ptrdiff_t delta);
     TStreamableClass(const TStreamableClass&) = delete;
@@ -97,7 +98,7 @@ class TStreamableClass {
 template <class T>
 std::ptrdiff_t streamableDelta();
 
-class pstream {
+class VALDEMO_API pstream {
   public:
     bool good() const { return !failed_; }
     bool fail() const { return failed_; }
@@ -107,7 +108,7 @@ class pstream {
     bool failed_ = false;
 };
 
-class opstream : public pstream {
+class VALDEMO_API opstream : public pstream {
   public:
     // Back-reference indices are 16-bit: a stream holds at most this many distinct objects.
     static constexpr std::size_t kMaxObjects = 0x10000;
@@ -165,7 +166,7 @@ class opstream : public pstream {
     std::unordered_map<const TStreamable*, ushort> written_;  // back-reference index by object
 };
 
-class ipstream : public pstream {
+class VALDEMO_API ipstream : public pstream {
   public:
     static constexpr int kMaxNesting = 32;
 

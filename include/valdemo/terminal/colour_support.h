@@ -2,11 +2,12 @@
 // the environment say; a pure function, so that every combination can be tried in a table.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/term_caps.h>
 
 namespace valdemo {
 
-struct TColourFacts {
+struct VALDEMO_API TColourFacts {
     bool noColor = false;        // NO_COLOR is set (to anything, empty included)
     bool canSetColours = false;  // the terminal can set both colours (setaf/setab or setf/setb)
     int colours = 0;             // terminfo colors (-1 or 0 when absent)
@@ -18,6 +19,6 @@ struct TColourFacts {
 // description has the RGB (or Tc) flag or at least 2^24 colours, or COLORTERM is "truecolor" or
 // "24bit"; that needs a terminal with colours at all, so NO_COLOR and colourless terminals stay
 // at 0 whatever COLORTERM says.
-int decideColours(const TColourFacts& facts);
+VALDEMO_API int decideColours(const TColourFacts& facts);
 
 }  // namespace valdemo

@@ -1,6 +1,7 @@
 // Events and the 16-bit PC keyboard codes (scan code in the high byte, character code in the low).
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/geometry.h>
 #include <valdemo/objects/types.h>
 
@@ -35,19 +36,19 @@ constexpr ushort kbShift = kbLeftShift | kbRightShift;
 constexpr ushort kbCtrlShift = 0x0004;
 constexpr ushort kbAltShift = 0x0008;
 
-struct MouseEventType {
+struct VALDEMO_API MouseEventType {
     TPoint where;            // screen coordinates
     ushort eventFlags;       // meMouseMoved, meDoubleClick
     ushort controlKeyState;
     uchar buttons;           // mb... bits held down
 };
 
-struct CharScanType {
+struct VALDEMO_API CharScanType {
     uchar charCode;
     uchar scanCode;
 };
 
-struct KeyDownEvent {
+struct VALDEMO_API KeyDownEvent {
     union {
         ushort keyCode;
         CharScanType charScan;  // little-endian: charCode is the low byte of keyCode
@@ -55,7 +56,7 @@ struct KeyDownEvent {
     ushort controlKeyState;
 };
 
-struct MessageEvent {
+struct VALDEMO_API MessageEvent {
     ushort command;
     union {
         void* infoPtr;
@@ -67,7 +68,7 @@ struct MessageEvent {
     };
 };
 
-struct TEvent {
+struct VALDEMO_API TEvent {
     ushort what;
     union {
         MouseEventType mouse;
@@ -117,12 +118,12 @@ constexpr ushort kbAltQ = 0x1000, kbAltW = 0x1100, kbAltE = 0x1200, kbAltR = 0x1
                  kbAltN = 0x3100, kbAltM = 0x3200;
 
 // Alt plus a letter (either case) as its key code; 0 for anything that is not an ASCII letter.
-ushort getAltCode(char c);
+VALDEMO_API ushort getAltCode(char c);
 // The upper-case letter of an Alt+letter key code; 0 when the code is not one.
-char getAltChar(ushort keyCode);
+VALDEMO_API char getAltChar(ushort keyCode);
 // The key code a PC keyboard gives for a character: the character with its US-layout scan code
 // (control characters 1 to 26 as Ctrl+letter, with Backspace, Tab, Enter and Esc as their keys).
-ushort keyCodeForChar(uchar c);
+VALDEMO_API ushort keyCodeForChar(uchar c);
 // The character code of a key code (its low byte).
 inline uchar charOf(ushort keyCode) { return static_cast<uchar>(keyCode & 0xFF); }
 

@@ -1,11 +1,13 @@
 // Points and rectangles in screen cells. A TRect's b corner is exclusive.
 #pragma once
 
+#include <valdemo/export.h>
+
 #include <algorithm>
 
 namespace valdemo {
 
-class TPoint {
+class VALDEMO_API TPoint {
 public:
     int x = 0;
     int y = 0;
@@ -20,7 +22,7 @@ public:
     friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-class TRect {
+class VALDEMO_API TRect {
 public:
     TPoint a;
     TPoint b;

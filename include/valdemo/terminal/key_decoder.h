@@ -50,11 +50,12 @@
 #include <string_view>
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/event.h>
 
 namespace valdemo {
 
-class TKeyDecoder {
+class VALDEMO_API TKeyDecoder {
   public:
     static constexpr std::size_t kMaxSequence = 32;
     // Room for window titles, hyperlinks, colour and capability replies.

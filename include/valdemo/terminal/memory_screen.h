@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/screen.h>
 
 namespace valdemo {
 
-class TMemoryScreen : public TScreenDriver {
+class VALDEMO_API TMemoryScreen : public TScreenDriver {
   public:
     using Callback = std::function<void(TMemoryScreen&)>;
 

@@ -2,6 +2,7 @@
 // Two drivers exist: the ncursesw terminal driver and an in-memory one for tests.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/event.h>
 #include <valdemo/terminal/geometry.h>
 #include <valdemo/objects/types.h>
@@ -13,7 +14,7 @@ namespace valdemo {
 // In monochrome mode attributes follow the monochrome display adapter: 0x07 normal, 0x0F bold,
 // 0x70 reverse, 0x01 underline (0x09 bold underline), 0x00 invisible; here reverse and underline
 // also combine (0x71 reverse underline, 0x79 with bold, 0x78 bold reverse).
-struct TScreenCell {
+struct VALDEMO_API TScreenCell {
     uchar ch = ' ';
     uchar attr = 0x07;
     friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
@@ -30,7 +31,7 @@ enum class ColourMode : uchar {
     sixteen,     // every colour its own: the terminal's 16, or fixed RGB where it has more
 };
 
-class TScreenDriver {
+class VALDEMO_API TScreenDriver {
 public:
     // No screen is taken to have more columns or rows than this.
     static constexpr int maxSide = 1024;
@@ -55,7 +56,7 @@ public:
 };
 
 // The driver the application runs on. Set it before the application object is built.
-TScreenDriver* screenDriver();
-void setScreenDriver(TScreenDriver* driver);
+VALDEMO_API TScreenDriver* screenDriver();
+VALDEMO_API void setScreenDriver(TScreenDriver* driver);
 
 }  // namespace valdemo

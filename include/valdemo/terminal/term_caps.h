@@ -4,13 +4,15 @@
 // the terminal library.
 #pragma once
 
+#include <valdemo/export.h>
+
 #include <string>
 #include <string_view>
 
 namespace valdemo {
 
 // Expands a parameterised control string in terminfo syntax ("%p1%d" and so on).
-class TCapabilityExpander {
+class VALDEMO_API TCapabilityExpander {
   public:
     virtual ~TCapabilityExpander() = default;
     // `capability` with the parameters p1 and p2 filled in, without padding marks; "" when the
@@ -18,7 +20,7 @@ class TCapabilityExpander {
     virtual std::string expand(const std::string& capability, int p1, int p2) const = 0;
 };
 
-struct TTermCaps {
+struct VALDEMO_API TTermCaps {
     // Strings without parameters, as terminfo gives them (padding marks are dropped); empty when
     // the terminal lacks one.
     std::string clearScreen;                  // clear: also homes the cursor
@@ -63,10 +65,10 @@ constexpr int kDirectColours = 1 << 24;
 // A control string without terminfo's "$<n>" padding marks: terminals that need padding delays
 // are long gone, and the delays would have to be sent as pad characters. Every string taken from
 // the terminal description, expanded or not, passes through here.
-std::string withoutPadding(std::string_view s);
+VALDEMO_API std::string withoutPadding(std::string_view s);
 
 // A parameterised capability with one or two parameters expanded by the table's expander, or ""
 // when it is missing or there is no expander.
-std::string expandCapability(const TTermCaps& caps, const std::string& cap, int p1, int p2 = 0);
+VALDEMO_API std::string expandCapability(const TTermCaps& caps, const std::string& cap, int p1, int p2 = 0);
 
 }  // namespace valdemo

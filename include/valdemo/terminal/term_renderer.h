@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include <valdemo/export.h>
 #include <valdemo/terminal/geometry.h>
 #include <valdemo/terminal/screen.h>
 #include <valdemo/terminal/term_caps.h>
@@ -27,7 +28,7 @@
 namespace valdemo {
 
 // How a cell attribute is shown: colours in curses numbering (-1: none set) and attributes.
-struct TTermStyle {
+struct VALDEMO_API TTermStyle {
     std::int8_t fg = -1;
     std::int8_t bg = -1;
     bool bold = false;
@@ -37,7 +38,7 @@ struct TTermStyle {
     friend bool operator==(const TTermStyle&, const TTermStyle&) = default;
 };
 
-class TTermRenderer {
+class VALDEMO_API TTermRenderer {
   public:
     TTermRenderer();
 

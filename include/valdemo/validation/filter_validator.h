@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
+#include <valdemo/export.h>
 #include <valdemo/validation/validator.h>
 
 namespace valdemo {
 
-class TFilterValidator : public TValidator {
+class VALDEMO_API TFilterValidator : public TValidator {
   public:
     // validChars: the allowed characters (compared by exact byte; the terminator is not one).
     // The validator keeps its own copy; a null argument or a failed allocation leaves no set.
@@ -40,7 +41,7 @@ class TFilterValidator : public TValidator {
     Boolean inSet(const char* s) const;
 };
 
-class TRangeValidator : public TFilterValidator {
+class VALDEMO_API TRangeValidator : public TFilterValidator {
   public:
     // validChars becomes "+-0123456789" when aMin is negative, else "+0123456789". The bounds are
     // not compared with each other: with aMin > aMax no number is accepted.

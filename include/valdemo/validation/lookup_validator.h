@@ -3,12 +3,13 @@
 // looks the text up, exactly, in a list of strings it owns. Neither restricts typing.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/objects/collection.h>
 #include <valdemo/validation/validator.h>
 
 namespace valdemo {
 
-class TLookupValidator : public TValidator {
+class VALDEMO_API TLookupValidator : public TValidator {
   public:
     TLookupValidator() = default;
 
@@ -24,7 +25,7 @@ class TLookupValidator : public TValidator {
     explicit TLookupValidator(StreamableInit s) : TValidator(s) {}
 };
 
-class TStringLookupValidator : public TLookupValidator {
+class VALDEMO_API TStringLookupValidator : public TLookupValidator {
   public:
     // Takes the list over (may be null); no copy is made.
     explicit TStringLookupValidator(TStringCollection* aStrings);

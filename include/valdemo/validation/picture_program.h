@@ -25,11 +25,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include <valdemo/export.h>
 #include <valdemo/validation/picture_notation.h>
 
 namespace valdemo {
 
-class PictureProgram {
+class VALDEMO_API PictureProgram {
   public:
     PictureProgram() = default;
     ~PictureProgram() { release(); }

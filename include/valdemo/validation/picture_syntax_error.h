@@ -3,9 +3,11 @@
 // the check refuses the picture.
 #pragma once
 
+#include <valdemo/export.h>
+
 namespace valdemo {
 
-struct PictureSyntaxError {
+struct VALDEMO_API PictureSyntaxError {
     int position = 0;              // 0-based byte offset of the fault in the picture
     const char* reason = nullptr;  // a static English phrase, no trailing full stop
 };
@@ -13,6 +15,6 @@ struct PictureSyntaxError {
 // The first error met reading the picture from left to right: false (error untouched) when the
 // picture passes the syntax check. Faults found only at the end (an unclosed bracket) are placed
 // at the innermost bracket left open; a picture over 255 characters at offset 255.
-bool describePictureError(const char* picture, PictureSyntaxError& error);
+VALDEMO_API bool describePictureError(const char* picture, PictureSyntaxError& error);
 
 }  // namespace valdemo

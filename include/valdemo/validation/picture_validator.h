@@ -52,13 +52,14 @@
 // procedures that walk the picture text (picture_match.h) are the reference.
 #pragma once
 
+#include <valdemo/export.h>
 #include <valdemo/validation/picture_notation.h>
 #include <valdemo/validation/picture_program.h>
 #include <valdemo/validation/validator.h>
 
 namespace valdemo {
 
-class TPXPictureValidator : public TValidator {
+class VALDEMO_API TPXPictureValidator : public TValidator {
   public:
     static constexpr int kMaxPictureLength = picture_notation::kMaxPictureLength;
     static constexpr long kMaxSteps = picture_notation::kMaxSteps;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include <valdemo/export.h>
 #include <valdemo/objects/object.h>
 #include <valdemo/objects/stream.h>
 #include <valdemo/objects/types.h>
@@ -32,7 +33,7 @@ constexpr ushort vtDataSize = 0;
 constexpr ushort vtSetData = 1;
 constexpr ushort vtGetData = 2;
 
-class TValidator : public TObject, public TStreamable {
+class VALDEMO_API TValidator : public TObject, public TStreamable {
   public:
     TValidator();
     ~TValidator() override = default;
