@@ -11,8 +11,8 @@
 
 using namespace valdemo;
 
-// Keeps the framework's string collection (and its registration) in the link even if nothing
-// else refers to it; the validation libraries are linked whole, and the framework's other
+// Keeps the string collection (and its registration) in the link even if nothing
+// else refers to it; the validation libraries keep their own registrations linked, and the other
 // streamable classes come in with the classes derived from them there.
 [[maybe_unused]] static const BUILDER kStringCollectionBuilder = &TStringCollection::build;
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "framework/box_glyphs.h"
 #include <valdemo/framework/menu.h>
+#include "framework/box_glyphs.h"
 
 namespace valdemo {
 

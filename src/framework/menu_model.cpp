@@ -3,8 +3,8 @@
 #include <new>
 
 #include <valdemo/framework/drawbuf.h>
-#include <valdemo/terminal/event.h>
 #include <valdemo/objects/strutil.h>
+#include <valdemo/terminal/event.h>
 
 namespace valdemo {
 

@@ -1,6 +1,6 @@
 // The message box's observer, for the project's tests (not installed; defined with the message
-// box in msgbox.cpp): when set, every message box is reported to it (text, options) before it is shown. If the hook
-// returns non-zero, that command is returned and no box is shown.
+// box in msgbox.cpp): when set, every message box is reported to it (text, options) before it is
+// shown. If the hook returns non-zero, that command is returned and no box is shown.
 #pragma once
 
 #include <valdemo/export.h>

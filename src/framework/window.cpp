@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "framework/box_glyphs.h"
 #include <valdemo/framework/label.h>
 #include <valdemo/objects/strutil.h>
+#include "framework/box_glyphs.h"
 
 namespace valdemo {
 

@@ -20,7 +20,9 @@ constexpr uchar kPrintableScan[95] = {
     0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // x y z { | } ~
 };
 
-uchar letterScan(char upper) { return kPrintableScan[static_cast<uchar>(upper) - 0x20]; }
+uchar letterScan(char upper) {
+    return kPrintableScan[static_cast<uchar>(upper) - 0x20];
+}
 
 }  // namespace
 
@@ -40,13 +42,21 @@ char getAltChar(ushort keyCode) {
 
 ushort keyCodeForChar(uchar c) {
     switch (c) {
-        case 0x08: case 0x7F: return kbBack;
-        case 0x09: return kbTab;
-        case 0x0D: case 0x0A: return kbEnter;
-        case 0x1B: return kbEsc;
-        default: break;
+        case 0x08:
+        case 0x7F:
+            return kbBack;
+        case 0x09:
+            return kbTab;
+        case 0x0D:
+        case 0x0A:
+            return kbEnter;
+        case 0x1B:
+            return kbEsc;
+        default:
+            break;
     }
-    if (c >= 1 && c <= 26) return static_cast<ushort>((letterScan(static_cast<char>('A' + c - 1)) << 8) | c);
+    if (c >= 1 && c <= 26)
+        return static_cast<ushort>((letterScan(static_cast<char>('A' + c - 1)) << 8) | c);
     if (c >= 0x20 && c <= 0x7E) return static_cast<ushort>((kPrintableScan[c - 0x20] << 8) | c);
     return c;  // characters beyond ASCII (code page 437) carry no scan code
 }

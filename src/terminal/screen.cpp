@@ -6,7 +6,11 @@ namespace {
 TScreenDriver* gDriver = nullptr;
 }
 
-TScreenDriver* screenDriver() { return gDriver; }
-void setScreenDriver(TScreenDriver* driver) { gDriver = driver; }
+TScreenDriver* screenDriver() {
+    return gDriver;
+}
+void setScreenDriver(TScreenDriver* driver) {
+    gDriver = driver;
+}
 
 }  // namespace valdemo

@@ -292,7 +292,7 @@ int TTermRenderer::writeRun(int x, int y, TScreenCell cell, int changed, int equ
     std::string rep;
     if (n > 1 && glyphLength(cell) == 1 && !style.blank)
         rep = expandCapability(caps_, caps_.repeatChar,
-                     static_cast<unsigned char>(glyphs_[cell.ch].bytes[0]), n);
+                               static_cast<unsigned char>(glyphs_[cell.ch].bytes[0]), n);
     if (rep.empty() || rep.size() >= static_cast<std::size_t>(n)) {
         for (int i = 0; i < n; ++i) writeCell(x + i, y, cell, out);
         return n;

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstring>
 
+#include <valdemo/validation/picture_program.h>
 #include "validation/picture_match.h"
 #include "validation/picture_memo.h"
-#include <valdemo/validation/picture_program.h>
 
 namespace valdemo {
 
@@ -360,9 +360,9 @@ PictureResult PictureProgram::Run<Memo>::repeatRun(const Op& op) {
     // A term that is one group with a table: the passes whose character the table decides and
     // takes run in one loop (each counts the pass's step and the group's); the others, and the
     // pass that ends the repetition, run whole.
-    const SetTable* const table =
-        op.item >= 0 && p_.ops_[op.item].table != kNoTable ? &p_.sets_[p_.ops_[op.item].table]
-                                                          : nullptr;
+    const SetTable* const table = op.item >= 0 && p_.ops_[op.item].table != kNoTable
+                                      ? &p_.sets_[p_.ops_[op.item].table]
+                                      : nullptr;
     const int count = op.count;
     const int marks = Memo ? memo_->marks() : 0;
     // In memo mode each pass start of an open repetition is marked: the rest of the repetition
@@ -431,9 +431,8 @@ PictureMemo::Answer PictureProgram::Run<Memo>::answer(PictureResult r, long step
     a.result = static_cast<std::uint8_t>(r);
     a.in = static_cast<std::uint8_t>(in_);
     a.pos = static_cast<std::uint8_t>(pos_);
-    a.steps = steps < static_cast<long>(PictureMemo::kMaxSteps)
-                  ? static_cast<std::uint32_t>(steps)
-                  : PictureMemo::kMaxSteps;
+    a.steps = steps < static_cast<long>(PictureMemo::kMaxSteps) ? static_cast<std::uint32_t>(steps)
+                                                                : PictureMemo::kMaxSteps;
     return a;
 }
 
@@ -476,7 +475,7 @@ void PictureProgram::Run<Memo>::keepMarks(int id, int from, PictureResult r) {
 // at gets the picture position where the repetition leaves the cursor.
 template <bool Memo>
 inline PictureResult PictureProgram::Run<Memo>::repeatChars(const Op& op, int& in, long& steps,
-                                                           int& at) {
+                                                            int& at) {
     const Op& item = p_.ops_[op.item];
     const int count = op.count;
     const int len = len_;

@@ -9,6 +9,8 @@
 
 #include <valdemo/framework/commands.h>
 #include <valdemo/framework/program.h>
+#include <valdemo/validation/error_reporter.h>
+#include <valdemo/validation/filter_validator.h>
 #include "support/message_log.h"
 #include "support/test_app.h"
 #include "support/ui_harness.h"
@@ -186,6 +188,28 @@ TEST(MessageBox, LongTextIsWrappedInsideTheBox) {
     });
     s.key(kbEnter);
     s.run<testapp::App>(cfg);
+}
+
+// The program installs the reporter that turns a validator's failed check into an error box
+// with its button, and puts the one before it back when it goes.
+TEST(MessageBoxReporter, TheProgramShowsValidatorErrorsWhileItExists) {
+    ASSERT_EQ(errorReporter(), nullptr);
+    MessageLog log;  // answers every box with cmOK, so none is shown
+    testapp::Config cfg;
+    {
+        testapp::App app(cfg);
+        EXPECT_NE(errorReporter(), nullptr);
+        TRangeValidator month(1, 12);
+        EXPECT_FALSE(month.validate("13"));
+        reportError("custom", ErrorButton::cancel);
+        app.shutDown();
+    }
+    EXPECT_EQ(errorReporter(), nullptr);
+    reportError("after", ErrorButton::ok);
+    const std::vector<MessageLog::Box> expected = {
+        {"Value not in the range 1 to 12", mfError | mfOKButton},
+        {"custom", mfError | mfCancelButton}};
+    EXPECT_EQ(log.boxes, expected);
 }
 
 }  // namespace

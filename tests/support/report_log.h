@@ -23,9 +23,7 @@ class ReportLog : public TErrorReporter {
     ReportLog(const ReportLog&) = delete;
     ReportLog& operator=(const ReportLog&) = delete;
 
-    void report(const char* text, ErrorButton button) override {
-        boxes.push_back({text, button});
-    }
+    void report(const char* text, ErrorButton button) override { boxes.push_back({text, button}); }
 
     std::vector<Box> boxes;
 

@@ -25,10 +25,10 @@
 #include <memory>
 #include <string>
 
-#include <valdemo/export.h>
 #include <valdemo/curses/process_hooks.h>
 #include <valdemo/curses/terminal_environment.h>
 #include <valdemo/curses/terminfo.h>
+#include <valdemo/export.h>
 #include <valdemo/terminal/key_decoder.h>
 #include <valdemo/terminal/screen.h>
 #include <valdemo/terminal/term_renderer.h>

@@ -52,7 +52,8 @@ VALDEMO_API bool utf8Codeset(const char* codeset);
 VALDEMO_API int escDelayMs(const char* escDelay);
 // The colour mode (0, 8, 16, 256 or kDirectColours) from the description's colours and what
 // NO_COLOR and COLORTERM say; see decideColours.
-VALDEMO_API int terminalColours(const TTerminalEnvironment& env, bool canSetColours, int colours, bool rgbFlag);
+VALDEMO_API int terminalColours(const TTerminalEnvironment& env, bool canSetColours, int colours,
+                                bool rgbFlag);
 // The pairs of the terminal's acsc (terminfo's alternate character set) to draw lines with.
 // screen and tmux describe the PC additions to the graphics set (arrows, solid block, board of
 // squares) but can show them only where the terminal they run in has them too, else they print

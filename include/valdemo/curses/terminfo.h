@@ -1,15 +1,15 @@
 // The terminal description, through ncursesw's terminfo functions: looking a type up, its strings,
 // flags and numbers, the expansion of parameterised strings (tiparm), the renderer's capability
 // table and the keys the description names. Every string handed out, expanded or not, is without
-// its padding marks (withoutPadding in framework/terminal/term_caps.h).
+// its padding marks (withoutPadding in valdemo/terminal/term_caps.h).
 //
 // Apart from lookUpTerminal, these read the description of the terminal ncurses has set up.
 #pragma once
 
 #include <string>
 
-#include <valdemo/export.h>
 #include <valdemo/curses/terminal_environment.h>
+#include <valdemo/export.h>
 #include <valdemo/terminal/term_caps.h>
 
 namespace valdemo {

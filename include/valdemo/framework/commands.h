@@ -25,7 +25,7 @@ constexpr ushort cmDefault = 14;
 constexpr ushort cmReceivedFocus = 50;
 constexpr ushort cmReleasedFocus = 51;
 constexpr ushort cmCommandSetChanged = 52;
-// cmScreenChanged (58) is the screen driver's, in framework/terminal/event.h.
+// cmScreenChanged (58) is the screen driver's, in valdemo/terminal/event.h.
 
 // Help contexts.
 constexpr ushort hcNoContext = 0;

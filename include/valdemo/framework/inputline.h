@@ -9,8 +9,8 @@
 #pragma once
 
 #include <valdemo/export.h>
-#include <valdemo/objects/stream.h>
 #include <valdemo/framework/view.h>
+#include <valdemo/objects/stream.h>
 
 namespace valdemo {
 

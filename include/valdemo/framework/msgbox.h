@@ -27,7 +27,8 @@ constexpr int kMaxMessageLength = 255;
 // modally and returns the command of the button that closed it (cmCancel on Esc).
 VALDEMO_API ushort messageBox(const char* text, ushort options);
 // printf-style: formats into a buffer of kMaxMessageLength characters, then as above.
-VALDEMO_API ushort messageBox(ushort options, const char* format, ...) __attribute__((format(printf, 2, 3)));
+VALDEMO_API ushort messageBox(ushort options, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 
 // The reporter the program installs: a validator's message in a box titled "Error" with an OK or
 // a Cancel button (mfError | mfOKButton or mfError | mfCancelButton).

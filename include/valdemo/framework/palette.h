@@ -8,8 +8,8 @@
 #pragma once
 
 #include <valdemo/export.h>
-#include <valdemo/terminal/screen.h>
 #include <valdemo/objects/types.h>
+#include <valdemo/terminal/screen.h>
 
 namespace valdemo {
 

@@ -93,6 +93,7 @@ class VALDEMO_API TStatusLine : public TView {
 // A status line on the bottom row of `screen` with one definition, for every help context,
 // holding `items` in order (a null item, whose allocation failed, is skipped); null when the line
 // cannot be made, and the items are freed then.
-VALDEMO_API TStatusLine* newBottomStatusLine(TRect screen, std::initializer_list<TStatusItem*> items);
+VALDEMO_API TStatusLine* newBottomStatusLine(TRect screen,
+                                             std::initializer_list<TStatusItem*> items);
 
 }  // namespace valdemo

@@ -7,12 +7,12 @@
 #include <valdemo/framework/commands.h>
 #include <valdemo/framework/drawbuf.h>
 #include <valdemo/framework/drawctx.h>
-#include <valdemo/objects/object.h>
 #include <valdemo/framework/palette.h>
+#include <valdemo/objects/object.h>
 #include <valdemo/objects/stream.h>
+#include <valdemo/objects/types.h>
 #include <valdemo/terminal/event.h>
 #include <valdemo/terminal/geometry.h>
-#include <valdemo/objects/types.h>
 
 namespace valdemo {
 

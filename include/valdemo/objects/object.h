@@ -6,7 +6,7 @@
 namespace valdemo {
 
 class VALDEMO_API TObject {
-public:
+  public:
     virtual ~TObject() = default;
     // Releases what the object holds before it is deleted; owners call it, then delete.
     virtual void shutDown() {}

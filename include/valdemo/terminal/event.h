@@ -2,8 +2,8 @@
 #pragma once
 
 #include <valdemo/export.h>
-#include <valdemo/terminal/geometry.h>
 #include <valdemo/objects/types.h>
+#include <valdemo/terminal/geometry.h>
 
 namespace valdemo {
 
@@ -37,10 +37,10 @@ constexpr ushort kbCtrlShift = 0x0004;
 constexpr ushort kbAltShift = 0x0008;
 
 struct VALDEMO_API MouseEventType {
-    TPoint where;            // screen coordinates
-    ushort eventFlags;       // meMouseMoved, meDoubleClick
+    TPoint where;       // screen coordinates
+    ushort eventFlags;  // meMouseMoved, meDoubleClick
     ushort controlKeyState;
-    uchar buttons;           // mb... bits held down
+    uchar buttons;  // mb... bits held down
 };
 
 struct VALDEMO_API CharScanType {
@@ -104,9 +104,8 @@ constexpr ushort kbSpace = 0x3920;
 
 constexpr ushort kbF1 = 0x3B00, kbF2 = 0x3C00, kbF3 = 0x3D00, kbF4 = 0x3E00, kbF5 = 0x3F00,
                  kbF6 = 0x4000, kbF7 = 0x4100, kbF8 = 0x4200, kbF9 = 0x4300, kbF10 = 0x4400;
-constexpr ushort kbHome = 0x4700, kbUp = 0x4800, kbPgUp = 0x4900, kbLeft = 0x4B00,
-                 kbRight = 0x4D00, kbEnd = 0x4F00, kbDown = 0x5000, kbPgDn = 0x5100,
-                 kbIns = 0x5200, kbDel = 0x5300;
+constexpr ushort kbHome = 0x4700, kbUp = 0x4800, kbPgUp = 0x4900, kbLeft = 0x4B00, kbRight = 0x4D00,
+                 kbEnd = 0x4F00, kbDown = 0x5000, kbPgDn = 0x5100, kbIns = 0x5200, kbDel = 0x5300;
 constexpr ushort kbCtrlLeft = 0x7300, kbCtrlRight = 0x7400;
 
 constexpr ushort kbAltQ = 0x1000, kbAltW = 0x1100, kbAltE = 0x1200, kbAltR = 0x1300,
@@ -125,6 +124,8 @@ VALDEMO_API char getAltChar(ushort keyCode);
 // (control characters 1 to 26 as Ctrl+letter, with Backspace, Tab, Enter and Esc as their keys).
 VALDEMO_API ushort keyCodeForChar(uchar c);
 // The character code of a key code (its low byte).
-inline uchar charOf(ushort keyCode) { return static_cast<uchar>(keyCode & 0xFF); }
+inline uchar charOf(ushort keyCode) {
+    return static_cast<uchar>(keyCode & 0xFF);
+}
 
 }  // namespace valdemo

@@ -8,22 +8,30 @@
 namespace valdemo {
 
 class VALDEMO_API TPoint {
-public:
+  public:
     int x = 0;
     int y = 0;
 
     constexpr TPoint() = default;
     constexpr TPoint(int ax, int ay) : x(ax), y(ay) {}
 
-    constexpr TPoint& operator+=(const TPoint& o) { x += o.x; y += o.y; return *this; }
-    constexpr TPoint& operator-=(const TPoint& o) { x -= o.x; y -= o.y; return *this; }
+    constexpr TPoint& operator+=(const TPoint& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr TPoint& operator-=(const TPoint& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     friend constexpr TPoint operator+(TPoint l, const TPoint& r) { return l += r; }
     friend constexpr TPoint operator-(TPoint l, const TPoint& r) { return l -= r; }
     friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
 class VALDEMO_API TRect {
-public:
+  public:
     TPoint a;
     TPoint b;
 
@@ -32,21 +40,31 @@ public:
     constexpr TRect(TPoint p1, TPoint p2) : a(p1), b(p2) {}
 
     constexpr TRect& move(int dx, int dy) {
-        a.x += dx; a.y += dy; b.x += dx; b.y += dy;
+        a.x += dx;
+        a.y += dy;
+        b.x += dx;
+        b.y += dy;
         return *this;
     }
     constexpr TRect& grow(int dx, int dy) {
-        a.x -= dx; a.y -= dy; b.x += dx; b.y += dy;
+        a.x -= dx;
+        a.y -= dy;
+        b.x += dx;
+        b.y += dy;
         return *this;
     }
     constexpr TRect& intersect(const TRect& r) {
-        a.x = std::max(a.x, r.a.x); a.y = std::max(a.y, r.a.y);
-        b.x = std::min(b.x, r.b.x); b.y = std::min(b.y, r.b.y);
+        a.x = std::max(a.x, r.a.x);
+        a.y = std::max(a.y, r.a.y);
+        b.x = std::min(b.x, r.b.x);
+        b.y = std::min(b.y, r.b.y);
         return *this;
     }
     constexpr TRect& Union(const TRect& r) {
-        a.x = std::min(a.x, r.a.x); a.y = std::min(a.y, r.a.y);
-        b.x = std::max(b.x, r.b.x); b.y = std::max(b.y, r.b.y);
+        a.x = std::min(a.x, r.a.x);
+        a.y = std::min(a.y, r.a.y);
+        b.x = std::max(b.x, r.b.x);
+        b.y = std::max(b.y, r.b.y);
         return *this;
     }
     constexpr bool contains(const TPoint& p) const {

@@ -1,5 +1,5 @@
 // TKeyDecoder: turns the bytes a terminal sends into keyboard and mouse events with the PC key
-// codes of framework/terminal/event.h. Pure: no terminal calls and no clock of its own (the
+// codes of valdemo/terminal/event.h. Pure: no terminal calls and no clock of its own (the
 // caller passes the time of each read and says when the Esc delay has run out), so it is tested
 // and fuzzed on byte strings.
 //

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <valdemo/export.h>
+#include <valdemo/objects/types.h>
 #include <valdemo/terminal/event.h>
 #include <valdemo/terminal/geometry.h>
-#include <valdemo/objects/types.h>
 
 namespace valdemo {
 
@@ -32,7 +32,7 @@ enum class ColourMode : uchar {
 };
 
 class VALDEMO_API TScreenDriver {
-public:
+  public:
     // No screen is taken to have more columns or rows than this.
     static constexpr int maxSide = 1024;
 

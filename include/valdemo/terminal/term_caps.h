@@ -69,6 +69,7 @@ VALDEMO_API std::string withoutPadding(std::string_view s);
 
 // A parameterised capability with one or two parameters expanded by the table's expander, or ""
 // when it is missing or there is no expander.
-VALDEMO_API std::string expandCapability(const TTermCaps& caps, const std::string& cap, int p1, int p2 = 0);
+VALDEMO_API std::string expandCapability(const TTermCaps& caps, const std::string& cap, int p1,
+                                         int p2 = 0);
 
 }  // namespace valdemo

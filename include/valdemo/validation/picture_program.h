@@ -79,13 +79,13 @@ class VALDEMO_API PictureProgram {
         // included, within its alternative (at most 255).
         std::uint8_t run = 0;
         const char* map = nullptr;  // character items: from input byte to stored byte, 0 refused
-        short count = 0;    // repetition count; 0 for an open one
-        short src = 0;      // picture position of the item
-        short stop = 0;     // picture position after it
-        short failPos = 0;  // where a refused character leaves the picture cursor
-        short termSrc = 0;  // a repetition's term
-        short body = -1;    // range index
-        short item = -1;    // repetitions: ops_ index of the term's item when it is alone
+        short count = 0;            // repetition count; 0 for an open one
+        short src = 0;              // picture position of the item
+        short stop = 0;             // picture position after it
+        short failPos = 0;          // where a refused character leaves the picture cursor
+        short termSrc = 0;          // a repetition's term
+        short body = -1;            // range index
+        short item = -1;            // repetitions: ops_ index of the term's item when it is alone
         std::uint8_t table = kNoTable;  // kGroup, kOptional: their dispatch table
     };
     struct Alt {
