@@ -9,8 +9,9 @@ e2e_init "$1"
 e2e_start_app LC_ALL=C.UTF-8
 
 e2e_open_dialog "Range" r 1 "Range Validators"
-# Origin 40 - 47 = -7: the right-hand frame is in the last column.
-e2e_row 1 | grep -q "Range Validators ═*╗$" || e2e_fail "not shifted to show line 1: '$(e2e_row 1)'"
+# Origin 40 - 47 = -7: the right-hand frame is in the last column. (The frame character is
+# grouped so that * repeats all its bytes, not its last one, in a locale that is not UTF-8.)
+e2e_row 1 | grep -q "Range Validators \(═\)*╗$" || e2e_fail "not shifted to show line 1: '$(e2e_row 1)'"
 e2e_wait_cursor_row 3 || e2e_fail "cursor at $(e2e_cursor), not on the row of line 1"
 e2e_text "7"
 e2e_wait_row 3 "-32768 to 32767:  7" || e2e_fail "typing not shown: '$(e2e_row 3)'"
@@ -32,7 +33,7 @@ e2e_row 1 | grep -q "═" && e2e_fail "frame left behind: '$(e2e_row 1)'"
 
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_row 24 "Alt-X Exit" || e2e_fail "no status line at 80x25"
-e2e_row 3 | grep -q "^╔═\[■\]═════════ Range Validators ═*╗░" ||
+e2e_row 3 | grep -q "^╔═\[■\]═════════ Range Validators \(═\)*╗░" ||
     e2e_fail "not kept at its place: '$(e2e_row 3)'"
 e2e_row 5 | grep -q "32767:  7 " || e2e_fail "line 1 lost its text: '$(e2e_row 5)'"
 

@@ -13,6 +13,8 @@ check_install.py SOURCE_DIR BUILD_DIR CXX_COMPILER [CXX_FLAG...]
   under it), prints a range validator's error text without an application, and its link map
   shows no object of a library above validation and no curses. Its size is printed. Without
   X11's headers this part is skipped, unless VALDEMO_REQUIRE_X11 is set.
+- find_package(valdemo COMPONENTS validation) works with curses out of reach
+  (CMAKE_DISABLE_FIND_PACKAGE_Curses); the static curses driver then is not found.
 - No installed library defines an external symbol outside namespace valdemo, but for the
   instantiations of the C++ runtime's templates (weak, std:: and __gnu_cxx::).
 """
@@ -32,8 +34,9 @@ ABOVE_VALIDATION = ("libvaldemo_terminal_core", "libvaldemo_curses_driver", "lib
 OURS = re.compile(r"^((typeinfo( name)?|vtable|VTT|construction vtable|(non-)?virtual thunk|"
                   r"covariant return thunk|guard variable|reference temporary #\d+) (for|to) )?"
                   r"valdemo::")
-# A weak instantiation of the runtime's templates, a function template's return type first.
-RUNTIME = re.compile(r"^(DW\.ref\.__gxx_personality_v0$|((typeinfo( name)?|vtable|guard variable) "
+# A weak instantiation of the runtime's templates (a function template's return type first), or
+# the terminate helper clang emits beside exception-handling code.
+RUNTIME = re.compile(r"^(DW\.ref\.__gxx_personality_v0$|__clang_call_terminate$|((typeinfo( name)?|vtable|guard variable) "
                      r"for )?([\w*&]+ )*(std|__gnu_cxx)::)")
 
 
@@ -150,6 +153,43 @@ def check_validation_consumer(source, prefix, work, cxx, flags):
     return problems, (os.path.getsize(program), os.path.getsize(stripped))
 
 
+COMPONENT_PROJECT = """cmake_minimum_required(VERSION 3.25)
+project(component_check LANGUAGES CXX)
+find_package(valdemo 1.0 REQUIRED COMPONENTS {component})
+add_executable(component_check {source})
+target_link_libraries(component_check PRIVATE valdemo::{component})
+"""
+
+
+def check_components(source, prefix, work, cxx, flags, shared):
+    """find_package(valdemo COMPONENTS validation) configures and links with curses out of
+    reach; asking for the static curses driver then fails."""
+    problems = []
+    for component, want_ok in (("validation", True), ("curses_driver", shared)):
+        project = os.path.join(work, "component-" + component)
+        os.makedirs(project)
+        main_cpp = os.path.join(project, "main.cpp")
+        with open(main_cpp, "w", encoding="utf-8") as f:
+            f.write("#include <valdemo/version.h>\n#include <cstdio>\n"
+                    "int main() { std::puts(valdemo::version()); }\n")
+        with open(os.path.join(project, "CMakeLists.txt"), "w", encoding="utf-8") as f:
+            f.write(COMPONENT_PROJECT.format(component=component, source="main.cpp"))
+        build = project + "-build"
+        result = subprocess.run(
+            ["cmake", "-S", project, "-B", build, "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={cxx}",
+             f"-DCMAKE_CXX_FLAGS={flags}", f"-DCMAKE_EXE_LINKER_FLAGS={flags}",
+             f"-DCMAKE_PREFIX_PATH={prefix}", "-DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON"],
+            capture_output=True, text=True)
+        if (result.returncode == 0) != want_ok:
+            problems.append(f"COMPONENTS {component} without curses: configure "
+                            f"{'failed' if want_ok else 'succeeded'}\n{result.stdout}{result.stderr}")
+            continue
+        if want_ok:
+            run(["cmake", "--build", build])
+            run([os.path.join(build, "component_check")], env=library_env(prefix))
+    return problems
+
+
 def main(argv):
     source, build, cxx = (os.path.abspath(a) for a in argv[1:4])
     flags = " ".join(argv[4:])
@@ -166,6 +206,9 @@ def main(argv):
         problems += found
         found, size = check_validation_consumer(source, prefix, work, cxx, flags)
         problems += found
+        shared = bool(glob.glob(os.path.join(prefix, "lib", "**", "libvaldemo_objects.so*"),
+                                recursive=True))
+        problems += check_components(source, prefix, work, cxx, flags, shared)
 
         libraries = sorted(glob.glob(os.path.join(prefix, "lib", "**", "libvaldemo_*"),
                                      recursive=True))

@@ -86,7 +86,9 @@ TEST(TryCommand, Arguments) {
     };
     for (const Case& k : cases) {
         std::string name;
-        for (const std::string& a : k.args) name += "'" + a.substr(0, 20) + "' ";
+        // Appended in place: GCC 12 at -O3 wrongly sees an overlapping copy (-Wrestrict) in
+        // "'" + a.substr(0, 20).
+        for (const std::string& a : k.args) name.append("'").append(a, 0, 20).append("' ");
         SCOPED_TRACE(name);
         const CapturedChild r = runCaptured([&k] {
             std::vector<char*> argv;

@@ -79,9 +79,11 @@ struct Frame {
 
     Frame(int w, int h, std::uint8_t attr)
         : size(w, h), cells(static_cast<std::size_t>(w * h), TScreenCell{' ', attr}) {}
+    // Text from (x, y) on. at(): text running past the last cell throws and fails the test,
+    // and GCC 12 at -O3 no longer warns of a store past the cells that it could not rule out.
     void put(int x, int y, const std::string& text, std::uint8_t attr) {
         for (std::size_t i = 0; i < text.size(); ++i)
-            cells[static_cast<std::size_t>(y * size.x + x) + i] = {
+            cells.at(static_cast<std::size_t>(y * size.x + x) + i) = {
                 static_cast<std::uint8_t>(text[i]), attr};
     }
 };

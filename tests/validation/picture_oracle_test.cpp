@@ -85,8 +85,9 @@ const char* const kPictures[] = {
     "[+,-]*#[.##]",
     "[+,-]*#[.#[#]]",
     "*#[-*#][;,]*{*#[-*#][;,]}",
-    "{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},"
-    "$,%,(,),-,.,^,_,~}]",
+    // One picture over two lines; the parentheses say the literals are joined on purpose.
+    ("{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},"
+     "$,%,(,),-,.,^,_,~}]"),
     "#####[-####]",
     "{&#&#&#,#####[-####]}",
     "###-##-####",
@@ -445,11 +446,9 @@ Recorder runOracle() {
     return rec;
 }
 
+// data/picture_oracle.bin beside this file, its path given by tests/CMakeLists.txt.
 std::string dataPath() {
-    std::string here = __FILE__;
-    const std::size_t slash = here.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) +
-           "/data/picture_oracle.bin";
+    return VALDEMO_PICTURE_ORACLE_DATA;
 }
 
 constexpr char kMagic[8] = {'P', 'X', 'O', 'R', 'A', 'C', '1', '\n'};
