@@ -35,9 +35,12 @@ install(FILES ${PROJECT_BINARY_DIR}/valdemoConfig.cmake
 # when shared. The files find the prefix from their own place.
 file(RELATIVE_PATH VALDEMO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 if(BUILD_SHARED_LIBS)
+  # One flag per library: pkg-config drops a flag it has seen, so a shared "--push-state" and
+  # "--pop-state" pair would survive only once.
   set(VALDEMO_PC_VALIDATION_LIBS
-      "-Wl,--push-state,--no-as-needed -lvaldemo_validation -Wl,--pop-state -lvaldemo_objects")
-  set(VALDEMO_PC_LIBS "-Wl,--push-state,--no-as-needed -lvaldemo_custom -Wl,--pop-state -lvaldemo_framework -lvaldemo_terminal_core")
+      "-Wl,--push-state,--no-as-needed,-lvaldemo_validation,--pop-state -lvaldemo_objects")
+  set(VALDEMO_PC_LIBS
+      "-Wl,--push-state,--no-as-needed,-lvaldemo_custom,--pop-state -lvaldemo_framework -lvaldemo_terminal_core")
   # The shared driver brings its own dependency on the curses library.
   set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}")
 else()
@@ -53,5 +56,7 @@ endforeach()
 
 install(TARGETS valdemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES valdemo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The library's manual pages.
+install(DIRECTORY man/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 FILES_MATCHING PATTERN "*.3")
 # Named as a Debian package wants it.
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -1,7 +1,7 @@
 // picture_check [--fill] PICTURE TEXT...: matches each TEXT against PICTURE and prints the result
 // and the text as the picture rewrote it, tab-separated. Without arguments it runs a few of its
 // own, whose output is expected.txt. It also checks that stream classes it never names are
-// registered, which holds only when the validator archives were linked whole.
+// registered, which holds only when the libraries keep their stream registrations linked.
 #include <valdemo/objects/stream.h>
 #include <valdemo/validation/picture_validator.h>
 
