@@ -31,13 +31,17 @@ import tempfile
 ABOVE_VALIDATION = ("libvaldemo_terminal_core", "libvaldemo_curses_driver", "libvaldemo_framework",
                     "libvaldemo_custom", "libncurses", "libtinfo")
 
-OURS = re.compile(r"^((typeinfo( name)?|vtable|VTT|construction vtable|(non-)?virtual thunk|"
-                  r"covariant return thunk|guard variable|reference temporary #\d+) (for|to) )?"
-                  r"valdemo::")
-# A weak instantiation of the runtime's templates (a function template's return type first), or
-# the terminate helper clang emits beside exception-handling code.
-RUNTIME = re.compile(r"^(DW\.ref\.__gxx_personality_v0$|__clang_call_terminate$|((typeinfo( name)?|vtable|guard variable) "
-                     r"for )?([\w*&]+ )*(std|__gnu_cxx)::)")
+# Judged by mangled name, which says which namespace an entity is in whatever its return type
+# or template arguments: after _Z, a special name's prefix (vtable, typeinfo, guard variable,
+# thunk, ...) and a local entity's Z, the nested name must begin with valdemo. A sanitizer
+# build adds its ODR indicators, __odr_asan.<our mangled name>.
+SPECIAL = r"(?:T[VISTHWC]|GV|GR\w*?_|Th\w*?_|Tv\w*?_|Tc\w*?_)*Z?N?[rVKRO]*"
+OURS = re.compile(r"^(?:__odr_asan\.)?_Z" + SPECIAL + r"7valdemo")
+# A weak instantiation of the C++ runtime's templates (std::, its abbreviations Sa, Sb, Ss, ...,
+# and __gnu_cxx::), its placement new and delete, or the helpers the compiler emits beside
+# exception-handling code.
+RUNTIME = re.compile(r"^(?:_Z" + SPECIAL + r"(?:S[tabsiod]|9__gnu_cxx)|_Zn[wa]mPv$|_Zd[la]PvS_$|"
+                     r"DW\.ref\.__gxx_personality_v0$|__clang_call_terminate$)")
 
 
 def run(cmd, **kwargs):
@@ -73,7 +77,7 @@ def installed_headers(prefix):
 def symbol_problems(library):
     """External symbols of library that are neither ours nor the runtime's instantiations."""
     dynamic = [] if library.endswith(".a") else ["-D"]
-    out = run(["nm", "-C", "--defined-only", "--extern-only", *dynamic, library])
+    out = run(["nm", "--defined-only", "--extern-only", *dynamic, library])
     problems = []
     for line in out.splitlines():
         parts = line.split(" ", 2)
@@ -85,6 +89,9 @@ def symbol_problems(library):
         if kind in "WVwvu" and RUNTIME.match(name):
             continue
         problems.append(f"{os.path.basename(library)}: {kind} {name}")
+    if problems:
+        shown = run(["c++filt"], input="\n".join(problems) + "\n")
+        problems = shown.splitlines()
     return problems
 
 
