@@ -2,8 +2,8 @@
 // terminal sequences); the rest is a series of chunks, each a length byte (low 5 bits), that
 // many input bytes and a byte whose bit 0 lets the Esc delay run out after the chunk and whose
 // other bits advance the clock. Checked: the buffer stays bounded, every event is a well-formed
-// key or mouse event, the keyboard protocol's answer never changes once known, and after a
-// timeout the decoder reads a plain key as that key.
+// key or mouse event (or the notice of a character without a typable form), the keyboard protocol's
+// answer never changes once known, and after a timeout the decoder reads a plain key as that key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +24,10 @@ void drainAndCheck(TKeyDecoder& d) {
     while (d.next(ev)) {
         if (ev.what == evKeyDown) {
             check(ev.keyDown.keyCode != kbNoKey);
+        } else if (ev.what == evBroadcast) {
+            // A character without a typable form: a printable code point, never a control code.
+            check(ev.message.command == cmUntypableChar);
+            check(ev.message.infoLong >= 0xA0 && ev.message.infoLong <= 0x10FFFF);
         } else {
             check(ev.what == evMouseDown || ev.what == evMouseUp || ev.what == evMouseMove);
             check(ev.mouse.where.x >= 0 && ev.mouse.where.y >= 0);

@@ -5,23 +5,22 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include <valdemo/custom/picture_variants.h>
 #include <valdemo/objects/collection.h>
 #include <valdemo/objects/strutil.h>
-#include "shell/check_io.h"
 #include <valdemo/validation/filter_validator.h>
 #include <valdemo/validation/lookup_validator.h>
 #include <valdemo/validation/picture_syntax_error.h>
 #include <valdemo/validation/picture_validator.h>
+#include "shell/check_io.h"
+#include "shell/string_index.h"
+#include "shell/text_encoding.h"
+#include "shell/typing_replay.h"
 
 namespace valdemo {
-
-const char kCheckSynopsis[] =
-    "       valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]\n"
-    "       valdemo check [--quiet] --range MIN MAX [--] [TEXT...]\n"
-    "       valdemo check [--quiet] [--ignore-case] --list FILE [--] [TEXT...]\n";
 
 namespace {
 
@@ -37,8 +36,9 @@ class Judge {
     Judge(const Judge&) = delete;
     Judge& operator=(const Judge&) = delete;
 
-    // The result word; passed when the text counts as good.
-    virtual std::string_view judge(char* text, bool& passed) = 0;
+    // The result word; passed when the text counts as good. note, empty unless the judge has
+    // something to add, becomes a third column.
+    virtual std::string_view judge(char* text, bool& passed, std::string& note) = 0;
     // The word for a text that no field can hold.
     std::string_view refusal() const { return fail_; }
 
@@ -50,13 +50,25 @@ class Judge {
     const std::string_view fail_;
 };
 
+// With fill the text is typed into the line key by key, as the dialogs' lines take it with
+// auto-fill; the result is that of the line's text then, and a refused key is a Mismatch at its
+// column.
 class PictureJudge : public Judge {
   public:
     PictureJudge(const char* picture, bool fill)
-        : Judge("Complete", "Mismatch"), v_(picture, False), fill_(fill) {}
+        : Judge("Complete", "Mismatch"), v_(picture, fill ? True : False), fill_(fill) {}
     bool usable() const { return v_.status == vsOk; }
-    std::string_view judge(char* text, bool& passed) override {
-        const PictureResult r = v_.picture(text, fill_ ? True : False);
+    std::string_view judge(char* text, bool& passed, std::string& note) override {
+        if (fill_) {
+            const TypingReplay typed = replayTyping(v_, text, static_cast<int>(kMaxText));
+            std::memcpy(text, typed.text, sizeof typed.text);
+            if (typed.refused != 0) {
+                passed = false;
+                note = std::to_string(typed.refused) + ": refused";
+                return pictureResultName(Mismatch);
+            }
+        }
+        const PictureResult r = v_.picture(text, False);
         passed = r == Complete;
         // The picture passed the syntax check, so the match answers one of the first four.
         return pictureResultName(r);
@@ -70,7 +82,7 @@ class PictureJudge : public Judge {
 class RangeJudge : public Judge {
   public:
     RangeJudge(std::int32_t min, std::int32_t max) : Judge("Valid", "Invalid"), v_(min, max) {}
-    std::string_view judge(char* text, bool& passed) override {
+    std::string_view judge(char* text, bool& passed, std::string&) override {
         passed = v_.isValid(text) != False;
         return word(passed);
     }
@@ -79,28 +91,28 @@ class RangeJudge : public Judge {
     TRangeValidator v_;
 };
 
-// Owns its validator, which owns the list.
+// The list's answers come from an index that gives the lookup validators' answers (see
+// string_index.h), so that a list of any size is looked up without a walk through it.
 class ListJudge : public Judge {
   public:
-    ListJudge(TStringLookupValidator* v, bool ignoreCase)
-        : Judge("Valid", "Invalid"), v_(v), ignoreCase_(ignoreCase) {}
-    ~ListJudge() override { TObject::destroy(v_); }
-    std::string_view judge(char* text, bool& passed) override {
+    explicit ListJudge(const StringIndex& index) : Judge("Valid", "Invalid"), index_(index) {}
+    std::string_view judge(char* text, bool& passed, std::string&) override {
+        const std::size_t n = strnlen(text, kMaxText);
         // As typed into the field: the text takes the case of the entry it begins.
-        if (ignoreCase_) v_->isValidInput(text, False);
-        passed = v_->isValid(text) != False;
+        if (index_.mode() == StringIndex::Mode::ignoreCase) index_.retype(text, n);
+        passed = index_.contains(std::string_view(text, n));
         return word(passed);
     }
 
   private:
-    TStringLookupValidator* const v_;
-    const bool ignoreCase_;
+    const StringIndex& index_;
 };
 
 // Judges each text and prints its line; remembers whether every text passed.
 class Checker {
   public:
-    Checker(Judge& judge, Output& out, bool quiet) : judge_(judge), out_(out), quiet_(quiet) {}
+    Checker(Judge& judge, Output& out, bool quiet, bool utf8)
+        : judge_(judge), out_(out), quiet_(quiet), utf8_(utf8) {}
 
     void line(const char* p, std::size_t n, bool nul) {
         if (nul && std::memchr(p, '\0', n) != nullptr) {
@@ -108,13 +120,37 @@ class Checker {
             out_.putLine(judge_.refusal(), p, n);
             return;
         }
+        std::string converted;
+        if (utf8_) {
+            // In the code page the text may be shorter, never longer.
+            EncodingFault fault;
+            if (!utf8ToCodePage(std::string_view(p, n), converted, fault)) {
+                allPassed_ = false;
+                if (!quiet_) {
+                    const std::string note =
+                        std::to_string(fault.column) + ": " + describeEncodingFault(fault);
+                    out_.putLine(judge_.refusal(), p, n, note);
+                }
+                return;
+            }
+            p = converted.data();
+            n = converted.size();
+        }
         char text[kMaxText + 1];
         std::memcpy(text, p, n);
         text[n] = '\0';
         bool passed = false;
-        const std::string_view word = judge_.judge(text, passed);
+        std::string note;
+        const std::string_view word = judge_.judge(text, passed, note);
         if (!passed) allPassed_ = false;
-        if (!quiet_) out_.putLine(word, text, strnlen(text, kMaxText));
+        if (quiet_) return;
+        const std::string_view result(text, strnlen(text, kMaxText));
+        if (utf8_) {
+            const std::string shown = codePageToUtf8(result);
+            out_.putLine(word, shown.data(), shown.size(), note);
+        } else {
+            out_.putLine(word, result.data(), result.size(), note);
+        }
     }
     void longPart(const char* p, std::size_t n, bool first) {
         if (first) {
@@ -126,6 +162,8 @@ class Checker {
     void longEnd() { out_.put('\n'); }
     // Results wait no longer than the input does.
     void idle() { out_.flush(); }
+    // Nothing more is read once a write has failed.
+    bool stopped() const { return out_.failed(); }
 
     bool allPassed() const { return allPassed_; }
 
@@ -133,29 +171,32 @@ class Checker {
     Judge& judge_;
     Output& out_;
     const bool quiet_;
+    const bool utf8_;
     bool allPassed_ = true;
 };
 
-// Fills a string list from a file's lines; stops taking lines at the first fault.
+// Fills the index from a file's lines (converted from UTF-8 with utf8); stops taking lines at
+// the first fault.
 class ListLoader {
   public:
-    explicit ListLoader(TStringCollection& list) : list_(list) {}
+    ListLoader(StringIndex& index, bool utf8) : index_(index), utf8_(utf8) {}
 
     void line(const char* p, std::size_t n, bool nul) {
         ++lineNo_;
         if (fault_ != nullptr || n == 0) return;
         if (nul && std::memchr(p, '\0', n) != nullptr) return fail("a NUL byte");
-        char text[kMaxText + 1];
-        std::memcpy(text, p, n);
-        text[n] = '\0';
-        ccIndex at = 0;
-        if (list_.search(text, at)) return;  // a duplicate
-        if (list_.getCount() >= maxCollectionSize) return fail("more strings than a list holds");
-        char* copy = newStr(text);
-        if (copy == nullptr || list_.insert(copy) < 0) {
-            delete[] copy;
-            fail("out of memory");
+        std::string converted;
+        if (utf8_) {
+            EncodingFault fault;
+            if (!utf8ToCodePage(std::string_view(p, n), converted, fault)) {
+                why_ =
+                    "column " + std::to_string(fault.column) + ": " + describeEncodingFault(fault);
+                return fail(why_.c_str());
+            }
+            p = converted.data();
+            n = converted.size();
         }
+        if (!index_.add(std::string_view(p, n))) fail("out of memory");
     }
     void longPart(const char*, std::size_t, bool first) {
         if (first) {
@@ -165,6 +206,7 @@ class ListLoader {
     }
     void longEnd() {}
     void idle() {}
+    bool stopped() const { return false; }
 
     const char* fault() const { return fault_; }
     long faultLine() const { return faultLine_; }
@@ -175,21 +217,13 @@ class ListLoader {
         faultLine_ = lineNo_;
     }
 
-    TStringCollection& list_;
+    StringIndex& index_;
+    const bool utf8_;
     long lineNo_ = 0;
     const char* fault_ = nullptr;
+    std::string why_;
     long faultLine_ = 0;
 };
-
-int usageError(std::FILE* err, const char* what, const char* arg = nullptr) {
-    std::fputs("valdemo: check: ", err);
-    std::fputs(what, err);
-    if (arg != nullptr) std::fprintf(err, " '%s'", arg);
-    std::fputc('\n', err);
-    std::fputs("Usage:\n", err);
-    std::fputs(kCheckSynopsis, err);
-    return 2;
-}
 
 // A decimal bound: an optional sign and digits, within 32 bits.
 bool parseBound(const char* s, std::int32_t& value) {
@@ -209,123 +243,45 @@ bool parseBound(const char* s, std::int32_t& value) {
     return true;
 }
 
-struct Options {
-    bool fill = false;
-    bool quiet = false;
-    bool ignoreCase = false;
-    bool help = false;
-    const char* min = nullptr;  // with --range
-    const char* max = nullptr;
-    const char* list = nullptr;  // with --list
-    int operands = 0;            // index of the first operand
-};
-
-// The options; 0 when they are usable, else the status after the message.
-int parseOptions(int argc, char** args, Options& o, std::FILE* err) {
-    int i = 0;
-    for (; i < argc; ++i) {
-        const char* a = args[i] != nullptr ? args[i] : "";
-        if (std::strcmp(a, "--") == 0) {
-            ++i;
-            break;
-        }
-        // "-" and anything starting with "-" and a digit are operands: no option looks like a
-        // negative number.
-        if (a[0] != '-' || a[1] == '\0' || (a[1] >= '0' && a[1] <= '9')) break;
-        bool* flag = std::strcmp(a, "--fill") == 0          ? &o.fill
-                     : std::strcmp(a, "--quiet") == 0       ? &o.quiet
-                     : std::strcmp(a, "--ignore-case") == 0 ? &o.ignoreCase
-                     : std::strcmp(a, "--help") == 0        ? &o.help
-                                                            : nullptr;
-        if (flag != nullptr) {
-            if (*flag) return usageError(err, "repeated option", a);
-            *flag = true;
-        } else if (std::strcmp(a, "--range") == 0) {
-            // The bounds are taken as they come, so that "-5" is a bound.
-            if (o.min != nullptr) return usageError(err, "repeated option", a);
-            if (i + 2 >= argc) return usageError(err, "--range needs MIN and MAX");
-            o.min = args[++i];
-            o.max = args[++i];
-        } else if (std::strcmp(a, "--list") == 0) {
-            if (o.list != nullptr) return usageError(err, "repeated option", a);
-            if (i + 1 >= argc) return usageError(err, "--list needs a FILE");
-            o.list = args[++i];
-        } else {
-            return usageError(err, "unknown option", a);
-        }
-    }
-    o.operands = i;
-    if (o.help) return 0;
-    if (o.min != nullptr && o.list != nullptr) {
-        return usageError(err, "--range and --list exclude each other");
-    }
-    if (o.fill && (o.min != nullptr || o.list != nullptr)) {
-        return usageError(err, "--fill goes only with a picture");
-    }
-    if (o.ignoreCase && o.list == nullptr) return usageError(err, "--ignore-case needs --list");
-    if (o.min == nullptr && o.list == nullptr && i >= argc) {
-        return usageError(err, "missing PICTURE");
-    }
-    return 0;
-}
-
-// The list validator over the file's lines, or null after the message.
-TStringLookupValidator* loadList(const char* path, bool ignoreCase, std::FILE* err, int& status) {
-    status = 2;
+// Loads the file's lines into index and seals it; false after the message.
+bool loadList(const char* path, StringIndex& index, bool utf8, std::FILE* err) {
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
         std::fprintf(err, "valdemo: check: cannot read '%s': %s\n", path, std::strerror(errno));
-        return nullptr;
+        return false;
     }
-    TStringCollection* list = new (std::nothrow) TStringCollection(64, 64);
-    bool read = false;
-    const char* fault = "out of memory";
-    long faultLine = 0;
-    if (list != nullptr) {
-        ListLoader loader(*list);
-        LineReader reader;
-        read = reader.run(f, loader);
-        fault = loader.fault();
-        faultLine = loader.faultLine();
-    }
+    ListLoader loader(index, utf8);
+    LineReader reader;
+    const bool read = reader.run(f, loader);
     const int readErrno = errno;
     std::fclose(f);
-    if (list != nullptr && !read) {
+    if (!read) {
         std::fprintf(err, "valdemo: check: cannot read '%s': %s\n", path, std::strerror(readErrno));
-        TObject::destroy(list);
-        return nullptr;
+        return false;
     }
-    if (fault != nullptr) {
-        if (faultLine > 0) {
-            std::fprintf(err, "valdemo: check: %s, line %ld: %s\n", path, faultLine, fault);
-        } else {
-            std::fprintf(err, "valdemo: check: %s\n", fault);
-        }
-        if (list != nullptr) TObject::destroy(list);
-        return nullptr;
+    if (loader.fault() != nullptr) {
+        std::fprintf(err, "valdemo: check: %s, line %ld: %s\n", path, loader.faultLine(),
+                     loader.fault());
+        return false;
     }
-    TStringLookupValidator* v = ignoreCase ? new (std::nothrow) TICStringLookupValidator(list)
-                                           : new (std::nothrow) TStringLookupValidator(list);
-    if (v == nullptr) {
-        TObject::destroy(list);
+    if (!index.seal()) {
         std::fputs("valdemo: check: out of memory\n", err);
-        return nullptr;
+        return false;
     }
-    status = 0;
-    return v;
+    return true;
 }
 
 // The texts of the operands from first on, or the lines of in.
 int checkTexts(Judge& judge, int argc, char** args, int first, std::FILE* in, std::FILE* out,
-               std::FILE* err, bool quiet) {
+               std::FILE* err, bool quiet, bool utf8) {
     Output output(out, quiet);
     if (!output.ready()) {
         std::fputs("valdemo: check: out of memory\n", err);
         return 2;
     }
-    Checker checker(judge, output, quiet);
+    Checker checker(judge, output, quiet, utf8);
     if (first < argc) {
-        for (int i = first; i < argc; ++i) {
+        for (int i = first; i < argc && !checker.stopped(); ++i) {
             const char* t = args[i] != nullptr ? args[i] : "";
             const std::size_t n = std::strlen(t);
             if (n <= kMaxText) {
@@ -339,62 +295,85 @@ int checkTexts(Judge& judge, int argc, char** args, int first, std::FILE* in, st
         LineReader reader;
         if (!reader.run(in, checker)) {
             const int e = errno;
-            output.finish();
+            if (!output.finish()) return writeError(kCheckForm.prefix, output.error(), err);
             std::fprintf(err, "valdemo: check: cannot read the input: %s\n", std::strerror(e));
             return 2;
         }
     }
-    if (!output.finish()) {
-        std::fprintf(err, "valdemo: check: cannot write the results: %s\n", std::strerror(errno));
-        return 2;
-    }
+    if (!output.finish()) return writeError(kCheckForm.prefix, output.error(), err);
     return checker.allPassed() ? 0 : 1;
 }
 
 }  // namespace
 
-bool reportPictureError(const char* picture, std::FILE* err) {
+bool reportPictureError(const char* picture, const char* prefix, std::FILE* err) {
     PictureSyntaxError fault;
     if (!describePictureError(picture, fault)) return false;
-    std::fprintf(err, "valdemo: picture error at column %d: %s\n", fault.position + 1,
+    std::fprintf(err, "%spicture error at column %d: %s\n", prefix, fault.position + 1,
                  fault.reason);
     return true;
 }
 
-int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err) {
-    Options o;
-    if (const int status = parseOptions(argc, args, o, err); status != 0) return status;
-    if (o.help) {
-        std::fputs("Usage:\n", out);
-        std::fputs(kCheckSynopsis, out);
-        return 0;
+bool convertPicture(const char* picture, std::string& out, const char* prefix, std::FILE* err) {
+    EncodingFault fault;
+    if (utf8ToCodePage(picture != nullptr ? picture : "", out, fault)) return true;
+    std::fprintf(err, "%spicture error at column %zu: %s\n", prefix, fault.column,
+                 describeEncodingFault(fault).c_str());
+    return false;
+}
+
+int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err,
+                    bool utf8) {
+    namespace o = check_option;
+    CommandLine line(kCheckForm, argc, args);
+    if (const int status = line.parse(err); status != 0) return status;
+    if (line.has(o::help)) return printHelp(kCheckForm, out, err);
+    const bool ranged = line.has(o::range);
+    const bool listed = line.has(o::list);
+    if (ranged && listed) return line.usageError(err, "--range and --list exclude each other");
+    if (line.has(o::fill) && (ranged || listed)) {
+        return line.usageError(err, "--fill goes only with a picture");
     }
-    int first = o.operands;
-    if (o.min != nullptr) {
+    if (line.has(o::ignoreCase) && !listed) {
+        return line.usageError(err, "--ignore-case needs --list");
+    }
+    if (!ranged && !listed && line.operandCount() == 0) {
+        return line.usageError(err, "missing PICTURE");
+    }
+    const bool quiet = line.has(o::quiet);
+    int first = line.firstOperand();
+    if (ranged) {
         std::int32_t min = 0;
         std::int32_t max = 0;
-        if (!parseBound(o.min, min)) return usageError(err, "bad bound", o.min);
-        if (!parseBound(o.max, max)) return usageError(err, "bad bound", o.max);
-        if (min > max) return usageError(err, "MIN is greater than MAX");
+        const char* const minText = line.argument(o::range, 0);
+        const char* const maxText = line.argument(o::range, 1);
+        if (!parseBound(minText, min)) return line.usageError(err, "bad bound", minText);
+        if (!parseBound(maxText, max)) return line.usageError(err, "bad bound", maxText);
+        if (min > max) return line.usageError(err, "MIN is greater than MAX");
         RangeJudge judge(min, max);
-        return checkTexts(judge, argc, args, first, in, out, err, o.quiet);
+        return checkTexts(judge, argc, args, first, in, out, err, quiet, utf8);
     }
-    if (o.list != nullptr) {
-        int status = 0;
-        TStringLookupValidator* v = loadList(o.list, o.ignoreCase, err, status);
-        if (v == nullptr) return status;
-        ListJudge judge(v, o.ignoreCase);
-        return checkTexts(judge, argc, args, first, in, out, err, o.quiet);
+    if (listed) {
+        StringIndex index(line.has(o::ignoreCase) ? StringIndex::Mode::ignoreCase
+                                                  : StringIndex::Mode::exact);
+        if (!loadList(line.argument(o::list), index, utf8, err)) return 2;
+        ListJudge judge(index);
+        return checkTexts(judge, argc, args, first, in, out, err, quiet, utf8);
     }
     const char* picture = args[first] != nullptr ? args[first] : "";
     ++first;
-    if (reportPictureError(picture, err)) return 2;
-    PictureJudge judge(picture, o.fill);
+    std::string converted;
+    if (utf8) {
+        if (!convertPicture(picture, converted, kCheckForm.prefix, err)) return 2;
+        picture = converted.c_str();
+    }
+    if (reportPictureError(picture, kCheckForm.prefix, err)) return 2;
+    PictureJudge judge(picture, line.has(o::fill));
     if (!judge.usable()) {
         std::fputs("valdemo: check: out of memory\n", err);
         return 2;
     }
-    return checkTexts(judge, argc, args, first, in, out, err, o.quiet);
+    return checkTexts(judge, argc, args, first, in, out, err, quiet, utf8);
 }
 
 }  // namespace valdemo

@@ -10,9 +10,7 @@
 // Partial, Empty or Mismatch and the text as picture() rewrote it (with --fill, auto-filled); a
 // range or a list prints Valid or Invalid (the whole-text check). A text over 255 bytes prints
 // TooLong and the text unchanged, in full; one holding a NUL byte, which no field can hold,
-// prints Mismatch or Invalid and the text unchanged. Options end at "--" or at the first operand:
-// an argument that does not start with "-", is "-" alone or starts with "-" and a digit (so
-// "--range -5 5 -3" needs no "--"); any other picture or first text starting with "-" needs it.
+// prints Mismatch or Invalid and the text unchanged. The options follow command_line.h.
 //
 // The list file holds one string a line (empty lines are skipped, duplicates kept once); with
 // --ignore-case the text is first rewritten into the case of the entry it begins, as typing it
@@ -20,23 +18,32 @@
 //
 // Status: 0 when every text is Complete or Valid (also when there is none), 1 otherwise, 2 for a
 // usage error, a picture that fails the syntax check (the message gives the column and the
-// reason), an unusable list file, and a failure to read or write.
+// reason), an unusable list file, and a failure to read or write. The first failed write ends the
+// run: nothing more is read, and the message is "valdemo: check: write error: <reason>".
 #pragma once
 
 #include <cstdio>
+#include <string>
+
+#include "shell/command_line.h"
 
 namespace valdemo {
 
-// The three forms above, each line indented to follow a "Usage: " line.
-extern const char kCheckSynopsis[];
-
-// For a picture that fails the syntax check, writes "valdemo: picture error at column N: REASON"
+// For a picture that fails the syntax check, writes "<prefix>picture error at column N: REASON"
 // (N counting bytes from 1) and a newline to err and answers true; false, writing nothing, for a
 // usable picture.
-bool reportPictureError(const char* picture, std::FILE* err);
+bool reportPictureError(const char* picture, const char* prefix, std::FILE* err);
+
+// The code page form of a UTF-8 picture in out. For a character the code page lacks (or a byte
+// that is not UTF-8) writes "<prefix>picture error at column N: <why>" (N counting characters
+// from 1) and a newline to err and answers false.
+bool convertPicture(const char* picture, std::string& out, const char* prefix, std::FILE* err);
 
 // args: the arguments after "check". Texts not given as arguments are read from in; results go
 // to out, messages to err. Answers the exit status. Needs no terminal.
-int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err);
+// With utf8 the picture, the texts and the list file are UTF-8, converted to the code page on the
+// way in and back on the way out; otherwise bytes pass as they are.
+int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::FILE* err,
+                    bool utf8 = false);
 
 }  // namespace valdemo

@@ -21,7 +21,7 @@ constexpr std::size_t kReadSize = 1 << 18;    // bytes read from the input at a 
 constexpr std::size_t kOutputSize = 1 << 16;  // bytes of results gathered before a write
 
 // The results, gathered in one buffer and written when it is full and at the end; nothing at all
-// when quiet.
+// when quiet. After the first failed write nothing more is written.
 class Output {
   public:
     Output(std::FILE* f, bool quiet) : f_(f), quiet_(quiet) {}
@@ -44,15 +44,22 @@ class Output {
     }
     void put(char c) { put(&c, 1); }
     // word, a tab, the text and a newline.
-    void putLine(std::string_view word, const char* text, std::size_t n) {
+    // word, a tab, the text and, when note is not empty, a tab and the note; then a newline.
+    void putLine(std::string_view word, const char* text, std::size_t n,
+                 std::string_view note = {}) {
         if (quiet_) return;
-        const std::size_t total = word.size() + n + 2;
+        const std::size_t extra = note.empty() ? 0 : note.size() + 1;
+        const std::size_t total = word.size() + n + 2 + extra;
         if (total > kOutputSize - used_) {
             flush();
             if (total > kOutputSize) {
                 put(word.data(), word.size());
                 put('\t');
                 put(text, n);
+                if (!note.empty()) {
+                    put('\t');
+                    put(note.data(), note.size());
+                }
                 put('\n');
                 return;
             }
@@ -62,7 +69,13 @@ class Output {
         at += word.size();
         *at++ = '\t';
         std::memcpy(at, text, n);
-        at[n] = '\n';
+        at += n;
+        if (!note.empty()) {
+            *at++ = '\t';
+            std::memcpy(at, note.data(), note.size());
+            at += note.size();
+        }
+        *at = '\n';
         used_ += total;
     }
 
@@ -71,17 +84,24 @@ class Output {
         if (quiet_) return;
         if (used_ > 0) write(buf_.get(), used_);
         used_ = 0;
-        if (ok_ && std::fflush(f_) != 0) ok_ = false;
+        if (ok_ && std::fflush(f_) != 0) fail();
     }
     // Everything written, without an error on the way.
     bool finish() {
         flush();
         return ok_;
     }
+    bool failed() const { return !ok_; }
+    // The errno of the failed write.
+    int error() const { return error_; }
 
   private:
     void write(const char* p, std::size_t n) {
-        if (ok_ && std::fwrite(p, 1, n, f_) != n) ok_ = false;
+        if (ok_ && std::fwrite(p, 1, n, f_) != n) fail();
+    }
+    void fail() {
+        ok_ = false;
+        error_ = errno != 0 ? errno : EIO;
     }
 
     std::FILE* const f_;
@@ -89,6 +109,7 @@ class Output {
     std::unique_ptr<char[]> buf_{quiet_ ? nullptr : new (std::nothrow) char[kOutputSize]};
     std::size_t used_ = 0;
     bool ok_ = true;
+    int error_ = 0;
 };
 
 // Splits the input into lines for a sink:
@@ -96,7 +117,8 @@ class Output {
 //                         nul false when it certainly holds no NUL byte;
 //   longPart(p, n, first) the bytes of a longer line, in pieces, the trailing CR removed;
 //   longEnd()             the end of such a line;
-//   idle()                the input has nothing more for now (the next read may wait).
+//   idle()                the input has nothing more for now (the next read may wait);
+//   stopped()             true when nothing more is wanted: no line after it, no more reads.
 // The last line counts whether or not it ends in a newline. false for a read error. A stream
 // with a descriptor is read with read(2), so lines are handed on as they arrive; others (memory
 // streams) through fread.
@@ -182,7 +204,7 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
         return false;
     }
     const int fd = fileno(in);
-    for (;;) {
+    while (!sink.stopped()) {
         const long got = readSome(in, fd, buf.get(), kReadSize);
         if (got < 0) return false;
         if (got == 0) break;
@@ -190,7 +212,7 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
         const char* const end = p + got;
         // One look for NUL bytes in the block spares one in each of its lines.
         blockNul_ = std::memchr(p, '\0', static_cast<std::size_t>(got)) != nullptr;
-        while (p < end) {
+        while (p < end && !sink.stopped()) {
             const auto* nl =
                 static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
             if (nl != nullptr) {
@@ -211,7 +233,7 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
         if (static_cast<std::size_t>(got) < kReadSize) sink.idle();
     }
     blockNul_ = true;
-    if (long_ || lineLen_ > 0) endLine("", 0, sink);
+    if ((long_ || lineLen_ > 0) && !sink.stopped()) endLine("", 0, sink);
     return true;
 }
 

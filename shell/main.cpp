@@ -14,6 +14,7 @@
 #include "shell/arguments.h"
 #include "shell/check_command.h"
 #include "shell/myapp.h"
+#include "shell/text_encoding.h"
 #include "shell/try_command.h"
 
 namespace valdemo {
@@ -36,12 +37,12 @@ void runPlayground() {
     app.shutDown();
 }
 
-// 0 with the accepted text on standard output; 1 when the dialog was left without it (or the
-// terminal could not be taken); 2 for bad arguments.
+// 0 with the accepted text on standard output; 1 when the dialog was left without it; 2 for bad
+// arguments, a terminal that cannot be taken and a failed write of the text.
 int runTryCommand(int argc, char** argv) {
-    const int status = parseTryArguments(argc, argv, gTryOptions);
-    if (status != kRunProgram) return status;
     setProgramLocale();
+    const int status = parseTryArguments(argc, argv, gTryOptions, utf8Locale());
+    if (status != kRunProgram) return status;
     // With standard output captured (text=$(valdemo try ...)) the screen goes to the
     // controlling terminal and only the text to the original output.
     int savedOut = -1;
@@ -56,16 +57,14 @@ int runTryCommand(int argc, char** argv) {
             close(tty);
         }
     }
-    const int terminal = runOnTerminal("valdemo", runPlayground);
+    const int terminal = runOnTerminal("valdemo: try", runPlayground);
     if (savedOut >= 0) {
         std::fflush(stdout);
         dup2(savedOut, STDOUT_FILENO);
         close(savedOut);
     }
-    if (terminal != 0 || !gTryOutcome.accepted) return 1;
-    std::fwrite(gTryOutcome.text, 1, std::strlen(gTryOutcome.text), stdout);
-    std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (terminal != 0) return 2;
+    return printAcceptedText(gTryOutcome, stdout, stderr, gTryOptions.utf8);
 }
 
 }  // namespace
@@ -77,7 +76,8 @@ using namespace valdemo;
 int main(int argc, char** argv) {
     // The checker runs without the terminal.
     if (argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], "check") == 0) {
-        return runCheckCommand(argc - 2, argv + 2, stdin, stdout, stderr);
+        setProgramLocale();
+        return runCheckCommand(argc - 2, argv + 2, stdin, stdout, stderr, utf8Locale());
     }
     if (argc >= 2 && argv[1] != nullptr && std::strcmp(argv[1], "try") == 0) {
         return runTryCommand(argc - 2, argv + 2);
@@ -85,5 +85,6 @@ int main(int argc, char** argv) {
     const int status = handleArguments(argc, argv, VALDEMO_VERSION);
     if (status != kRunProgram) return status;
     setProgramLocale();
-    return runOnTerminal("valdemo", runApplication);
+    // A terminal that cannot be taken is trouble, as a usage error is.
+    return runOnTerminal("valdemo", runApplication) == 0 ? 0 : 2;
 }

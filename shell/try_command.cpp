@@ -11,15 +11,15 @@
 #include <valdemo/framework/label.h>
 #include <valdemo/framework/statictext.h>
 #include <valdemo/framework/statusline.h>
-#include "shell/check_command.h"
 #include <valdemo/validation/picture_validator.h>
+#include "shell/check_command.h"
+#include "shell/text_encoding.h"
 
 namespace valdemo {
 
 namespace {
 
 constexpr int kMaxText = kEditBufferSize - 1;
-constexpr char kTryUsageLine[] = "Usage: valdemo try [--fill] [--] PICTURE\n";
 
 // ---- the longest form --------------------------------------------------------------------------
 
@@ -114,10 +114,13 @@ int longestAlternative(const char* p, int b, int e) {
 
 // ---- the dialog --------------------------------------------------------------------------------
 
-// The picture validator, noting what auto-fill appended during the last edit check that allowed it.
+// The picture validator, noting what auto-fill appended during the last edit check that allowed it,
+// and saying on OK what a refusal means here: the text is not complete yet.
 class TTryValidator : public TPXPictureValidator {
   public:
     TTryValidator(const char* picture, bool autoFill) : TPXPictureValidator(picture, autoFill) {}
+
+    std::string errorMessage() const override { return incompleteTextMessage(pattern); }
 
     Boolean isValidInput(char* s, Boolean suppressFill) override {
         const std::size_t before = strnlen(s, kEditBufferSize);
@@ -159,6 +162,12 @@ class TTryDialog : public TDialog {
 
     void handleEvent(TEvent& event) override {
         if (event.what == evKeyDown && validator != nullptr) validator->filled[0] = '\0';
+        if ((event.what & (evKeyDown | evMouseDown)) != 0) untypable = 0;
+        if (event.what == evBroadcast && event.message.command == cmUntypableChar) {
+            // A character the terminal sent that the code page cannot hold: the line cannot
+            // take it, so the report says so until the next key or click.
+            untypable = event.message.infoLong;
+        }
         TDialog::handleEvent(event);
         showReport();
     }
@@ -174,9 +183,13 @@ class TTryDialog : public TDialog {
         std::snprintf(text, sizeof text, "%s", line->data);
         const PictureResult r = validator->picture(text, False);
         char buf[sizeof report->report];
-        if (validator->filled[0] != '\0') {
-            std::snprintf(buf, sizeof buf, "Status: %s (auto-fill added \"%s\")", pictureResultName(r),
-                          validator->filled);
+        if (untypable != 0) {
+            // The report is code page text: the character is named by its code.
+            std::snprintf(buf, sizeof buf, "Status: %s (U+%04lX cannot be typed here)",
+                          pictureResultName(r), static_cast<unsigned long>(untypable));
+        } else if (validator->filled[0] != '\0') {
+            std::snprintf(buf, sizeof buf, "Status: %s (auto-fill added \"%s\")",
+                          pictureResultName(r), validator->filled);
         } else {
             std::snprintf(buf, sizeof buf, "Status: %s", pictureResultName(r));
         }
@@ -187,6 +200,7 @@ class TTryDialog : public TDialog {
     TInputLine* line;
     TTryValidator* validator;
     TReportText* report;
+    long untypable = 0;  // the character last refused for want of a code, until the next key
 };
 
 constexpr int kDialogWidth = 66;
@@ -253,29 +267,40 @@ TDialog* newTryDialog(const TryOptions& options) {
 
 }  // namespace
 
-int parseTryArguments(int argc, char** argv, TryOptions& options) {
+int parseTryArguments(int argc, char** argv, TryOptions& options, bool utf8) {
     options = TryOptions();
-    bool optionsEnded = false;
-    for (int i = 0; i < argc; ++i) {
-        const char* arg = argv[i] != nullptr ? argv[i] : "";
-        if (!optionsEnded && std::strcmp(arg, "--") == 0) {
-            optionsEnded = true;
-        } else if (!optionsEnded && std::strcmp(arg, "--fill") == 0) {
-            options.autoFill = true;
-        } else if (options.picture == nullptr &&
-                   (optionsEnded || arg[0] != '-' || arg[1] == '\0')) {
-            options.picture = arg;
-        } else {
-            std::fprintf(stderr, "valdemo: unexpected argument '%s'\n%s", arg, kTryUsageLine);
-            return 2;
-        }
+    CommandLine line(kTryForm, argc, argv);
+    if (const int status = line.parse(stderr); status != 0) return status;
+    if (line.has(try_option::help)) return printHelp(kTryForm, stdout, stderr);
+    if (line.operandCount() == 0) return line.usageError(stderr, "missing PICTURE");
+    if (line.operandCount() > 1) {
+        return line.usageError(stderr, "unexpected argument", line.operand(1));
     }
-    if (options.picture == nullptr) {
-        std::fprintf(stderr, "valdemo: try needs a PICTURE\n%s", kTryUsageLine);
-        return 2;
+    options.picture = line.operand(0);
+    options.autoFill = line.has(try_option::fill);
+    options.utf8 = utf8;
+    if (utf8) {
+        if (!convertPicture(options.picture, options.converted, kTryForm.prefix, stderr)) return 2;
+        options.picture = options.converted.c_str();
     }
-    if (reportPictureError(options.picture, stderr)) return 2;
+    if (reportPictureError(options.picture, kTryForm.prefix, stderr)) return 2;
     return kRunProgram;
+}
+
+std::string incompleteTextMessage(const char* picture) {
+    std::string text = "Text not complete for the picture\n ";
+    text += picture != nullptr ? picture : "";
+    if (text.size() > kMaxErrorLength) text.resize(kMaxErrorLength);
+    return text;
+}
+
+int printAcceptedText(const TryOutcome& outcome, std::FILE* out, std::FILE* err, bool utf8) {
+    if (!outcome.accepted) return 1;
+    const std::string_view text(outcome.text, strnlen(outcome.text, kMaxText));
+    const std::string shown = utf8 ? codePageToUtf8(text) : std::string(text);
+    std::fwrite(shown.data(), 1, shown.size(), out);
+    std::fputc('\n', out);
+    return finishOutput(kTryForm.prefix, out, err);
 }
 
 int longestPictureForm(const char* picture) {

@@ -1,8 +1,12 @@
 // The picture playground, "valdemo try [--fill] [--] PICTURE": the full-screen program with one
 // dialog whose input line is guarded by that picture, a line showing the picture and a live
-// report of the match after every key. OK runs the whole-text check as the other dialogs do; an
-// accepted text is handed back to the caller, which prints it once the terminal is given back.
+// report of the match after every key. OK runs the whole-text check as the other dialogs do (its
+// refusal says that the text is not complete); an accepted text is handed back to the caller,
+// which prints it once the terminal is given back.
 #pragma once
+
+#include <cstdio>
+#include <string>
 
 #include <valdemo/framework/application.h>
 #include <valdemo/terminal/geometry.h>
@@ -14,8 +18,15 @@ namespace valdemo {
 class TStatusLine;
 
 struct TryOptions {
-    const char* picture = nullptr;
+    TryOptions() = default;
+    TryOptions(const char* aPicture, bool fill) : picture(aPicture), autoFill(fill) {}
+
+    const char* picture = nullptr;  // in the code page: the argument, or its conversion below
     bool autoFill = false;
+    // The arguments and the accepted text are UTF-8 (the locale's codeset); the picture was
+    // converted into converted[].
+    bool utf8 = false;
+    std::string converted;
 };
 
 // What the dialog ended with: accepted only when OK passed the whole-text check; text then holds
@@ -25,11 +36,23 @@ struct TryOutcome {
     char text[kEditBufferSize] = {};
 };
 
-// The arguments after "try". Returns kRunProgram with options set when they name one usable
-// picture; otherwise prints to standard error (a usage error, or "valdemo: picture error at column N: <why>")
-// and returns 2. Before "--", "--fill" is the only option and any other argument starting with
-// '-' is refused; after it, the next argument is the picture whatever it starts with.
-int parseTryArguments(int argc, char** argv, TryOptions& options);
+// The arguments after "try", by the rules of command_line.h. Returns kRunProgram with options set
+// when they name one usable picture; for "--help" prints the help to standard output and returns
+// 0 (2 after a write error); otherwise prints to standard error (a usage error, or "valdemo: try:
+// picture error at column N: <why>") and returns 2. With utf8 the picture is read as UTF-8 and
+// converted to the code page; a character the code page lacks is a picture error at its column.
+int parseTryArguments(int argc, char** argv, TryOptions& options, bool utf8 = false);
+
+// What OK says of a text the picture does not accept as a whole: "Text not complete for the
+// picture" (one row of the message box), a newline and the picture, at most kMaxErrorLength
+// characters.
+std::string incompleteTextMessage(const char* picture);
+
+// The status of the playground once it is over: 1 when nothing was accepted; else the accepted
+// text (converted to UTF-8 with utf8) and a newline on out, and 0, or 2 after "valdemo: try:
+// write error: <reason>" on err.
+int printAcceptedText(const TryOutcome& outcome, std::FILE* out, std::FILE* err,
+                      bool utf8 = false);
 
 // The length of the longest text a form of the picture can have, at most 255: alternatives give
 // their longest, an optional group its content, a repetition with count N that many times its

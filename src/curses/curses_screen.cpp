@@ -71,6 +71,15 @@ TTerminalEnvironment readEnvironment() {
     return env;
 }
 
+// The size the terminal reports, false when it reports none (no window size, or 0x0).
+bool terminalSize(int& rows, int& cols) {
+    struct winsize ws;
+    if (ioctl(kTerminalOut, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<TCursesScreen> TCursesScreen::create(std::string& reason) {
@@ -113,6 +122,14 @@ bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) 
     }
     // Our handlers go in before newterm, so that curses installs none of its own.
     installSignalHandlers();
+    // The terminal's own size wins over COLUMNS and LINES (often left over from another window);
+    // they, then terminfo's lines and cols, count only when it reports none. ncurses sets its
+    // scrolling region from the size it chooses, and by default the variables win there; with
+    // use_env(TRUE) as well, use_tioctl would also rewrite them in the environment.
+    int rows = 0, cols = 0;
+    const bool sized = terminalSize(rows, cols);
+    use_env(sized ? FALSE : TRUE);
+    use_tioctl(sized ? TRUE : FALSE);
     SCREEN* sp = newterm(env.term, stdout, stdin);
     if (sp == nullptr) {
         removeSignalHandlers();
@@ -246,13 +263,9 @@ void TCursesScreen::restore() {
 }
 
 void TCursesScreen::updateSize() {
-    struct winsize ws;
     int rows = 0, cols = 0;
-    if (ioctl(kTerminalOut, TIOCGWINSZ, &ws) == 0) {
-        rows = ws.ws_row;
-        cols = ws.ws_col;
-    }
-    if (rows <= 0 || cols <= 0) {
+    if (!terminalSize(rows, cols)) {
+        // No size reported: the one ncurses chose at the start, or the last one known.
         rows = getmaxy(stdscr);
         cols = getmaxx(stdscr);
     }

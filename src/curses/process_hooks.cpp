@@ -33,11 +33,78 @@ char gReset[2][512];
 std::size_t gResetLength[2] = {0, 0};
 volatile sig_atomic_t gResetIndex = 0;
 
-constexpr int kNotifySignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction gOldNotify[std::size(kNotifySignals)];
-struct sigaction gOldFatal[std::size(kFatalSignals)];
+// How each signal we catch is handled. Every catchable signal whose default action ends the
+// process is here, so that none leaves the terminal raw.
+enum class Route {
+    // The driver's own notifications: a resize, a stop, a continue.
+    control,
+    // Asynchronous ending signals, sent by others or by timers: noted, and the main loop gives
+    // the terminal back between reads and then dies of the signal, so that no frame is cut.
+    ending,
+    // Ending signals that cannot wait for the main loop: SIGXCPU comes while the program is busy
+    // (past its CPU limit, with SIGKILL at the hard limit a second or so behind), and SIGXFSZ
+    // from its own write past the file size limit, at that write, like a fault. The handler
+    // gives the terminal back at once. Unlike faults they can be ignored (a write then fails
+    // with EFBIG).
+    urgent,
+    // Synchronous faults, which the kernel delivers even when they are ignored (it sets the
+    // default action back); abort() does the same for SIGABRT. The handler gives the terminal
+    // back at once.
+    fault,
+};
+
+struct HandledSignal {
+    int sig;
+    Route route;
+};
+
+constexpr HandledSignal kFixedSignals[] = {
+    {SIGWINCH, Route::control},
+    {SIGTSTP, Route::control},
+    {SIGCONT, Route::control},
+    {SIGINT, Route::ending},
+    {SIGTERM, Route::ending},
+    {SIGHUP, Route::ending},
+    {SIGQUIT, Route::ending},
+    {SIGUSR1, Route::ending},
+    {SIGUSR2, Route::ending},
+    {SIGALRM, Route::ending},
+    {SIGVTALRM, Route::ending},
+    {SIGPROF, Route::ending},
+#ifdef SIGIO
+    {SIGIO, Route::ending},
+#endif
+#if defined(SIGPOLL) && (!defined(SIGIO) || SIGPOLL != SIGIO)
+    {SIGPOLL, Route::ending},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, Route::ending},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, Route::ending},  // no longer raised by the kernel: only ever sent
+#endif
+    {SIGXCPU, Route::urgent},
+    {SIGXFSZ, Route::urgent},
+    {SIGSEGV, Route::fault},
+    {SIGBUS, Route::fault},
+    {SIGFPE, Route::fault},
+    {SIGILL, Route::fault},
+    {SIGTRAP, Route::fault},
+    {SIGSYS, Route::fault},
+#ifdef SIGEMT
+    {SIGEMT, Route::fault},
+#endif
+    {SIGABRT, Route::fault},
+};
+// The real-time signals SIGRTMIN..SIGRTMAX are ending signals too; their range is known only
+// at run time (the C library keeps the first few for itself).
+
+// The disposition found at installation, put back at removal, for each signal we replaced.
+struct sigaction gOld[NSIG];
+bool gReplaced[NSIG];
 struct sigaction gOldPipe;
+// Faults that were ignored at the start: a copy that another process sends stays ignored.
+volatile sig_atomic_t gIgnoredFault[NSIG];
 bool gHandlersInstalled = false;
 alignas(16) char gAltStack[64 * 1024];
 
@@ -68,16 +135,46 @@ void onNotify(int sig) {
     errno = saved;
 }
 
-void onFatal(int sig) {
-    // Installed with SA_RESETHAND | SA_NODEFER: the disposition is the default one again, and
-    // raise() below ends the process at once.
+void onFatal(int sig, siginfo_t* info, void*) {
+    if (gIgnoredFault[sig] && info != nullptr && info->si_code <= 0 && info->si_pid != getpid())
+        return;  // sent by another process (si_code SI_USER, SI_QUEUE, ...): ignored, as it was
     if (gTerminalTaken) {
+        gTerminalTaken = 0;  // first: a fault while writing must not write again
         const int i = gResetIndex;
         writeAll(kTerminalOut, gReset[i], gResetLength[i]);
         tcsetattr(kTerminalIn, TCSANOW, &gSavedTermios);
-        gTerminalTaken = 0;
     }
+    // Installed without SA_RESETHAND, so that the handler stays for the ignored copies above,
+    // and with SA_NODEFER, so the signal is not blocked here: with the default action back,
+    // raise() ends the process at once.
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
     raise(sig);
+}
+
+// Puts our handler on `sig` for `route`, keeping the old disposition for removeSignalHandlers.
+// An ending signal that is not at its default action is left alone: ignored, as a parent may
+// have asked (nohup, a background job), it must stay ignored; caught by someone else's handler
+// (a profiler's SIGPROF, a timer's SIGALRM), it ends nothing. A fault is caught all the same,
+// since the kernel ends the process on a real one whatever the disposition.
+void install(int sig, Route route, struct sigaction& notify, struct sigaction& fatal) {
+    if (sig <= 0 || sig >= NSIG || gReplaced[sig]) return;
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) != 0) return;
+    const bool atDefault = !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL;
+    if ((route == Route::ending || route == Route::urgent) && !atDefault) return;
+    gIgnoredFault[sig] =
+        route == Route::fault && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN;
+    struct sigaction& ours = route == Route::control || route == Route::ending ? notify : fatal;
+    if (sigaction(sig, &ours, nullptr) != 0) {  // reserved (by valgrind, say)
+        gIgnoredFault[sig] = 0;
+        return;
+    }
+    gOld[sig] = old;
+    gReplaced[sig] = true;
 }
 
 void restoreAtExit() {
@@ -136,36 +233,43 @@ void installSignalHandlers() {
         gWakeRead = pipeFds[0];
         gWakeWrite = pipeFds[1];
     }
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = onNotify;
-    sa.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kNotifySignals); ++i)
-        sigaction(kNotifySignals[i], &sa, &gOldNotify[i]);
+    struct sigaction notify;
+    std::memset(&notify, 0, sizeof notify);
+    sigemptyset(&notify.sa_mask);
+    notify.sa_handler = onNotify;
+    notify.sa_flags = SA_RESTART;
 
     stack_t ss;
     std::memset(&ss, 0, sizeof ss);
     ss.ss_sp = gAltStack;
     ss.ss_size = sizeof gAltStack;
     const bool altStack = sigaltstack(&ss, nullptr) == 0;
-    sa.sa_handler = onFatal;
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER | (altStack ? SA_ONSTACK : 0);
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        sigaction(kFatalSignals[i], &sa, &gOldFatal[i]);
+    struct sigaction fatal;
+    std::memset(&fatal, 0, sizeof fatal);
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_sigaction = onFatal;
+    fatal.sa_flags = SA_SIGINFO | SA_NODEFER | (altStack ? SA_ONSTACK : 0);
 
-    sa.sa_handler = SIG_IGN;
-    sa.sa_flags = 0;
-    sigaction(SIGPIPE, &sa, &gOldPipe);
+    for (const HandledSignal& h : kFixedSignals) install(h.sig, h.route, notify, fatal);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, Route::ending, notify, fatal);
+
+    // Ignored rather than caught: a write to a closed pipe fails with EPIPE where it is made.
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &gOldPipe);
     gHandlersInstalled = true;
 }
 
 void removeSignalHandlers() {
     if (!gHandlersInstalled) return;
-    for (std::size_t i = 0; i < std::size(kNotifySignals); ++i)
-        sigaction(kNotifySignals[i], &gOldNotify[i], nullptr);
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        sigaction(kFatalSignals[i], &gOldFatal[i], nullptr);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!gReplaced[sig]) continue;
+        sigaction(sig, &gOld[sig], nullptr);
+        gReplaced[sig] = false;
+        gIgnoredFault[sig] = 0;
+    }
     sigaction(SIGPIPE, &gOldPipe, nullptr);
     if (gWakeRead >= 0) close(gWakeRead);
     if (gWakeWrite >= 0) close(gWakeWrite);

@@ -320,8 +320,17 @@ void TKeyDecoder::mouse(int low, int x, int y, bool press, bool motion, ushort s
 void TKeyDecoder::character(char32_t ch, ushort state) {
     const int c = unicodeToCp437(ch);
     // Below 0x80 only control codes can come here (ASCII never arrives as a multi-byte form);
-    // their CP437 glyphs cannot be typed because those codes are the Ctrl keys.
-    if (c < 0x80) return;
+    // their CP437 glyphs cannot be typed because those codes are the Ctrl keys. A printable
+    // character without a typable form is announced rather than dropped in silence; C1 control
+    // codes (U+0080-U+009F) are dropped.
+    if (c < 0x80) {
+        if (ch >= 0xA0) {
+            TEvent ev = messageEvent(evBroadcast, cmUntypableChar);
+            ev.message.infoLong = static_cast<long>(ch);
+            events_.push_back(ev);
+        }
+        return;
+    }
     key(keyCodeForChar(static_cast<uchar>(c)), state);
 }
 

@@ -113,8 +113,9 @@ void TKeyDecoder::protocolKey(std::string_view body) {
         return;
     }
     // Other characters by their code point; the protocol's private-use keys (F13 and up, media
-    // and modifier keys) have no PC code.
-    if (c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xE000 && c <= 0xF8FF) &&
+    // and modifier keys) have no PC code, and a number the parameter parse cut short names no
+    // character.
+    if (c >= 0xA0 && c < kMaxParamValue && !(c >= 0xE000 && c <= 0xF8FF) &&
         !(c >= 0xD800 && c <= 0xDFFF))
         character(static_cast<char32_t>(c), state);
 }

@@ -8,8 +8,6 @@ namespace valdemo {
 
 namespace {
 
-constexpr int kMaxParamValue = 9999;
-
 constexpr ushort kFunctionKeys[10] = {kbF1, kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10};
 
 }  // namespace

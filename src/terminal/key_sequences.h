@@ -16,6 +16,8 @@ namespace valdemo {
 constexpr uchar kEsc = 0x1B;
 // The most numbers a CSI sequence carries that the decoder reads.
 constexpr int kMaxParams = 4;
+// A parameter is at most this: longer numbers are cut to it, so it names nothing exactly.
+constexpr int kMaxParamValue = 9999;
 
 // The key of a single byte outside any sequence; 0 for bytes that are no key.
 VALDEMO_API ushort plainKey(uchar b);

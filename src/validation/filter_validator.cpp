@@ -72,17 +72,16 @@ bool TRangeValidator::readNumber(const char* s, std::int32_t& value) {
     bool negative = false;
     if (*s == '+' || *s == '-') negative = *s++ == '-';
     if (*s < '0' || *s > '9') return false;
-    // Accumulate the magnitude up to one past INT32_MAX; more digits cannot bring it back.
-    constexpr std::int64_t kCap = std::int64_t{INT32_MAX} + 1;
+    // A magnitude beyond 2^31 (that of INT32_MIN) is no number: clamping it would hand the
+    // bounds check, and the record, a value nobody typed.
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     for (; *s >= '0' && *s <= '9'; ++s) {
         magnitude = magnitude * 10 + (*s - '0');
-        if (magnitude > kCap) magnitude = kCap;
+        if (magnitude > kLimit) return false;
     }
-    if (negative)
-        value = static_cast<std::int32_t>(-magnitude);  // -kCap is INT32_MIN exactly
-    else
-        value = magnitude > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(magnitude);
+    if (!negative && magnitude > INT32_MAX) return false;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
     return true;
 }
 
@@ -108,6 +107,8 @@ ushort TRangeValidator::transfer(char* s, void* buffer, ushort mode) {
             std::memcpy(&value, buffer, sizeof value);
             std::snprintf(s, 12, "%ld", static_cast<long>(value));
         } else if (mode == vtGetData) {
+            // A text without a number, one beyond 32 bits included, stores 0 (as TNumericValidator
+            // does): the record's "nothing", never a bound the text merely passed.
             std::int32_t value = 0;
             readNumber(s, value);
             std::memcpy(buffer, &value, sizeof value);

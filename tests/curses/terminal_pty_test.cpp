@@ -447,6 +447,46 @@ TEST(TerminalPty, ResizeAndSuspendRedrawTheScreen) {
     EXPECT_TRUE(c.termiosRestored());
 }
 
+// The size the terminal reports wins over COLUMNS and LINES, also in the scrolling region that
+// ncurses sets up (the interface drawn into a smaller one scrolls away); they, then terminfo's
+// 80x24, count only where the terminal reports 0x0.
+TEST(TerminalPty, TheTerminalSizeWinsOverColumnsAndLines) {
+    struct Case {
+        int rows, cols;
+        const char* columns;
+        const char* lines;
+        std::string size;
+        std::string region;
+    };
+    const Case cases[] = {
+        {30, 100, "10", "5", "SIZE 100x30 ", "\x1b[1;30r"},
+        {30, 100, "200", "60", "SIZE 100x30 ", "\x1b[1;30r"},
+        {30, 100, nullptr, "5", "SIZE 100x30 ", "\x1b[1;30r"},
+        {0, 0, "70", "20", "SIZE 70x20 ", "\x1b[1;20r"},
+        {0, 0, nullptr, nullptr, "SIZE 80x24 ", "\x1b[1;24r"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.size);
+        PtyChild c(with(with(kXterm, "COLUMNS", k.columns), "LINES", k.lines), k.rows, k.cols);
+        ASSERT_TRUE(c.waitFor(k.size)) << c.output();
+        ASSERT_TRUE(c.waitFor(kShowCursor));
+        // Every scrolling region set is the whole screen.
+        const std::string& out = c.output();
+        int regions = 0;
+        for (std::size_t at = out.find("\x1b[1;"); at != std::string::npos;
+             at = out.find("\x1b[1;", at + 1)) {
+            const std::size_t end = out.find_first_not_of("0123456789", at + 4);
+            if (end == std::string::npos || out[end] != 'r') continue;
+            EXPECT_EQ(out.substr(at, end + 1 - at), k.region);
+            ++regions;
+        }
+        EXPECT_GT(regions, 0) << "no scrolling region set";
+        c.send("q");
+        const int status = c.finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
 TEST(TerminalPty, HangUpEndsTheProgram) {
     PtyChild c(kXterm);
     ASSERT_TRUE(c.waitFor("READY"));

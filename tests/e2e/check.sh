@@ -9,7 +9,8 @@ printf '123\r\n123 45 6789\nabc\n' |
     env -u TERM "$BIN" check --fill '###-##-####' >"$DIR/out" 2>"$DIR/err"
 status=$?
 [ $status = 1 ] && [ ! -s "$DIR/err" ] &&
-    printf 'Partial\t123-\nComplete\t123-45-6789\nMismatch\tabc\n' | cmp -s - "$DIR/out" ||
+    printf 'Partial\t123-\nMismatch\t123-45-6789\t4: refused\nMismatch\t\t1: refused\n' |
+    cmp -s - "$DIR/out" ||
     fail "picture lines: status $status, '$(cat "$DIR/out" "$DIR/err")'"
 
 "$BIN" check '&*?' ada lovelace </dev/null >"$DIR/out" 2>"$DIR/err"
@@ -24,7 +25,7 @@ status=$?
 "$BIN" check '{##,###' 12 >"$DIR/out" 2>"$DIR/err"
 status=$?
 [ $status = 2 ] && [ ! -s "$DIR/out" ] &&
-    grep -qx "valdemo: picture error at column 1: unbalanced '{'" "$DIR/err" ||
+    grep -qx "valdemo: check: picture error at column 1: unbalanced '{'" "$DIR/err" ||
     fail "bad picture: status $status, '$(cat "$DIR/err")'"
 
 "$BIN" check --quiet --range -5 5 -3 5 >"$DIR/out" 2>"$DIR/err"
@@ -51,9 +52,51 @@ sed 's/^/Complete\t/' "$DIR/numbers" | cmp -s - "$DIR/out" || fail "numbers: out
 "$BIN" check '*#' <"$DIR/numbers" 2>"$DIR/err" | head -1 >"$DIR/out"
 [ "$(cat "$DIR/out")" = "$(printf 'Complete\t1')" ] && [ ! -s "$DIR/err" ] ||
     fail "closed pipe: '$(cat "$DIR/out" "$DIR/err")'"
-# The program's usage names the checker's forms.
+# A failed write ends the checker at once, endless input or not: status 2 and the reason. (Each
+# run under timeout: a checker that went on reading would never end.)
+write_error() {  # NAME EXPECTED-REASON, after a run that left its status in $status
+    [ $status = 2 ] && grep -qx "valdemo: check: write error: $2" "$DIR/err" ||
+        fail "$1: status $status, '$(cat "$DIR/err")'"
+    [ "$(wc -l <"$DIR/err")" = 1 ] || fail "$1: more than one message: '$(cat "$DIR/err")'"
+}
+timeout 20 sh -c 'yes 123 | "$1" check "###" >/dev/full 2>"$2/err"' - "$BIN" "$DIR"
+status=$?
+write_error "a full device" "No space left on device"
+timeout 20 sh -c 'yes 123 | "$1" check "###" >&- 2>"$2/err"' - "$BIN" "$DIR"
+status=$?
+write_error "closed standard output" "Bad file descriptor"
+timeout 20 bash -c 'trap "" PIPE; yes 123 2>/dev/null | "$1" check "###" 2>"$2/err" | head -1 >"$2/out"
+    exit "${PIPESTATUS[1]}"' - "$BIN" "$DIR"
+status=$?
+write_error "a reader gone, SIGPIPE ignored" "Broken pipe"
+[ "$(cat "$DIR/out")" = "$(printf 'Complete\t123')" ] || fail "head -1 read '$(cat "$DIR/out")'"
+# Finite input and texts as arguments: reported at the first failure as well.
+"$BIN" check '*#' <"$DIR/numbers" >/dev/full 2>"$DIR/err"
+status=$?
+write_error "numbers to a full device" "No space left on device"
+"$BIN" check '*#' 1 2 3 >/dev/full 2>"$DIR/err"
+status=$?
+write_error "texts to a full device" "No space left on device"
+for form in "" check try; do
+    # shellcheck disable=SC2086
+    "$BIN" $form --help >/dev/full 2>"$DIR/err"
+    status=$?
+    prefix="valdemo: ${form:+$form: }"
+    [ $status = 2 ] && grep -qx "${prefix}write error: No space left on device" "$DIR/err" ||
+        fail "$form --help to a full device: status $status, '$(cat "$DIR/err")'"
+done
+"$BIN" --version >&- 2>"$DIR/err"
+status=$?
+[ $status = 2 ] && grep -qx "valdemo: write error: Bad file descriptor" "$DIR/err" ||
+    fail "--version, standard output closed: status $status, '$(cat "$DIR/err")'"
+
+# The program's usage names the checker's forms; "check --help" is the checker's own.
 "$BIN" --help >"$DIR/out" 2>"$DIR/err" </dev/null
 grep -q "^ *valdemo check \[--fill\] \[--quiet\] \[--\] PICTURE \[TEXT...\]$" "$DIR/out" &&
     grep -q -- "--range MIN MAX" "$DIR/out" && grep -q -- "--list FILE" "$DIR/out" ||
     fail "--help: '$(cat "$DIR/out")'"
+"$BIN" check --help >"$DIR/out" 2>"$DIR/err" </dev/null
+status=$?
+[ $status = 0 ] && [ ! -s "$DIR/err" ] && head -1 "$DIR/out" | grep -q "^Usage: valdemo check " &&
+    grep -q "^Exit status:" "$DIR/out" || fail "check --help: status $status, '$(cat "$DIR/out")'"
 exit 0

@@ -1,5 +1,5 @@
 """Hostile environments, through a real pseudo-terminal. Either the program refuses at once with
-one printable line on stderr that says why, exit status 1 and not a single byte to the terminal,
+one printable line on stderr that says why, exit status 2 and not a single byte to the terminal,
 or it works in its fallback (attributes instead of colours under NO_COLOR, a clipped screen on a
 tiny or sizeless terminal). Either way the terminal settings afterwards equal those from before.
 Line drawing outside UTF-8 is checked in terminal_modes.py.
@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -70,7 +71,7 @@ class Environments(unittest.TestCase):
                     status = p.wait_exit()
                     p._until(lambda: p.err_fd is None)  # all of stderr
                     self.assertTrue(status is not None and os.WIFEXITED(status)
-                                    and os.WEXITSTATUS(status) == 1,
+                                    and os.WEXITSTATUS(status) == 2,
                                     "%s: %s" % (name, h.describe_status(status)))
                     err = bytes(p.err)
                     lines = err.split(b"\n")
@@ -117,6 +118,87 @@ class Environments(unittest.TestCase):
                                        ("no size", 0, 0, "Filter Validators")]:
             with self.subTest(name):
                 self.session(name, text, rows=rows, cols=cols)
+
+
+@unittest.skipIf(shutil.which("tmux") is None, "tmux not found")
+class ScreenSize(unittest.TestCase):
+    """The size the terminal reports wins over COLUMNS and LINES; they count only where it
+    reports none. tmux is the emulator: each screen must equal that of a run at its size without
+    the variables, with the menu bar across the top row and the status line on the bottom one."""
+
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="valdemo-size-")
+        self.tmux = h.Tmux("size", self.scratch)
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.addCleanup(self.tmux.kill)
+        self.runs = 0
+
+    def settled(self, name):
+        last = [None, time.monotonic()]
+
+        def still():
+            s = self.tmux.screen(name)
+            if s != last[0]:
+                last[0], last[1] = s, time.monotonic()
+            return time.monotonic() - last[1] >= 0.3
+        self.assertTrue(h.poll(still), "%s: the screen never settled" % name)
+        return last[0]
+
+    def screen_of_a_plain_run(self, cols, rows):
+        self.runs += 1
+        name = "plain%d" % self.runs
+        self.tmux.start(name, BINARY, cols, rows, env=["TERM=xterm-256color"])
+        self.assertTrue(h.poll(lambda: "Alt-X Exit" in self.tmux.text(name)), "did not start")
+        return self.settled(name)
+
+    def assert_drawn_at(self, name, cols, rows, what):
+        screen = self.settled(name)
+        shown = self.tmux.rows(name)
+        top, bottom = h.visible_text(shown[0].encode()), h.visible_text(shown[rows - 1].encode())
+        self.assertTrue(top.startswith("  Validator Examples"), "%s: top row %r" % (what, top))
+        # The bar's colour reaches the last column: nothing changes it after the title.
+        self.assertTrue(shown[0].endswith("Examples" + " " * (cols - len("  Validator Examples"))),
+                        "%s: menu bar %r" % (what, shown[0]))
+        self.assertTrue(bottom.startswith(" Alt-X Exit"), "%s: bottom row %r" % (what, bottom))
+        self.assertEqual(screen, self.screen_of_a_plain_run(cols, rows), what)
+
+    def test_the_terminal_size_wins_over_columns_and_lines(self):
+        # (what, the terminal's size, the variables)
+        cases = [("smaller", (100, 30), ["COLUMNS=10", "LINES=5"]),
+                 ("larger", (100, 30), ["COLUMNS=200", "LINES=60"]),
+                 ("only LINES", (90, 27), ["LINES=5"])]
+        for what, (cols, rows), env in cases:
+            with self.subTest(what):
+                self.runs += 1
+                name = "env%d" % self.runs
+                status = self.tmux.start(name, BINARY, cols, rows,
+                                         env=["TERM=xterm-256color"] + env)
+                self.assertTrue(h.poll(lambda: "Alt-X Exit" in self.tmux.text(name)),
+                                "%s: did not start" % what)
+                self.assert_drawn_at(name, cols, rows, what)
+                self.tmux("send-keys", "-t", name, "M-x")
+                self.assertTrue(h.poll(lambda: os.path.exists(status)), "%s: did not end" % what)
+
+    def test_without_a_reported_size_columns_and_lines_count_then_terminfo(self):
+        # A pty that reports 0x0; what the program wrote is then shown in tmux at the size it
+        # should have used. (what, the variables, that size: terminfo's is 80x24)
+        cases = [("COLUMNS and LINES", dict(COLUMNS="70", LINES="20"), (70, 20)),
+                 ("neither", dict(COLUMNS=None, LINES=None), (80, 24))]
+        for what, env, (cols, rows) in cases:
+            with self.subTest(what):
+                p = h.start(self, BINARY, rows=0, cols=0, env=h.default_env(**env))
+                self.assertTrue(p.wait_quiet(0.3))
+                drawn = bytes(p.out)
+                p.send(h.ALT_X)
+                status = p.wait_exit()
+                self.assertTrue(status is not None and os.WIFEXITED(status)
+                                and os.WEXITSTATUS(status) == 0, h.describe_status(status))
+                self.runs += 1
+                name = "replay%d" % self.runs
+                self.tmux.replay(name, drawn, cols, rows)
+                self.assertTrue(h.poll(lambda: "Alt-X Exit" in self.tmux.text(name)),
+                                "%s: nothing shown" % what)
+                self.assert_drawn_at(name, cols, rows, what)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 """Every way out of the program, through a real pseudo-terminal: Alt-X, the Exit menu item, a
-click on the status item, the ending signals, the fatal signals, and a stop (SIGTSTP or Ctrl+Z)
-followed by SIGCONT. After each the terminal settings equal those from before the start, the bytes
-written leave the alternate screen (drawing nothing after it) with the cursor shown in its default
-shape, mouse reporting off, attributes reset and xterm's metaSendsEscape restored, and the process
-ended the way it should.
+click on the status item, every signal whose default action ends the process, and a stop (SIGTSTP
+or Ctrl+Z) followed by SIGCONT; signals ignored at the start stay ignored. After each the terminal
+settings equal those from before the start, the bytes written leave the alternate screen (drawing
+nothing after it) with the cursor shown in its default shape, mouse reporting off, attributes
+reset and xterm's metaSendsEscape restored, and the process ended the way it should.
 
     python3 tests/pty/exit_paths.py build/<dir>/shell/valdemo
 """
@@ -91,6 +91,46 @@ class ExitPaths(unittest.TestCase):
                     self.assertTrue(os.WIFSIGNALED(status) and os.WTERMSIG(status) == expected,
                                     "%s: %s" % (name, h.describe_status(status)))
                 self.assert_terminal_given_back(p, name)
+
+    def test_every_ending_signal_gives_the_terminal_back(self):
+        # With the table above: every catchable signal whose default action ends the process.
+        # Each, sent once the first frame is out, must leave the terminal as it was and end the
+        # program by that very signal.
+        names = ["SIGBUS", "SIGILL", "SIGTRAP", "SIGSYS", "SIGXCPU", "SIGXFSZ", "SIGUSR1",
+                 "SIGUSR2", "SIGALRM", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSTKFLT"]
+        sigs = [getattr(signal, n) for n in names if hasattr(signal, n)]
+        sigs += range(signal.SIGRTMIN, signal.SIGRTMAX + 1)
+        for sig in sigs:
+            name = h.signal_name(sig)
+            with self.subTest(name):
+                p = self.start()
+                self.assertTrue(p.wait_for("Alt-X Exit"), "%s: no first frame" % name)
+                p.kill(sig)
+                status = p.wait_exit()
+                self.assertIsNotNone(status, "%s: the program did not end" % name)
+                self.assertTrue(os.WIFSIGNALED(status) and os.WTERMSIG(status) == sig,
+                                "%s: %s" % (name, h.describe_status(status)))
+                self.assert_terminal_given_back(p, name)
+
+    def test_signals_ignored_at_the_start_stay_ignored(self):
+        # Ignored by the parent (nohup, a background job): the program runs on, then ends as
+        # usual. A fault is caught all the same (the kernel delivers a real one regardless), but
+        # one sent by another process is still ignored. (Faults that AddressSanitizer leaves
+        # alone: it takes SIGSEGV, SIGBUS and SIGFPE over as it starts, ignored or not.)
+        ignored = [signal.SIGHUP, signal.SIGINT, signal.SIGUSR1, signal.SIGALRM,
+                   signal.SIGXFSZ, signal.SIGRTMIN, signal.SIGTRAP, signal.SIGABRT]
+        p = self.start(ignored=ignored)
+        for sig in ignored:
+            p.kill(sig)
+        since = len(p.out)
+        p.send(ALT_V)
+        self.assertTrue(p.wait_for("Exit", since), "menu did not open after the signals: %s"
+                        % h.describe_status(p.status))
+        p.send(b"x")
+        status = p.wait_exit()
+        self.assertTrue(status is not None and os.WIFEXITED(status)
+                        and os.WEXITSTATUS(status) == 0, h.describe_status(status))
+        self.assert_terminal_given_back(p, "after ignored signals")
 
     def test_stop_gives_the_terminal_back_and_continue_takes_it_again(self):
         cases = [

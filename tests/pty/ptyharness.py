@@ -158,9 +158,10 @@ def _set_size(fd, rows, cols):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
 
 
-def _session_parent(binary, args, env, slave, stdin_tty, stdout_path, err_w, status_w):
-    """Runs in the forked child: leads the session, starts the program as its foreground job and
-    reports its wait statuses on `status_w`. Never returns."""
+def _session_parent(binary, args, env, slave, stdin_tty, stdout_path, ignored, err_w, status_w):
+    """Runs in the forked child: leads the session, starts the program as its foreground job with
+    every signal at its default action but those in `ignored`, and reports its wait statuses on
+    `status_w`. Never returns."""
     try:
         os.setsid()
         fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
@@ -170,9 +171,13 @@ def _session_parent(binary, args, env, slave, stdin_tty, stdout_path, err_w, sta
                 os.setpgid(0, 0)
                 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
                 os.tcsetpgrp(slave, os.getpid())
-                for sig in (signal.SIGTTOU, signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP,
-                            signal.SIGPIPE):
-                    signal.signal(sig, signal.SIG_DFL)
+                # Python ignores SIGPIPE and SIGXFSZ, a background job SIGINT and SIGQUIT: none
+                # of that reaches the program unless asked for.
+                for sig in range(1, signal.NSIG):
+                    try:
+                        signal.signal(sig, signal.SIG_IGN if sig in ignored else signal.SIG_DFL)
+                    except (OSError, ValueError):
+                        pass  # SIGKILL, SIGSTOP and those the C library keeps
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files from the tests
                 if stdin_tty:
                     os.dup2(slave, 0)
@@ -209,10 +214,11 @@ class Program:
     """One run of the program in a pty of `rows` x `cols`.
 
     env: the complete environment (a dict); stdin_tty=False gives it /dev/null as standard input;
-    stdout_path names a file to take standard output instead of the terminal."""
+    stdout_path names a file to take standard output instead of the terminal; `ignored` lists the
+    signals it starts with ignored (all others at their default action)."""
 
     def __init__(self, binary, rows=25, cols=80, env=None, args=(), stdin_tty=True,
-                 stdout_path=None):
+                 stdout_path=None, ignored=()):
         self.master, self.slave = os.openpty()
         _set_size(self.master, rows, cols)
         self.before = termios.tcgetattr(self.slave)
@@ -225,7 +231,8 @@ class Program:
             os.close(self.master)
             os.close(err_r)
             os.close(status_r)
-            _session_parent(binary, args, env, self.slave, stdin_tty, stdout_path, err_w, status_w)
+            _session_parent(binary, args, env, self.slave, stdin_tty, stdout_path,
+                            frozenset(ignored), err_w, status_w)
         os.close(err_w)
         os.close(status_w)
         self.err_fd = err_r
@@ -386,13 +393,24 @@ def default_env(**changes):
     return env
 
 
+def signal_name(sig):
+    """SIGTERM, SIGRTMIN+3, ...: the real-time signals between the ends have no name of their
+    own."""
+    if signal.SIGRTMIN < sig < signal.SIGRTMAX:
+        return "SIGRTMIN+%d" % (sig - signal.SIGRTMIN)
+    try:
+        return signal.Signals(sig).name
+    except ValueError:
+        return "signal %d" % sig
+
+
 def describe_status(status):
     if status is None:
         return "still running"
     if os.WIFEXITED(status):
         return "exit status %d" % os.WEXITSTATUS(status)
     if os.WIFSIGNALED(status):
-        return "killed by %s" % signal.Signals(os.WTERMSIG(status)).name
+        return "killed by %s" % signal_name(os.WTERMSIG(status))
     return "wait status %d" % status
 
 
@@ -483,8 +501,21 @@ class Tmux:
              "sh -c " + shlex.quote(script))
         return status
 
+    def replay(self, name, data, cols, rows):
+        """A new session `name` of cols x rows that shows the bytes `data` (what a program wrote
+        elsewhere) and stays open. Echo is off: answers to queries in `data` show nothing."""
+        path = os.path.join(self.scratch, name + ".bytes")
+        with open(path, "wb") as f:
+            f.write(data)
+        self("new-session", "-d", "-s", name, "-x", str(cols), "-y", str(rows),
+             "sh -c " + shlex.quote("stty -echo; cat %s; exec sleep 3600" % shlex.quote(path)))
+
     def text(self, name):
         return self("capture-pane", "-p", "-t", name)
+
+    def rows(self, name):
+        """The pane's rows with their renditions, each padded with spaces to the pane's width."""
+        return self("capture-pane", "-p", "-e", "-N", "-t", name).split("\n")
 
     def screen(self, name):
         """Size, cursor and the pane with its renditions (capture-pane -e), as one text."""

@@ -25,7 +25,9 @@ TEST(Arguments, UsageVersionAndUnexpectedArguments) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: valdemo [--help | --version]\n", ""},
         {{"--version"}, 0, "valdemo test\n", ""},
-        {{"--verbose"}, 2, "", "valdemo: unexpected argument '--verbose'\nUsage: valdemo"},
+        {{"--verbose"}, 2, "", "valdemo: unknown option '--verbose'\nUsage: valdemo"},
+        {{"-5"}, 2, "", "valdemo: unexpected argument '-5'\nUsage: valdemo"},
+        {{"--", "--help"}, 2, "", "valdemo: unexpected argument '--help'\n"},
         // The argument named is the one that is actually extra.
         {{"--help", "extra"}, 2, "", "valdemo: unexpected argument 'extra'\nUsage:"},
         {{"--version", "--help"}, 2, "", "valdemo: unexpected argument '--help'\n"},
@@ -36,6 +38,7 @@ TEST(Arguments, UsageVersionAndUnexpectedArguments) {
         {{""}, 2, "", "valdemo: unexpected argument ''\n"},
         // Nothing to handle: the program runs (the child's status is the low byte).
         {{}, kRunProgram & 0xFF, "", ""},
+        {{"--"}, kRunProgram & 0xFF, "", ""},
     };
     for (const Case& k : cases) {
         std::string name = k.args.empty() ? "(none)" : "";
@@ -55,6 +58,42 @@ TEST(Arguments, UsageVersionAndUnexpectedArguments) {
         if (k.out.empty()) {
             EXPECT_EQ(r.out, "");
         }
+        EXPECT_EQ(r.err.substr(0, k.err.size()), k.err);
+        if (k.err.empty()) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// --help and --version tell a failed write of their text and end with status 2.
+TEST(Arguments, WriteErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* path;  // standard output
+        const char* mode;
+        int code;
+        std::string err;  // prefix of standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, "/dev/full", "w", 2, "valdemo: write error: No space left on device\n"},
+        {{"--version"}, "/dev/full", "w", 2, "valdemo: write error: No space left on device\n"},
+        {{"--version"}, "/dev/null", "r", 2, "valdemo: write error: Bad file descriptor\n"},
+        {{"--version"}, "/dev/null", "w", 0, ""},
+        {{"--bogus"}, "/dev/full", "w", 2, "valdemo: unknown option '--bogus'\nUsage: valdemo"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.args[0] + " > " + k.path + " (" + k.mode + ")");
+        const CapturedChild r = runCaptured([&k] {
+            if (std::freopen(k.path, k.mode, stdout) == nullptr) return 99;
+            std::vector<char*> argv;
+            static char program[] = "valdemo";
+            argv.push_back(program);
+            for (const std::string& a : k.args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            return handleArguments(static_cast<int>(argv.size()) - 1, argv.data(), "test");
+        });
+        ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
+        EXPECT_EQ(WEXITSTATUS(r.status), k.code);
         EXPECT_EQ(r.err.substr(0, k.err.size()), k.err);
         if (k.err.empty()) {
             EXPECT_EQ(r.err, "");

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "shell/check_io.h"
+
 using namespace valdemo;
 
 namespace {
@@ -29,9 +31,29 @@ std::string readAll(std::FILE* f) {
     return s;
 }
 
+// Where the results go: a temporary file, read back afterwards, or a stream whose writes fail.
+enum class Sink {
+    file,
+    full,      // /dev/full: ENOSPC
+    readOnly,  // a stream open for reading only: EBADF
+};
+
+std::FILE* openSink(Sink sink) {
+    switch (sink) {
+        case Sink::full:
+            return std::fopen("/dev/full", "w");
+        case Sink::readOnly:
+            return std::fopen("/dev/null", "r");
+        case Sink::file:
+            break;
+    }
+    return std::tmpfile();
+}
+
 // The input comes from a temporary file (read through its descriptor) or, with memory, from a
 // memory stream (read through stdio).
-CheckRun check(std::vector<std::string> args, const std::string& input = "", bool memory = false) {
+CheckRun check(std::vector<std::string> args, const std::string& input = "", bool memory = false,
+               Sink sink = Sink::file, bool utf8 = false) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -45,17 +67,17 @@ CheckRun check(std::vector<std::string> args, const std::string& input = "", boo
             std::rewind(in);
         }
     }
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = openSink(sink);
     std::FILE* err = std::tmpfile();
     CheckRun r;
     if (in == nullptr || out == nullptr || err == nullptr) {
         ADD_FAILURE() << "no streams";
         return r;
     }
-    r.status = runCheckCommand(static_cast<int>(args.size()), argv.data(), in, out, err);
+    r.status = runCheckCommand(static_cast<int>(args.size()), argv.data(), in, out, err, utf8);
     std::fflush(out);
     std::fflush(err);
-    r.out = readAll(out);
+    if (sink == Sink::file) r.out = readAll(out);
     r.err = readAll(err);
     for (std::FILE* f : {in, out, err}) std::fclose(f);
     return r;
@@ -67,6 +89,7 @@ struct Case {
     int status;
     std::string out;
     std::string err;  // the first line of standard error
+    Sink sink = Sink::file;
 };
 
 std::string firstLine(const std::string& s) {
@@ -78,7 +101,7 @@ void expectCases(const std::vector<Case>& cases) {
         std::string name;
         for (const std::string& a : c.args) name += "'" + a + "' ";
         SCOPED_TRACE(name + "input '" + c.input + "'");
-        const CheckRun r = check(c.args, c.input);
+        const CheckRun r = check(c.args, c.input, false, c.sink);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(firstLine(r.err), c.err);
@@ -91,6 +114,17 @@ void expectCases(const std::vector<Case>& cases) {
     }
 }
 
+// What printHelp writes for a form.
+std::string helpOf(const CommandForm& form) {
+    std::FILE* out = std::tmpfile();
+    if (out == nullptr) return "";
+    EXPECT_EQ(printHelp(form, out, stderr), 0);
+    std::fflush(out);
+    std::string text = readAll(out);
+    std::fclose(out);
+    return text;
+}
+
 TEST(CheckCommand, PictureTexts) {
     const std::string s255(255, '7');
     expectCases({
@@ -100,13 +134,20 @@ TEST(CheckCommand, PictureTexts) {
          "Complete\t123-45-6789\nMismatch\t123456789\nPartial\t12\nEmpty\t\n",
          ""},
         {{"###-##-####", "123-45-6789"}, "", 0, "Complete\t123-45-6789\n", ""},
-        // Rewrites: case, literals typed as a space; with --fill the literals after the text.
+        // Rewrites: case, literals typed as a space. With --fill the text is typed into the line
+        // key by key with auto-fill; the first key the line refuses makes a Mismatch, named by
+        // its column, and typing goes on as in the line.
         {{"&*?", "abc", "aBC"}, "", 0, "Complete\tAbc\nComplete\tABC\n", ""},
         {{"###-##-####", "123 45 6789"}, "", 0, "Complete\t123-45-6789\n", ""},
-        {{"--fill", "###-##-####", "123", "123-45"},
+        {{"--fill", "###-##-####", "123", "123-45", "123456789"},
          "",
          1,
-         "Partial\t123-\nPartial\t123-45-\n",
+         "Partial\t123-\nMismatch\t123-45-\t4: refused\nComplete\t123-45-6789\n",
+         ""},
+        {{"--fill", "[(###)]###-####", "5551234", "(5551234567"},
+         "",
+         0,
+         "Complete\t555-1234\nComplete\t(555)123-4567\n",
          ""},
         {{"###-##-####", "123"}, "", 1, "Partial\t123\n", ""},
         {{"--fill", "[(###)]###-####", "(555"}, "", 1, "Partial\t(555)\n", ""},
@@ -119,8 +160,13 @@ TEST(CheckCommand, PictureTexts) {
         {{"--", "-#", "-5"}, "", 0, "Complete\t-5\n", ""},
         {{"--quiet", "--", "[-]#", "-5", "--"}, "", 1, "", ""},
         {{"--quiet", "#", "5"}, "", 0, "", ""},
+        // The first operand ends the options: after it, everything is a text.
         {{"#", "--fill"}, "", 1, "Mismatch\t--fill\n", ""},
-        {{"--help"}, "", 0, "Usage:\n" + std::string(kCheckSynopsis), ""},
+        {{"*@", "--help", "--"}, "", 0, "Complete\t--help\nComplete\t--\n", ""},
+        // "-" and a digit starts an operand, never an option.
+        {{"-#", "-5"}, "", 2, "", "valdemo: check: unknown option '-#'"},
+        {{"-5", "-5"}, "", 0, "Complete\t-5\n", ""},
+        {{"--help"}, "", 0, helpOf(kCheckForm), ""},
     });
 }
 
@@ -134,7 +180,11 @@ TEST(CheckCommand, PictureLines) {
         {{"*&"}, "abc\r\nxyz", 0, "Complete\tABC\nComplete\tXYZ\n", ""},
         {{"*&"}, "a\rb\r\r\n", 1, "Mismatch\tA\rb\r\n", ""},
         {{"*&"}, "\n\r\n", 1, "Empty\t\nEmpty\t\n", ""},
-        {{"--fill", "###-##-####"}, "123\n123 45\n", 1, "Partial\t123-\nPartial\t123-45-\n", ""},
+        {{"--fill", "###-##-####"},
+         "123\n123 45\n",
+         1,
+         "Partial\t123-\nMismatch\t123-45-\t4: refused\n",
+         ""},
         {{"*#"},
          s255 + "\r\n" + s255 + "7\r\n5",
          1,
@@ -151,29 +201,31 @@ TEST(CheckCommand, PictureLines) {
 }
 
 TEST(CheckCommand, BadPicturesAndUsage) {
-    const std::string usage = "Usage:\n";
     expectCases({
         {{"###-##*", "1"},
          "",
          2,
          "",
-         "valdemo: picture error at column 7: '*' must be followed by a term"},
-        {{"[ab"}, "a\n", 2, "", "valdemo: picture error at column 1: unbalanced '['"},
+         "valdemo: check: picture error at column 7: '*' must be followed by a term"},
+        {{"[ab"}, "a\n", 2, "", "valdemo: check: picture error at column 1: unbalanced '['"},
         {{"{a[b}]"},
          "",
          2,
          "",
-         "valdemo: picture error at column 5: '}' found where ']' was expected"},
-        {{""}, "", 2, "", "valdemo: picture error at column 1: the picture is empty"},
+         "valdemo: check: picture error at column 5: '}' found where ']' was expected"},
+        {{""}, "", 2, "", "valdemo: check: picture error at column 1: the picture is empty"},
         {{std::string(256, '#')},
          "",
          2,
          "",
-         "valdemo: picture error at column 256: the picture is longer than 255 characters"},
+         "valdemo: check: picture error at column 256: the picture is longer than 255 characters"},
         {{}, "", 2, "", "valdemo: check: missing PICTURE"},
         {{"--fill"}, "", 2, "", "valdemo: check: missing PICTURE"},
         {{"-#", "1"}, "", 2, "", "valdemo: check: unknown option '-#'"},
         {{"--quiet", "--quiet", "#"}, "", 2, "", "valdemo: check: repeated option '--quiet'"},
+        {{"--list", "a", "--list", "b"}, "", 2, "", "valdemo: check: repeated option '--list'"},
+        {{"--help", "#"}, "", 2, "", "valdemo: check: unexpected argument '#'"},
+        {{"--quiet", "--help"}, "", 2, "", "valdemo: check: unexpected argument '--help'"},
         {{"--range", "1"}, "", 2, "", "valdemo: check: --range needs MIN and MAX"},
         {{"--range", "1", "x"}, "", 2, "", "valdemo: check: bad bound 'x'"},
         {{"--range", "-", "5"}, "", 2, "", "valdemo: check: bad bound '-'"},
@@ -199,7 +251,12 @@ TEST(CheckCommand, BadPicturesAndUsage) {
     });
     // A usage error shows the forms.
     const CheckRun r = check({"--bogus"});
-    EXPECT_NE(r.err.find(usage + kCheckSynopsis), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nUsage: valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]\n"
+                         "       valdemo check [--quiet] --range MIN MAX [--] [TEXT...]\n"
+                         "       valdemo check [--quiet] [--ignore-case] --list FILE [--] "
+                         "[TEXT...]\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(CheckCommand, Range) {
@@ -273,22 +330,81 @@ TEST(CheckCommand, List) {
         {{"--quiet", "--list", p, "8086"}, "", 0, "", ""},
     });
 
+    // No limit but memory: past the dialogs' 16384 strings, every entry is still found.
     std::string full;
-    for (int i = 0; i < 16384; ++i) full += std::to_string(i) + "\n";
-    const ListFile atLimit(full);
-    EXPECT_EQ(check({"--list", atLimit.path(), "16383"}).out, "Valid\t16383\n");
-    const ListFile overLimit(full + "16384\n");
-    const CheckRun over = check({"--list", overLimit.path(), "1"});
-    EXPECT_EQ(over.status, 2);
-    EXPECT_EQ(over.out, "");
-    EXPECT_EQ(over.err, "valdemo: check: " + overLimit.path() +
-                            ", line 16385: more strings than a list holds\n");
+    for (int i = 0; i < 100000; ++i) full += std::to_string(i) + "\n";
+    const ListFile large(full);
+    const CheckRun big = check({"--list", large.path(), "16383", "16384", "99999", "100000"});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.out, "Valid\t16383\nValid\t16384\nValid\t99999\nInvalid\t100000\n");
+    EXPECT_EQ(big.err, "");
 
     const ListFile longEntry("a\n" + std::string(256, 'b') + "\n");
     const CheckRun tooLong = check({"--list", longEntry.path(), "a"});
     EXPECT_EQ(tooLong.status, 2);
     EXPECT_EQ(tooLong.err,
               "valdemo: check: " + longEntry.path() + ", line 2: a string longer than 255 bytes\n");
+}
+
+// In a UTF-8 locale pictures, texts and list files are read as UTF-8 and the engine sees its code
+// page; the text column comes back as UTF-8. A character the code page lacks is named, with its
+// column, never dropped.
+TEST(CheckCommand, Utf8AtTheBoundary) {
+    const auto utf8Check = [](std::vector<std::string> args, const std::string& input = "") {
+        return check(std::move(args), input, false, Sink::file, true);
+    };
+    struct Utf8Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const ListFile names("M\xc3\xbcller\nBr\xc3\xa9sil\n");
+    const ListFile euro("ok\n\xe2\x82\xac" "uro\n");
+    const Utf8Case cases[] = {
+        // é and ü are letters of the code page: the picture holds them, texts match them.
+        {{"\xc3\xa9#\xc3\xbc", "\xc3\xa9" "1\xc3\xbc"}, 0, "Complete\t\xc3\xa9" "1\xc3\xbc\n", ""},
+        {{"*@", "a\xc3\xa9\xc3\xbc" "b"}, 0, "Complete\ta\xc3\xa9\xc3\xbc" "b\n", ""},
+        {{"*@", "a\xe2\x82\xac" "b", "x\xff"},
+         1,
+         "Mismatch\ta\xe2\x82\xac" "b\t2: '\xe2\x82\xac' is not in the code page\n"
+         "Mismatch\tx\xff\t2: byte 0xff is not UTF-8\n",
+         ""},
+        // Picture errors count characters, and a character the code page lacks is one.
+        {{"\xc3\xa9\xc3\xa9[", "x"},
+         2,
+         "",
+         "valdemo: check: picture error at column 3: unbalanced '['\n"},
+        {{"\xe2\x82\xac#", "1"},
+         2,
+         "",
+         "valdemo: check: picture error at column 1: '\xe2\x82\xac' is not in the code page\n"},
+        {{"--range", "1", "9", "\xc2\xbd", "5"}, 1, "Invalid\t\xc2\xbd\nValid\t5\n", ""},
+        {{"--list", names.path(), "M\xc3\xbcller", "Bresil"},
+         1,
+         "Valid\tM\xc3\xbcller\nInvalid\tBresil\n",
+         ""},
+        {{"--ignore-case", "--list", names.path(), "m\xc3\xbcller", "BR\xc3\xa9SIL"},
+         0,
+         "Valid\tM\xc3\xbcller\nValid\tBr\xc3\xa9sil\n",
+         ""},
+        {{"--list", euro.path(), "ok"},
+         2,
+         "",
+         "valdemo: check: " + euro.path() +
+             ", line 2: column 1: '\xe2\x82\xac' is not in the code page\n"},
+    };
+    for (const Utf8Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const CheckRun r = utf8Check(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // Lines of the input the same way; without UTF-8 the bytes pass as they are.
+    EXPECT_EQ(utf8Check({"*@"}, "\xc3\xa9\n").out, "Complete\t\xc3\xa9\n");
+    EXPECT_EQ(check({"?"}, "\xc3\xa9\n").out, "Mismatch\t\xc3\xa9\n");
+    EXPECT_EQ(utf8Check({"?"}, "\xc3\xa9\n").out, "Mismatch\t\xc3\xa9\n");  // é is no ASCII letter
 }
 
 // What "*@" gives for an input, worked out line by line.
@@ -381,6 +497,61 @@ TEST(CheckCommand, AnswersEachLineAsItComes) {
     std::fclose(in);
     std::fclose(err);
     close(fromChecker[0]);
+}
+
+// A failed write ends the run with status 2 and the reason; what writes nothing cannot fail.
+TEST(CheckCommand, WriteErrors) {
+    const std::string full = "valdemo: check: write error: No space left on device";
+    const ListFile cpus("8086\nPentium\n");
+    expectCases({
+        {{"*#", "1", "x"}, "", 2, "", full, Sink::full},
+        {{"*#"}, "1\nx\n", 2, "", full, Sink::full},
+        {{"--range", "0", "9", "5"}, "", 2, "", full, Sink::full},
+        {{"--list", cpus.path()}, "8086\n", 2, "", full, Sink::full},
+        {{"*#", std::string(300, '1')}, "", 2, "", full, Sink::full},
+        {{"--help"}, "", 2, "", full, Sink::full},
+        {{"*#", "1"},
+         "",
+         2,
+         "",
+         "valdemo: check: write error: Bad file descriptor",
+         Sink::readOnly},
+        {{"--quiet", "*#", "1", "x"}, "", 1, "", "", Sink::full},
+        {{"*#"}, "", 0, "", "", Sink::full},
+        // Usage errors and bad pictures go to standard error as ever.
+        {{"--bogus"}, "", 2, "", "valdemo: check: unknown option '--bogus'", Sink::full},
+        {{"[#"},
+         "",
+         2,
+         "",
+         "valdemo: check: picture error at column 1: unbalanced '['",
+         Sink::full},
+    });
+    // Said once, whatever follows.
+    const CheckRun r = check({"*#"}, std::string(100000, '\n'), false, Sink::full);
+    EXPECT_EQ(r.err, full + "\n");
+}
+
+// Nothing more is read after the first failed write: of a long input only the first block.
+TEST(CheckCommand, StopsReadingAtTheFirstFailedWrite) {
+    std::string input;
+    while (input.size() < 8 * check_io::kReadSize) input += "123\n";
+    for (Sink sink : {Sink::full, Sink::readOnly}) {
+        SCOPED_TRACE(sink == Sink::full ? "full" : "read-only");
+        std::FILE* in = std::tmpfile();
+        std::FILE* out = openSink(sink);
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(in != nullptr && out != nullptr && err != nullptr);
+        std::fwrite(input.data(), 1, input.size(), in);
+        std::rewind(in);
+        char picture[] = "###";
+        char* args[] = {picture, nullptr};
+        EXPECT_EQ(runCheckCommand(1, args, in, out, err), 2);
+        const off_t read = lseek(fileno(in), 0, SEEK_CUR);
+        EXPECT_GT(read, 0);
+        EXPECT_LE(read, static_cast<off_t>(check_io::kReadSize));
+        for (std::FILE* f : {in, out, err}) std::fclose(f);
+    }
 }
 
 }  // namespace

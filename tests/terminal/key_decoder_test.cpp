@@ -23,6 +23,11 @@ std::string describe(const TEvent& ev) {
         }
         return s;
     }
+    if (ev.what == evBroadcast && ev.message.command == cmUntypableChar) {
+        std::snprintf(buf, sizeof buf, "untypable:U+%04lX",
+                      static_cast<unsigned long>(ev.message.infoLong));
+        return buf;
+    }
     const char* kind = ev.what == evMouseDown   ? "D"
                        : ev.what == evMouseUp   ? "U"
                        : ev.what == evMouseMove ? "M"
@@ -211,9 +216,10 @@ TEST(KeyDecoder, Utf8Input) {
         {"u umlaut", "\xC3\xBC", {"K:0081"}},
         {"box line", "\xE2\x94\x80", {"K:00C4"}},
         {"greek pi", "\xCF\x80", {"K:00E3"}},
-        {"euro has no CP437 form", "\xE2\x82\xAC", {}},
-        {"smiley is a control code in CP437", "\xE2\x98\xBA", {}},
-        {"emoji", "\xF0\x9F\x98\x80", {}},
+        {"euro has no CP437 form", "\xE2\x82\xAC", {"untypable:U+20AC"}},
+        {"smiley is a control code in CP437", "\xE2\x98\xBA", {"untypable:U+263A"}},
+        {"emoji", "\xF0\x9F\x98\x80", {"untypable:U+1F600"}},
+        {"C1 control", "\xC2\x85", {}},
         {"broken sequence keeps the next byte",
          "\xC3"
          "a",
@@ -240,7 +246,9 @@ TEST(KeyDecoder, Latin1InputInANonUtf8Locale) {
             {"e acute", "\xE9", {"K:0082"}},
             {"pound", "\xA3", {"K:009C"}},
             {"C1 control", "\x85", {}},
-            {"UTF-8 bytes are two Latin-1 characters without CP437 forms", "\xC3\xA9", {}},
+            {"UTF-8 bytes are two Latin-1 characters without CP437 forms",
+             "\xC3\xA9",
+             {"untypable:U+00C3", "untypable:U+00A9"}},
             {"alt e acute", "\x1b\xE9", {"K:0082/8"}},
         },
         false);
@@ -479,7 +487,7 @@ TEST(KeyDecoder, KeyboardProtocolKeys) {
         {"Alt+Backspace", "\x1b[127;3u", {"K:0E08/8"}},
         {"Ctrl+Backspace", "\x1b[127;5u", {"K:0E08/4"}},
         {"Alt+e acute by code point", "\x1b[233;3u", {"K:0082/8"}},
-        {"character without a CP437 form", "\x1b[8364;3u", {}},
+        {"character without a CP437 form", "\x1b[8364;3u", {"untypable:U+20AC"}},
         {"keypad Enter", "\x1b[57414u", {"K:1C0D"}},
         {"keypad 5", "\x1b[57404u", {"K:0635"}},
         {"keypad plus", "\x1b[57413u", {"K:0D2B"}},

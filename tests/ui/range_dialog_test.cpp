@@ -109,6 +109,7 @@ const Refusal kRefusals[] = {
     {4, "1000001", "Value not in the range 0 to 1000000"},
     {5, "", "Value not in the range -2147483648 to 2147483647"},
     {5, "-", "Value not in the range -2147483648 to 2147483647"},
+    {5, "99999999999", "Value not in the range -2147483648 to 2147483647"},  // not clamped
 };
 
 class RangeRefusal : public testing::TestWithParam<Refusal> {};

@@ -56,13 +56,28 @@ TEST(TryPlayground, WithoutFillNothingIsAdded) {
     EXPECT_FALSE(outcome.accepted);
 }
 
+// A character the terminal sent that the code page has no form of is named in the report until
+// the next key, instead of vanishing.
+TEST(TryPlayground, AnUntypableCharacterIsNamed) {
+    TryOutcome outcome;
+    ui::Session s;
+    TEvent euro = messageEvent(evBroadcast, cmUntypableChar);
+    euro.message.infoLong = 0x20AC;
+    s.type("1").event(euro).then(shows("Partial (U+20AC cannot be typed here)", "1"));
+    s.type("2").then(shows("Partial", "12"));
+    s.key(kbEsc);
+    s.run<TTryApp>(TryOptions{"###", false}, outcome);
+    EXPECT_FALSE(outcome.accepted);
+}
+
 TEST(TryPlayground, OkRefusesAnIncompleteTextWithTheErrorBox) {
     TryOutcome outcome;
     MessageLog log;
     ui::Session s;
     s.type("ab").key(kbEnter).then([&](const TMemoryScreen& scr) {
         ASSERT_EQ(log.boxes.size(), 1u);
-        EXPECT_NE(log.boxes[0].text.find("Error in picture format."), std::string::npos);
+        // Not the dialogs' "Error in picture format.": the picture is fine, the text is short.
+        EXPECT_EQ(log.boxes[0].text, "Text not complete for the picture\n &&&");
         EXPECT_NE(topDialog(), nullptr) << "the dialog stays open";
         EXPECT_TRUE(scr.contains("Status: Partial"));
     });

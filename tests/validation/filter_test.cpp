@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "support/report_log.h"
 #include <valdemo/validation/filter_validator.h>
@@ -105,10 +106,10 @@ TEST(RangeValidator, WholeText) {
         {-50, 50, "-", false},
         {-50, 50, "-5-3", true},  // read as -5
         {-50, 50, "+-5", false},
-        {INT32_MIN, INT32_MAX, "2147483648", true},
-        {INT32_MIN, INT32_MAX, "-2147483649", true},
-        {0, INT32_MAX - 1, "99999999999999999999", false},   // saturates to INT32_MAX
-        {INT32_MIN + 1, 0, "-99999999999999999999", false},  // saturates to INT32_MIN
+        {INT32_MIN, INT32_MAX, "2147483648", false},  // beyond 32 bits: no number
+        {INT32_MIN, INT32_MAX, "-2147483649", false},
+        {0, INT32_MAX - 1, "99999999999999999999", false},
+        {INT32_MIN + 1, 0, "-99999999999999999999", false},
         {5, 1, "3", false},                                  // min above max accepts nothing
     };
     for (const Case& c : cases)
@@ -127,11 +128,11 @@ TEST(RangeValidator, ReadNumber) {
         {"-0", true, 0},
         {"+17x", true, 17},
         {"2147483647", true, INT32_MAX},
-        {"2147483648", true, INT32_MAX},
+        {"2147483648", false, 0},
         {"-2147483648", true, INT32_MIN},
-        {"-2147483649", true, INT32_MIN},
+        {"-2147483649", false, 0},
         {"000000000000000000042", true, 42},
-        {"-99999999999999999999999999", true, INT32_MIN},
+        {"-99999999999999999999999999", false, 0},
         {"", false, 0},
         {"-", false, 0},
         {"+-1", false, 0},
@@ -144,6 +145,99 @@ TEST(RangeValidator, ReadNumber) {
     }
     std::int32_t value = 0;
     EXPECT_FALSE(TRangeValidator::readNumber(nullptr, value));
+}
+
+// Beyond 32 bits a text holds no number, not the bound it passed: it is outside every range, even
+// one that reaches that bound, and validate names the range.
+const char k40Digits[] = "1234567890123456789012345678901234567890";
+const char kMinus40Digits[] = "-1234567890123456789012345678901234567890";
+
+TEST(RangeValidator, BeyondThirtyTwoBitsIsOutsideEveryRange) {
+    struct Case {
+        std::int32_t min, max;
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {INT32_MIN, INT32_MAX, "2147483647", true},
+        {INT32_MIN, INT32_MAX, "+2147483647", true},
+        {INT32_MIN, INT32_MAX, "2147483648", false},
+        {INT32_MIN, INT32_MAX, "-2147483648", true},
+        {INT32_MIN, INT32_MAX, "-2147483649", false},
+        {INT32_MIN, INT32_MAX, "99999999999", false},
+        {INT32_MIN, INT32_MAX, "-99999999999", false},
+        {INT32_MIN, INT32_MAX, k40Digits, false},
+        {INT32_MIN, INT32_MAX, kMinus40Digits, false},
+        {INT32_MIN, INT32_MAX, "4294967295", false},               // -1 if cut to 32 bits
+        {INT32_MIN, INT32_MAX, "4294967296", false},               // 0 if cut to 32 bits
+        {INT32_MIN, INT32_MAX, "000000000000002147483647", true},  // zeros add no magnitude
+        {INT32_MIN, INT32_MAX, "2147483647-1", true},  // what follows the digits is ignored
+        {INT32_MIN, INT32_MAX, "2147483648-1", false},
+        {0, INT32_MAX, "2147483647", true},
+        {0, INT32_MAX, "2147483648", false},
+        {0, INT32_MAX, "99999999999", false},
+        {0, INT32_MAX, k40Digits, false},
+        {INT32_MAX, INT32_MAX, "2147483647", true},
+        {INT32_MAX, INT32_MAX, "2147483648", false},
+        {INT32_MAX, INT32_MAX, "99999999999", false},
+        {INT32_MIN, 0, "-2147483648", true},
+        {INT32_MIN, 0, "-2147483649", false},
+        {INT32_MIN, 0, "-99999999999", false},
+        {INT32_MIN, 0, kMinus40Digits, false},
+        {INT32_MIN, INT32_MIN, "-2147483648", true},
+        {INT32_MIN, INT32_MIN, "-2147483649", false},
+        {INT32_MIN, INT32_MIN, kMinus40Digits, false},
+    };
+    for (const Case& c : cases) {
+        ReportLog log;
+        TRangeValidator v(c.min, c.max);
+        EXPECT_EQ(v.isValid(c.text), c.valid) << c.min << ".." << c.max << " '" << c.text << "'";
+        EXPECT_EQ(v.validate(c.text), c.valid) << c.min << ".." << c.max << " '" << c.text << "'";
+        if (c.valid) {
+            EXPECT_TRUE(log.boxes.empty()) << c.text;
+        } else {
+            ASSERT_EQ(log.boxes.size(), 1u) << c.text;
+            EXPECT_EQ(log.boxes[0].text, "Value not in the range " + std::to_string(c.min) +
+                                             " to " + std::to_string(c.max))
+                << c.text;
+        }
+    }
+}
+
+// The number read, and the one the record gets: 0 for a text beyond 32 bits, as for one without
+// digits, never the nearest bound.
+TEST(RangeValidator, BeyondThirtyTwoBitsReadsAndTransfersAsNoNumber) {
+    struct Case {
+        const char* text;
+        bool read;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"2147483647", true, INT32_MAX},
+        {"2147483648", false, 0},
+        {"-2147483648", true, INT32_MIN},
+        {"-2147483649", false, 0},
+        {"99999999999", false, 0},
+        {"-99999999999", false, 0},
+        {k40Digits, false, 0},
+        {kMinus40Digits, false, 0},
+        {"21474836470", false, 0},
+        {"+2147483647x", true, INT32_MAX},
+    };
+    TRangeValidator v(INT32_MIN, INT32_MAX);
+    v.options |= voTransfer;
+    for (const Case& c : cases) {
+        std::int32_t value = 12345;
+        EXPECT_EQ(TRangeValidator::readNumber(c.text, value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : 12345) << c.text;
+
+        char text[256] = {};
+        std::strcpy(text, c.text);
+        std::int32_t stored = 12345;
+        EXPECT_EQ(v.transfer(text, &stored, vtGetData), 4) << c.text;
+        EXPECT_EQ(stored, c.value) << c.text;
+        EXPECT_STREQ(text, c.text);
+    }
 }
 
 TEST(RangeValidator, ErrorMessageShowsTheBounds) {
@@ -188,7 +282,7 @@ TEST(RangeValidator, TransferAsNumber) {
         std::int32_t value;
     };
     for (const GetCase& c : {GetCase{"+35", 35}, GetCase{"-12", -12}, GetCase{"", 0},
-                             GetCase{"99999999999", INT32_MAX}}) {
+                             GetCase{"99999999999", 0}}) {
         char text[256] = {};
         std::strcpy(text, c.text);
         // An unaligned slice, as in a packed data record.

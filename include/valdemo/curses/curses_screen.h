@@ -7,12 +7,16 @@
 // terminfo.h, the decisions from the environment in terminal_environment.h.
 //
 // The terminal is given back as it was on every way out: restore() or the destructor, exit()
-// (an atexit hook), std::terminate, SIGINT/SIGTERM/SIGHUP/SIGQUIT (restore, then the process dies
-// of that signal), fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: a precomputed reset
-// string and the saved termios, async-signal-safe, then the default action), and suspension
-// (SIGTSTP or Ctrl+Z: restore and stop; on continuing the terminal is taken back and waitEvent
-// reports cmScreenChanged so that everything is drawn again). SIGWINCH resizes and also reports
-// cmScreenChanged. SIGPIPE is ignored. Only one screen exists at a time.
+// (an atexit hook), std::terminate, asynchronous ending signals such as SIGINT, SIGTERM, SIGHUP,
+// SIGUSR1 or a real-time signal (restore, then the process dies of that signal), fatal signals
+// (faults such as SIGSEGV or SIGABRT, and SIGXCPU and SIGXFSZ: a precomputed reset string and
+// the saved termios, async-signal-safe, then the default action; process_hooks.h lists them
+// all), and suspension (SIGTSTP or Ctrl+Z: restore and stop; on continuing the terminal is
+// taken back and waitEvent reports cmScreenChanged so that everything is drawn again). SIGWINCH
+// resizes and also reports cmScreenChanged. SIGPIPE is ignored. Only one screen exists at a time.
+//
+// The size is the one the terminal reports, whatever COLUMNS and LINES say; only a terminal that
+// reports none (or 0x0) is sized from them, then from terminfo's lines and cols.
 //
 // Terminals that speak the progressive keyboard enhancement protocol are found by a query sent
 // with the first frame's set-up (its answer, or the device attributes behind it, comes with the

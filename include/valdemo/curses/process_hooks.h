@@ -2,11 +2,20 @@
 // the saved terminal settings and the terminal modes that every way out undoes. They are global
 // because signal handlers and exit hooks can reach nothing else; there is one terminal at a time.
 //
-// Notification signals (SIGWINCH, SIGTSTP, SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT) only note
-// themselves and wake the wait for input through a pipe; the driver acts on them between reads.
-// Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) write the published reset string and
-// put the saved settings back, async-signal-safe, then take their default action. SIGPIPE is
-// ignored.
+// Every catchable signal whose default action ends the process is caught, so that none leaves
+// the terminal raw. Notification signals only note themselves and wake the wait for input
+// through a pipe; the driver acts on them between reads: SIGWINCH, SIGTSTP, SIGCONT and the
+// asynchronous ending signals SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+// SIGVTALRM, SIGPROF, SIGIO (SIGPOLL), SIGPWR, SIGSTKFLT and SIGRTMIN..SIGRTMAX. Fatal signals,
+// which cannot wait for the main loop, write the published reset string and put the saved
+// settings back, async-signal-safe, then take their default action: the faults SIGSEGV, SIGBUS,
+// SIGFPE, SIGILL, SIGTRAP, SIGSYS and SIGABRT, and SIGXCPU and SIGXFSZ of the resource limits.
+// Either way the process then dies of the signal. SIGPIPE is ignored (writes fail with EPIPE).
+//
+// An ending signal found ignored (SIG_IGN from the parent, as under nohup) stays ignored, and
+// one found with another handler keeps it: neither would end the process. Faults are caught
+// whatever they were set to, since the kernel ends the process on a real one all the same; one
+// that was ignored still ignores copies sent by other processes.
 #pragma once
 
 #include <valdemo/export.h>
@@ -49,10 +58,10 @@ class VALDEMO_API TTerminalModes {
 // Installs the handlers (once; again after removeSignalHandlers). The driver installs them before
 // ncurses sets the terminal up, so that ncurses installs none of its own.
 VALDEMO_API void installSignalHandlers();
-// Puts the earlier dispositions back and forgets every notification.
+// Puts the dispositions found at installation back and forgets every notification.
 VALDEMO_API void removeSignalHandlers();
 
-// The ending signal received (SIGINT, SIGTERM, SIGHUP or SIGQUIT), or 0.
+// The asynchronous ending signal received (the last, if several came), or 0.
 VALDEMO_API int pendingEndSignal();
 // Each true once per notification: a stop asked for (SIGTSTP or requestStop), a continue after a
 // stop, a change of the window size.

@@ -82,6 +82,10 @@ struct VALDEMO_API TEvent {
 // The broadcast a screen driver delivers when the screen was resized or must be drawn again in
 // full. The framework's other command values are in framework/commands.h.
 constexpr ushort cmScreenChanged = 58;
+// The broadcast a key decoder delivers for a character typed that the code page has no form of
+// (message.infoLong: its Unicode value), so that a view may say why nothing appeared; the
+// framework's views ignore it.
+constexpr ushort cmUntypableChar = 59;
 
 // A message event (evCommand, evBroadcast, ...) carrying command and infoPtr.
 inline TEvent messageEvent(ushort what, ushort command, void* infoPtr = nullptr) {

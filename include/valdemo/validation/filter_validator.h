@@ -54,8 +54,8 @@ class VALDEMO_API TRangeValidator : public TFilterValidator {
     // Answers 0 in every mode unless options has voTransfer; then answers 4 in every mode, and
     // vtSetData writes the 32-bit value at buffer into s as "%ld" does (at most 11 characters and
     // a terminator: s must have room for 12 bytes), vtGetData stores the number read from s at
-    // buffer (0 when no number can be read). A null buffer or s is left alone. buffer needs no
-    // particular alignment.
+    // buffer (0 when no number can be read, a number beyond 32 bits included: never a clamped
+    // value). A null buffer or s is left alone. buffer needs no particular alignment.
     ushort transfer(char* s, void* buffer, ushort mode) override;
 
     // Stream form: the filter's fields, then min and max (4 bytes each, little-endian). The set
@@ -66,8 +66,9 @@ class VALDEMO_API TRangeValidator : public TFilterValidator {
     static TStreamable* build();
 
     // Reads an optional "+" or "-" followed by decimal digits from the start of s; whatever
-    // follows the digits is ignored. Magnitudes beyond the 32-bit range saturate to 2147483647 or
-    // -2147483648. False (value untouched) when no digit follows the optional sign, or s is null.
+    // follows the digits is ignored. False (value untouched) when no digit follows the optional
+    // sign, when the number lies beyond the 32-bit range (above 2147483647 or below -2147483648:
+    // it is no number, so outside every range), or when s is null.
     static bool readNumber(const char* s, std::int32_t& value);
 
     std::int32_t min;

@@ -1,0 +1,100 @@
+// A list of strings for the checker's --list mode, of any length memory allows, that answers as
+// the lookup validators do over the same list without going through it entry by entry:
+//   contains(text)   TStringLookupValidator::isValid (TICStringLookupValidator's too): an entry
+//                    equals text, byte for byte;
+//   begins(text)     an entry begins with text, byte for byte (an entry equal to it counts);
+//   retype(text, n)  TICStringLookupValidator::isValidInput: the text as typed into the field,
+//                    which may take the letter case of an entry.
+// So the checker's answer for a text is contains(text) without --ignore-case, and retype, then
+// contains, with it; the text it prints is the retyped one:
+//   StringIndex index(ignoreCase ? StringIndex::Mode::ignoreCase : StringIndex::Mode::exact);
+//   index.add(line) for each line (false once its length and NUL bytes are checked: no memory);
+//   index.seal();
+//   per text: if (ignoreCase) index.retype(text, n); passed = index.contains({text, n});
+//
+// Use: add() every entry, then seal() once; after that the index answers and takes no more
+// entries. Before seal() every lookup answers false. Duplicates are kept once and change no
+// answer. An entry is 0 to kMaxEntry bytes without a NUL byte (an empty entry is allowed; the
+// checker's loader skips empty lines before it gets here).
+//
+// Cost: a lookup is O(log n) comparisons of at most kMaxEntry bytes each, for n entries. Memory:
+// every entry's bytes and a length byte in one arena, a sorted array of offsets into it (8 bytes
+// an entry) and, in the case-insensitive mode, a tree of 16 bytes an entry; no allocation per
+// entry. seal() sorts, O(n log n) comparisons.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "shell/check_io.h"
+
+namespace valdemo {
+
+class StringIndex {
+  public:
+    // exact answers contains and begins; ignoreCase also prepares retype's case-insensitive step,
+    // which without it never rewrites.
+    enum class Mode { exact, ignoreCase };
+
+    static constexpr std::size_t kMaxEntry = check_io::kMaxText;
+
+    explicit StringIndex(Mode mode = Mode::exact) : mode_(mode) {}
+    StringIndex(const StringIndex&) = delete;
+    StringIndex& operator=(const StringIndex&) = delete;
+    // A moved-from index is empty and unsealed.
+    StringIndex(StringIndex&& other) noexcept;
+    StringIndex& operator=(StringIndex&& other) noexcept;
+
+    // Copies entry in. false, keeping nothing, when it is longer than kMaxEntry, holds a NUL
+    // byte, the index is sealed, or memory is short.
+    bool add(std::string_view entry);
+    // Sorts the entries and drops duplicates, readying the lookups; false when memory is short
+    // (the index then stays unsealed, answering nothing). A second call answers true.
+    bool seal();
+
+    Mode mode() const { return mode_; }
+    bool sealed() const { return sealed_; }
+    // The distinct entries once sealed; before, every entry added.
+    std::size_t size() const { return count_; }
+
+    // An entry equals text byte for byte.
+    bool contains(std::string_view text) const;
+    // Some entry begins with text byte for byte: its first text.size() bytes are text. The
+    // empty text begins every entry, so it answers whether the index holds any.
+    bool begins(std::string_view text) const;
+    // What TICStringLookupValidator::isValidInput does to the n bytes at text, for a list in the
+    // order of strcmp (a TStringCollection): when an entry begins with them (begins), they stay
+    // and the answer is true. Otherwise, in the ignoreCase mode, the first entry in that order
+    // whose first n bytes equal them with ASCII letters folded ('a'-'z' as 'A'-'Z'; no other
+    // byte folds) lends them its first n bytes, and the answer is true. Otherwise false, text
+    // unchanged. Only the case of letters can change; text needs no terminator.
+    bool retype(char* text, std::size_t n) const;
+
+  private:
+    std::string_view entryAt(std::size_t offset) const;
+    // The entry of the rank-th place in byte order.
+    std::string_view ranked(std::size_t rank) const { return entryAt(order_[rank]); }
+    bool grow(std::size_t entryBytes);
+    bool buildFoldedTree();
+    // The first entry in byte order among those whose first key.size() bytes fold to key's; its
+    // rank, or count_ when there is none.
+    std::size_t firstFolded(std::string_view key) const;
+
+    Mode mode_;
+    bool sealed_ = false;
+    std::unique_ptr<char[]> arena_;  // per entry: a length byte, then the bytes
+    std::size_t arenaUsed_ = 0;
+    std::size_t arenaSize_ = 0;
+    // Offsets of the entries in the arena: as added, then (sealed) in byte order, one per
+    // distinct entry.
+    std::unique_ptr<std::size_t[]> order_;
+    std::size_t count_ = 0;
+    std::size_t orderSize_ = 0;
+    // ignoreCase: a minimum tree over the entries in folded order. Its leaves, tree_[count_ + i],
+    // hold the rank (place in order_) of the i-th entry by folded bytes; each inner node
+    // tree_[k] the smaller rank of tree_[2k] and tree_[2k + 1].
+    std::unique_ptr<std::size_t[]> tree_;
+};
+
+}  // namespace valdemo
