@@ -24,6 +24,7 @@ int compareBytes(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// The same over the folded bytes.
 int compareFolded(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -34,12 +35,37 @@ int compareFolded(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// An entry against a key it may begin with: 0 when it does, else the sign of entry against key.
-// Monotone over a list sorted by the same comparison, so the entries that begin with key are the
-// ones between two partition points.
-int comparePrefix(std::string_view entry, std::string_view key, bool folded) {
-    if (entry.size() >= key.size()) entry = entry.substr(0, key.size());
-    return folded ? compareFolded(entry, key) : compareBytes(entry, key);
+int compare(std::string_view a, std::string_view b, bool folded) {
+    return folded ? compareFolded(a, b) : compareBytes(a, b);
+}
+
+// The first eight bytes of s (folded or not), big-endian, zeros past its end. Zero sorts below
+// every byte, so heads never order two strings against their order: where heads differ they
+// decide, and only equal heads need the bytes.
+std::uint64_t head(std::string_view s, bool folded) {
+    std::uint64_t h = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char c = i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+        h = h << 8 | (folded ? fold(c) : c);
+    }
+    return h;
+}
+
+// The head of the string cut to n bytes.
+inline std::uint64_t cut(std::uint64_t h, std::size_t n) {
+    return n >= 8 ? h : n == 0 ? 0 : h & ~(~std::uint64_t{0} >> (8 * n));
+}
+
+// An entry against a key it may begin with (a search over entries sorted by the same
+// comparison): 0 when it does, else the sign of the entry against the key. Monotone over the
+// sorted entries, so those that begin with the key lie between two partition points. keyHead is
+// head(key, folded); entry() gives the entry's bytes, wanted only when the heads agree.
+template <class Entry>
+int comparePrefix(std::uint64_t entryHead, Entry entry, std::uint64_t keyHead, std::string_view key,
+                  bool folded) {
+    const std::uint64_t h = cut(entryHead, key.size());
+    if (h != keyHead) return h < keyHead ? -1 : 1;
+    return compare(entry().substr(0, key.size()), key, folded);
 }
 
 // A buffer of n elements, with the first used ones copied from old; null when memory is short.
@@ -66,7 +92,8 @@ StringIndex& StringIndex::operator=(StringIndex&& other) noexcept {
     order_ = std::move(other.order_);
     count_ = std::exchange(other.count_, 0);
     orderSize_ = std::exchange(other.orderSize_, 0);
-    tree_ = std::move(other.tree_);
+    folded_ = std::move(other.folded_);
+    inner_ = std::move(other.inner_);
     return *this;
 }
 
@@ -86,7 +113,7 @@ bool StringIndex::grow(std::size_t entryBytes) {
     }
     if (count_ == orderSize_) {
         const std::size_t n = std::max<std::size_t>(orderSize_ * 2, 1 << 12);
-        std::unique_ptr<std::size_t[]> p = regrow(order_, count_, n);
+        std::unique_ptr<Slot[]> p = regrow(order_, count_, n);
         if (p == nullptr) return false;
         order_ = std::move(p);
         orderSize_ = n;
@@ -101,21 +128,22 @@ bool StringIndex::add(std::string_view entry) {
     char* p = arena_.get() + arenaUsed_;
     *p = static_cast<char>(entry.size());
     if (!entry.empty()) std::memcpy(p + 1, entry.data(), entry.size());
-    order_[count_++] = arenaUsed_;
+    order_[count_++] = Slot{head(entry, false), arenaUsed_};
     arenaUsed_ += entry.size() + 1;
     return true;
 }
 
 bool StringIndex::seal() {
     if (sealed_) return true;
-    std::size_t* const first = order_.get();
-    std::sort(first, first + count_, [this](std::size_t a, std::size_t b) {
-        return compareBytes(entryAt(a), entryAt(b)) < 0;
+    Slot* const first = order_.get();
+    std::sort(first, first + count_, [this](const Slot& a, const Slot& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return compareBytes(entryAt(a.index), entryAt(b.index)) < 0;
     });
-    count_ = static_cast<std::size_t>(
-        std::unique(first, first + count_,
-                    [this](std::size_t a, std::size_t b) { return entryAt(a) == entryAt(b); }) -
-        first);
+    const auto same = [this](const Slot& a, const Slot& b) {
+        return a.head == b.head && entryAt(a.index) == entryAt(b.index);
+    };
+    count_ = static_cast<std::size_t>(std::unique(first, first + count_, same) - first);
     if (mode_ == Mode::ignoreCase && !buildFoldedTree()) return false;
     sealed_ = true;
     return true;
@@ -124,54 +152,78 @@ bool StringIndex::seal() {
 bool StringIndex::buildFoldedTree() {
     const std::size_t n = count_;
     if (n == 0) return true;
-    tree_.reset(new (std::nothrow) std::size_t[2 * n]);
-    if (tree_ == nullptr) return false;
-    std::size_t* const leaves = tree_.get() + n;
-    for (std::size_t rank = 0; rank < n; ++rank) leaves[rank] = rank;
-    std::sort(leaves, leaves + n, [this](std::size_t a, std::size_t b) {
-        return compareFolded(ranked(a), ranked(b)) < 0;
+    folded_.reset(new (std::nothrow) Slot[n]);
+    inner_.reset(new (std::nothrow) std::size_t[n]);
+    if (folded_ == nullptr || inner_ == nullptr) {
+        folded_.reset();
+        inner_.reset();
+        return false;
+    }
+    for (std::size_t rank = 0; rank < n; ++rank)
+        folded_[rank] = Slot{head(ranked(rank), true), rank};
+    std::sort(folded_.get(), folded_.get() + n, [this](const Slot& a, const Slot& b) {
+        if (a.head != b.head) return a.head < b.head;
+        return compareFolded(ranked(a.index), ranked(b.index)) < 0;
     });
-    for (std::size_t k = n - 1; k >= 1; --k) tree_[k] = std::min(tree_[2 * k], tree_[2 * k + 1]);
+    const auto node = [&](std::size_t k) { return k >= n ? folded_[k - n].index : inner_[k]; };
+    for (std::size_t k = n - 1; k >= 1; --k) inner_[k] = std::min(node(2 * k), node(2 * k + 1));
     return true;
 }
 
 bool StringIndex::contains(std::string_view text) const {
     if (!sealed_ || text.size() > kMaxEntry) return false;
-    const std::size_t* const first = order_.get();
-    const std::size_t* const at = std::partition_point(
-        first, first + count_,
-        [&](std::size_t offset) { return compareBytes(entryAt(offset), text) < 0; });
-    return at != first + count_ && entryAt(*at) == text;
+    const std::uint64_t h = head(text, false);
+    const Slot* const first = order_.get();
+    const Slot* const end = first + count_;
+    const Slot* const at = std::partition_point(first, end, [&](const Slot& s) {
+        return s.head < h || (s.head == h && compareBytes(entryAt(s.index), text) < 0);
+    });
+    return at != end && at->head == h && entryAt(at->index) == text;
 }
 
 bool StringIndex::begins(std::string_view text) const {
     if (!sealed_ || text.size() > kMaxEntry) return false;
-    const std::size_t* const first = order_.get();
-    const std::size_t* const at = std::partition_point(
-        first, first + count_,
-        [&](std::size_t offset) { return comparePrefix(entryAt(offset), text, false) < 0; });
-    return at != first + count_ && comparePrefix(entryAt(*at), text, false) == 0;
+    const std::uint64_t h = head(text, false);
+    const Slot* const first = order_.get();
+    const Slot* const end = first + count_;
+    const auto against = [&](const Slot& s) {
+        return comparePrefix(
+            s.head, [&] { return entryAt(s.index); }, h, text, false);
+    };
+    const Slot* const at =
+        std::partition_point(first, end, [&](const Slot& s) { return against(s) < 0; });
+    return at != end && against(*at) == 0;
 }
 
 std::size_t StringIndex::firstFolded(std::string_view key) const {
     const std::size_t n = count_;
-    const std::size_t* const leaves = tree_.get() + n;
-    // The leaves whose entries begin with key, folded: [lo, hi).
-    const std::size_t lo = static_cast<std::size_t>(
-        std::partition_point(
-            leaves, leaves + n,
-            [&](std::size_t rank) { return comparePrefix(ranked(rank), key, true) < 0; }) -
-        leaves);
-    const std::size_t hi = static_cast<std::size_t>(
-        std::partition_point(
-            leaves + lo, leaves + n,
-            [&](std::size_t rank) { return comparePrefix(ranked(rank), key, true) == 0; }) -
-        leaves);
-    // The least rank among them, climbing the tree from both ends.
+    const std::uint64_t h = head(key, true);
+    const Slot* const first = folded_.get();
+    const auto against = [&](const Slot& s) {
+        return comparePrefix(
+            s.head, [&] { return ranked(s.index); }, h, key, true);
+    };
+    // The entries that begin with key, folded, start at from. Mostly they are few: the first
+    // ones are looked at in turn, and only a longer run is searched for its end and its least
+    // rank taken from the tree.
+    const Slot* const end = first + n;
+    const Slot* const from =
+        std::partition_point(first, end, [&](const Slot& s) { return against(s) < 0; });
+    constexpr std::ptrdiff_t kScan = 8;
     std::size_t best = n;
-    for (std::size_t l = lo + n, r = hi + n; l < r; l /= 2, r /= 2) {
-        if (l & 1) best = std::min(best, tree_[l++]);
-        if (r & 1) best = std::min(best, tree_[--r]);
+    const Slot* to = from;
+    while (to != end && to - from < kScan && against(*to) == 0)
+        best = std::min(best, (to++)->index);
+    if (to - from < kScan || to == end || against(*to) != 0) return best;
+    to = std::partition_point(to, end, [&](const Slot& s) { return against(s) == 0; });
+    // The least rank among nodes from to to - 1, climbing the tree from both ends.
+    const auto node = [&](std::size_t k) { return k >= n ? folded_[k - n].index : inner_[k]; };
+    best = n;
+    for (std::size_t l = static_cast<std::size_t>(from - first) + n,
+                     r = static_cast<std::size_t>(to - first) + n;
+         l < r; l /= 2, r /= 2) {
+        if (l & 1) best = std::min(best, node(l++));
+        if (r & 1) best = std::min(best, node(--r));
     }
     return best;
 }

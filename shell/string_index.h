@@ -17,13 +17,15 @@
 // answer. An entry is 0 to kMaxEntry bytes without a NUL byte (an empty entry is allowed; the
 // checker's loader skips empty lines before it gets here).
 //
-// Cost: a lookup is O(log n) comparisons of at most kMaxEntry bytes each, for n entries. Memory:
-// every entry's bytes and a length byte in one arena, a sorted array of offsets into it (8 bytes
-// an entry) and, in the case-insensitive mode, a tree of 16 bytes an entry; no allocation per
-// entry. seal() sorts, O(n log n) comparisons.
+// Cost: a lookup is O(log n) comparisons for n entries, each of at most kMaxEntry bytes and most
+// of them of two numbers holding the first eight bytes. Memory: every entry's bytes and a length
+// byte in one arena, a sorted array of 16 bytes an entry (those eight bytes and the entry's
+// offset) and, in the case-insensitive mode, 24 bytes more an entry (the folded order and a
+// minimum tree over it); no allocation per entry. seal() sorts, O(n log n) comparisons.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -72,13 +74,20 @@ class StringIndex {
     bool retype(char* text, std::size_t n) const;
 
   private:
+    // An entry's first eight bytes as a number (see head() in the source) and where it is: its
+    // offset in the arena (order_) or its rank (folded_).
+    struct Slot {
+        std::uint64_t head;
+        std::size_t index;
+    };
+
     std::string_view entryAt(std::size_t offset) const;
     // The entry of the rank-th place in byte order.
-    std::string_view ranked(std::size_t rank) const { return entryAt(order_[rank]); }
+    std::string_view ranked(std::size_t rank) const { return entryAt(order_[rank].index); }
     bool grow(std::size_t entryBytes);
     bool buildFoldedTree();
-    // The first entry in byte order among those whose first key.size() bytes fold to key's; its
-    // rank, or count_ when there is none.
+    // The least rank of the entries whose first key.size() bytes fold as key does; count_ when
+    // there is none.
     std::size_t firstFolded(std::string_view key) const;
 
     Mode mode_;
@@ -86,15 +95,15 @@ class StringIndex {
     std::unique_ptr<char[]> arena_;  // per entry: a length byte, then the bytes
     std::size_t arenaUsed_ = 0;
     std::size_t arenaSize_ = 0;
-    // Offsets of the entries in the arena: as added, then (sealed) in byte order, one per
-    // distinct entry.
-    std::unique_ptr<std::size_t[]> order_;
+    // The entries as added, then (sealed) in byte order, one per distinct entry.
+    std::unique_ptr<Slot[]> order_;
     std::size_t count_ = 0;
     std::size_t orderSize_ = 0;
-    // ignoreCase: a minimum tree over the entries in folded order. Its leaves, tree_[count_ + i],
-    // hold the rank (place in order_) of the i-th entry by folded bytes; each inner node
-    // tree_[k] the smaller rank of tree_[2k] and tree_[2k + 1].
-    std::unique_ptr<std::size_t[]> tree_;
+    // ignoreCase: the entries' ranks in the order of their folded bytes, with folded heads, and
+    // over them a minimum tree: inner node k (1 to count_ - 1) holds the least rank of nodes 2k
+    // and 2k + 1, node count_ + i is folded_[i].
+    std::unique_ptr<Slot[]> folded_;
+    std::unique_ptr<std::size_t[]> inner_;
 };
 
 }  // namespace valdemo

@@ -124,18 +124,23 @@ struct ListCase {
     std::size_t maxLength;  // of an entry
     std::size_t letters;    // how many bytes of kAlphabet are drawn from
     bool empty;             // with the empty entry
+    bool stem;              // each entry begins with kStem in some letter case
 };
 
+// Longer than the eight bytes the index compares as a number.
+constexpr char kStem[] = "stemmedword";
+
 const ListCase kLists[] = {
-    {"empty list", 1, 0, 4, 6, false},
-    {"only the empty entry", 2, 0, 4, 6, true},
-    {"one entry", 3, 1, 6, 6, false},
-    {"letters, short", 4, 40, 3, 6, false},
-    {"letters and the empty entry", 5, 40, 3, 6, true},
-    {"every byte, short", 6, 200, 4, sizeof kAlphabet - 1, false},
-    {"every byte, long", 7, 300, 12, sizeof kAlphabet - 1, true},
-    {"two letters, dense", 8, 500, 6, 4, false},
-    {"at the validators' limit", 9, 16000, 10, sizeof kAlphabet - 1, false},
+    {"empty list", 1, 0, 4, 6, false, false},
+    {"only the empty entry", 2, 0, 4, 6, true, false},
+    {"one entry", 3, 1, 6, 6, false, false},
+    {"letters, short", 4, 40, 3, 6, false, false},
+    {"letters and the empty entry", 5, 40, 3, 6, true, false},
+    {"every byte, short", 6, 200, 4, sizeof kAlphabet - 1, false, false},
+    {"every byte, long", 7, 300, 12, sizeof kAlphabet - 1, true, false},
+    {"two letters, dense", 8, 500, 6, 4, false, false},
+    {"a long common beginning", 10, 300, 3, 6, false, true},
+    {"at the validators' limit", 9, 16000, 10, sizeof kAlphabet - 1, false, false},
 };
 
 TEST(StringIndex, AnswersAsTheLookupValidators) {
@@ -143,8 +148,12 @@ TEST(StringIndex, AnswersAsTheLookupValidators) {
         SCOPED_TRACE(c.name);
         std::mt19937 rng(c.seed);
         Strings entries;
-        for (std::size_t i = 0; i < c.entries; ++i)
-            entries.push_back(randomText(rng, c.maxLength, c.letters));
+        for (std::size_t i = 0; i < c.entries; ++i) {
+            std::string stem = c.stem ? std::string(kStem) : std::string();
+            for (char& ch : stem)
+                if (rng() % 4 == 0) ch = static_cast<char>(ch - 32);
+            entries.push_back(stem + randomText(rng, c.maxLength, c.letters));
+        }
         // Duplicates, some of them next to each other.
         for (std::size_t i = 0; i < c.entries / 4; ++i)
             entries.push_back(entries[i * 3 % c.entries]);
@@ -182,7 +191,7 @@ TEST(StringIndex, CaseInsensitiveRetyping) {
         {{"Vexel C", "Vexel C++"}, "vexel c++", true, "Vexel C++", true},
         {{"Vexel C", "Vexel C++"}, "vex", true, "Vex", false},
         {{"Vexel C", "Vexel C++"}, "vexel d", false, "vexel d", false},
-        // An entry that the text begins exactly wins over an equal one in another case.
+        // An entry the text begins exactly keeps it as it is: no entry, though "ABC" is one.
         {{"ABC", "abcd"}, "abc", true, "abc", false},
         // The first entry in byte order lends its case, even when a later one would fit whole.
         {{"ABCD", "abc"}, "aBc", true, "ABC", false},
@@ -220,6 +229,9 @@ TEST(StringIndex, RetypeTouchesOnlyTheBytesGiven) {
     EXPECT_FALSE(folded.retype(none, 3));
     EXPECT_STREQ(none, "xyz");
     EXPECT_FALSE(folded.retype(nullptr, 0));
+    std::string tooLong(StringIndex::kMaxEntry + 1, 's');
+    EXPECT_FALSE(folded.retype(tooLong.data(), tooLong.size()));
+    EXPECT_EQ(tooLong, std::string(StringIndex::kMaxEntry + 1, 's'));
 }
 
 TEST(StringIndex, EntriesItRefuses) {
@@ -261,6 +273,10 @@ TEST(StringIndex, EntriesItRefuses) {
         {"\xff", false, true},
         {"\x80", false, false},
         {std::string("a\0b", 3), false, false},
+        // A NUL byte is no end of the text: it ends no entry.
+        {std::string("\xff\x80\0", 3), false, false},
+        {std::string(8, 'x') + '\0', false, false},
+        {std::string(1, '\0'), false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(index.contains(c.text), c.contains) << c.text.size();
@@ -293,7 +309,7 @@ TEST(StringIndex, MillionEntries) {
     Strings entries;
     entries.reserve(kEntries);
     for (std::size_t i = 0; i < kEntries; ++i)
-        entries.push_back(randomText(rng, 1 + i % 9, sizeof kAlphabet - 1));
+        entries.push_back(randomText(rng, 1 + i % 12, sizeof kAlphabet - 1));
     StringIndex exact(StringIndex::Mode::exact);
     StringIndex folded(StringIndex::Mode::ignoreCase);
     for (const std::string& e : entries) {
@@ -310,7 +326,7 @@ TEST(StringIndex, MillionEntries) {
     EXPECT_EQ(exact.size(), sorted.size());
     EXPECT_EQ(folded.size(), sorted.size());
 
-    Strings texts = textsFor({}, 0, rng, 9, sizeof kAlphabet - 1, 20000);
+    Strings texts = textsFor({}, 0, rng, 12, sizeof kAlphabet - 1, 20000);
     for (std::size_t i = 0; i < 20000; ++i) {
         const std::string& e = entries[rng() % kEntries];
         const std::string prefix = e.substr(0, rng() % (e.size() + 1));
