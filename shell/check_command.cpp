@@ -25,6 +25,7 @@ namespace valdemo {
 namespace {
 
 using check_io::kMaxText;
+using check_io::kMaxUtf8Text;
 using check_io::LineReader;
 using check_io::Output;
 
@@ -133,6 +134,12 @@ class Checker {
                 }
                 return;
             }
+            if (converted.size() > kMaxText) {
+                // More characters than a field holds: reported as a long line is.
+                longPart(p, n, true);
+                longEnd();
+                return;
+            }
             p = converted.data();
             n = converted.size();
         }
@@ -195,13 +202,17 @@ class ListLoader {
             }
             p = converted.data();
             n = converted.size();
+            if (n > kMaxText) return fail("a string longer than 255 characters");
         }
         if (!index_.add(std::string_view(p, n))) fail("out of memory");
     }
     void longPart(const char*, std::size_t, bool first) {
         if (first) {
             ++lineNo_;
-            if (fault_ == nullptr) fail("a string longer than 255 bytes");
+            if (fault_ == nullptr) {
+                fail(utf8_ ? "a string longer than 255 characters"
+                           : "a string longer than 255 bytes");
+            }
         }
     }
     void longEnd() {}
@@ -251,7 +262,7 @@ bool loadList(const char* path, StringIndex& index, bool utf8, std::FILE* err) {
         return false;
     }
     ListLoader loader(index, utf8);
-    LineReader reader;
+    LineReader reader(utf8 ? kMaxUtf8Text : kMaxText);
     const bool read = reader.run(f, loader);
     const int readErrno = errno;
     std::fclose(f);
@@ -284,7 +295,7 @@ int checkTexts(Judge& judge, int argc, char** args, int first, std::FILE* in, st
         for (int i = first; i < argc && !checker.stopped(); ++i) {
             const char* t = args[i] != nullptr ? args[i] : "";
             const std::size_t n = std::strlen(t);
-            if (n <= kMaxText) {
+            if (n <= (utf8 ? kMaxUtf8Text : kMaxText)) {
                 checker.line(t, n, false);
             } else {
                 checker.longPart(t, n, true);
@@ -292,7 +303,7 @@ int checkTexts(Judge& judge, int argc, char** args, int first, std::FILE* in, st
             }
         }
     } else {
-        LineReader reader;
+        LineReader reader(utf8 ? kMaxUtf8Text : kMaxText);
         if (!reader.run(in, checker)) {
             const int e = errno;
             if (!output.finish()) return writeError(kCheckForm.prefix, output.error(), err);

@@ -16,7 +16,9 @@ namespace valdemo {
 
 namespace check_io {
 
-constexpr std::size_t kMaxText = 255;         // what a field holds; its buffer has one byte more
+constexpr std::size_t kMaxText = 255;  // what a field holds; its buffer has one byte more
+// The most bytes 255 characters of code page 437 take in UTF-8 (three each at most).
+constexpr std::size_t kMaxUtf8Text = 3 * kMaxText;
 constexpr std::size_t kReadSize = 1 << 18;    // bytes read from the input at a time
 constexpr std::size_t kOutputSize = 1 << 16;  // bytes of results gathered before a write
 
@@ -112,8 +114,9 @@ class Output {
     int error_ = 0;
 };
 
-// Splits the input into lines for a sink:
-//   line(p, n, nul)       a whole line of at most 255 bytes, newline and trailing CR removed;
+// Splits the input into lines of at most maxLine bytes (255, or kMaxUtf8Text for UTF-8 input)
+// for a sink:
+//   line(p, n, nul)       a whole line of at most maxLine bytes, newline and trailing CR removed;
 //                         nul false when it certainly holds no NUL byte;
 //   longPart(p, n, first) the bytes of a longer line, in pieces, the trailing CR removed;
 //   longEnd()             the end of such a line;
@@ -124,6 +127,9 @@ class Output {
 // streams) through fread.
 class LineReader {
   public:
+    explicit LineReader(std::size_t maxLine = kMaxText)
+        : maxLine_(maxLine < kMaxUtf8Text ? maxLine : kMaxUtf8Text) {}
+
     template <class Sink>
     bool run(std::FILE* in, Sink& sink);
 
@@ -135,9 +141,10 @@ class LineReader {
     // Up to n bytes into buf: the count, 0 at the end of the input, -1 for an error.
     static long readSome(std::FILE* in, int fd, char* buf, std::size_t n);
 
-    char line_[kMaxText + 1];  // a line met in two reads: up to 255 bytes and a CR
+    const std::size_t maxLine_;
+    char line_[kMaxUtf8Text + 1];  // a line met in two reads: up to maxLine_ bytes and a CR
     std::size_t lineLen_ = 0;
-    bool long_ = false;     // inside a line over 255 bytes, streamed to the sink
+    bool long_ = false;     // inside a line over maxLine_ bytes, streamed to the sink
     bool heldCR_ = false;   // a CR ended the last piece streamed: dropped if the line ends there
     bool blockNul_ = true;  // the block being split may hold a NUL byte
 };
@@ -146,7 +153,7 @@ class LineReader {
 template <class Sink>
 void LineReader::endLine(const char* p, std::size_t n, Sink& sink) {
     bool nul = blockNul_;
-    if (!long_ && lineLen_ > 0 && lineLen_ + n <= sizeof line_) {
+    if (!long_ && lineLen_ > 0 && lineLen_ + n <= maxLine_ + 1) {
         std::memcpy(line_ + lineLen_, p, n);
         p = line_;
         n += lineLen_;
@@ -155,7 +162,7 @@ void LineReader::endLine(const char* p, std::size_t n, Sink& sink) {
     }
     if (!long_ && lineLen_ == 0) {
         if (n > 0 && p[n - 1] == '\r') --n;
-        if (n <= kMaxText) {
+        if (n <= maxLine_) {
             sink.line(p, n, nul);
         } else {
             sink.longPart(p, n, true);
@@ -169,7 +176,7 @@ void LineReader::endLine(const char* p, std::size_t n, Sink& sink) {
     heldCR_ = false;
 }
 
-// Bytes of a line over 255 bytes; last when the line ends after them.
+// Bytes of a line over maxLine_ bytes; last when the line ends after them.
 template <class Sink>
 void LineReader::stream(const char* p, std::size_t n, bool last, Sink& sink) {
     if (!long_) {
@@ -222,7 +229,7 @@ bool LineReader::run(std::FILE* in, Sink& sink) {
             }
             // The rest of the read is the beginning of a line.
             const std::size_t n = static_cast<std::size_t>(end - p);
-            if (!long_ && lineLen_ + n <= sizeof line_) {
+            if (!long_ && lineLen_ + n <= maxLine_ + 1) {
                 std::memcpy(line_ + lineLen_, p, n);
                 lineLen_ += n;
             } else {

@@ -401,6 +401,13 @@ TEST(CheckCommand, Utf8AtTheBoundary) {
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, c.err);
     }
+    // A field holds 255 characters, however many bytes they take in UTF-8.
+    std::string e255;
+    for (int i = 0; i < 255; ++i) e255 += "\xc3\xa9";
+    EXPECT_EQ(utf8Check({"*@", e255}).out, "Complete\t" + e255 + "\n");
+    EXPECT_EQ(utf8Check({"*@"}, e255 + "\n" + e255 + "\xc3\xa9\n").out,
+              "Complete\t" + e255 + "\nTooLong\t" + e255 + "\xc3\xa9\n");
+    EXPECT_EQ(utf8Check({"*@", e255 + "\xc3\xa9"}).out, "TooLong\t" + e255 + "\xc3\xa9\n");
     // Lines of the input the same way; without UTF-8 the bytes pass as they are.
     EXPECT_EQ(utf8Check({"*@"}, "\xc3\xa9\n").out, "Complete\t\xc3\xa9\n");
     EXPECT_EQ(check({"?"}, "\xc3\xa9\n").out, "Mismatch\t\xc3\xa9\n");
