@@ -99,15 +99,24 @@ class ListJudge : public Judge {
     explicit ListJudge(const StringIndex& index) : Judge("Valid", "Invalid"), index_(index) {}
     std::string_view judge(char* text, bool& passed, std::string&) override {
         const std::size_t n = strnlen(text, kMaxText);
-        // As typed into the field: the text takes the case of the entry it begins.
-        if (index_.mode() == StringIndex::Mode::ignoreCase) index_.retype(text, n);
+        // As typed into the field: the text takes the case of the entry it begins. An entry
+        // equal to the text begins with it, so retyping would leave such a text as it is.
         passed = index_.contains(std::string_view(text, n));
+        if (!passed && index_.mode() == StringIndex::Mode::ignoreCase && index_.retype(text, n))
+            passed = index_.contains(std::string_view(text, n));
         return word(passed);
     }
 
   private:
     const StringIndex& index_;
 };
+
+// ASCII is the same in UTF-8 and in the code page: such a text needs no conversion.
+bool isAscii(const char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
 
 // Judges each text and prints its line; remembers whether every text passed.
 class Checker {
@@ -122,7 +131,7 @@ class Checker {
             return;
         }
         std::string converted;
-        if (utf8_) {
+        if (utf8_ && !isAscii(p, n)) {
             // In the code page the text may be shorter, never longer.
             EncodingFault fault;
             if (!utf8ToCodePage(std::string_view(p, n), converted, fault)) {
@@ -152,7 +161,7 @@ class Checker {
         if (!passed) allPassed_ = false;
         if (quiet_) return;
         const std::string_view result(text, strnlen(text, kMaxText));
-        if (utf8_) {
+        if (utf8_ && !isAscii(result.data(), result.size())) {
             const std::string shown = codePageToUtf8(result);
             out_.putLine(word, shown.data(), shown.size(), note);
         } else {

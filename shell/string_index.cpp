@@ -94,6 +94,8 @@ StringIndex& StringIndex::operator=(StringIndex&& other) noexcept {
     orderSize_ = std::exchange(other.orderSize_, 0);
     folded_ = std::move(other.folded_);
     inner_ = std::move(other.inner_);
+    hashed_ = std::move(other.hashed_);
+    hashMask_ = std::exchange(other.hashMask_, 0);
     return *this;
 }
 
@@ -144,8 +146,36 @@ bool StringIndex::seal() {
         return a.head == b.head && entryAt(a.index) == entryAt(b.index);
     };
     count_ = static_cast<std::size_t>(std::unique(first, first + count_, same) - first);
+    if (!buildHash()) return false;
     if (mode_ == Mode::ignoreCase && !buildFoldedTree()) return false;
     sealed_ = true;
+    return true;
+}
+
+namespace {
+
+// FNV-1a over the bytes: quick, and spread enough for a table at most half full.
+std::size_t hashOf(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+}  // namespace
+
+bool StringIndex::buildHash() {
+    // More entries than 32-bit ranks name: the binary search answers alone.
+    if (count_ >= 0x7FFFFFFFu) return true;
+    std::size_t size = 16;
+    while (size < 2 * count_) size *= 2;
+    hashed_.reset(new (std::nothrow) std::uint32_t[size]());
+    if (hashed_ == nullptr) return false;
+    hashMask_ = size - 1;
+    for (std::size_t rank = 0; rank < count_; ++rank) {
+        std::size_t at = hashOf(ranked(rank)) & hashMask_;
+        while (hashed_[at] != 0) at = (at + 1) & hashMask_;
+        hashed_[at] = static_cast<std::uint32_t>(rank + 1);
+    }
     return true;
 }
 
@@ -172,6 +202,11 @@ bool StringIndex::buildFoldedTree() {
 
 bool StringIndex::contains(std::string_view text) const {
     if (!sealed_ || text.size() > kMaxEntry) return false;
+    if (hashed_ != nullptr) {
+        for (std::size_t at = hashOf(text) & hashMask_; hashed_[at] != 0; at = (at + 1) & hashMask_)
+            if (ranked(hashed_[at] - 1) == text) return true;
+        return false;
+    }
     const std::uint64_t h = head(text, false);
     const Slot* const first = order_.get();
     const Slot* const end = first + count_;

@@ -17,11 +17,13 @@
 // answer. An entry is 0 to kMaxEntry bytes without a NUL byte (an empty entry is allowed; the
 // checker's loader skips empty lines before it gets here).
 //
-// Cost: a lookup is O(log n) comparisons for n entries, each of at most kMaxEntry bytes and most
+// Cost: contains() is one hash probe (expected O(1), one entry compared for most texts); begins()
+// and retype() are O(log n) comparisons for n entries, each of at most kMaxEntry bytes and most
 // of them of two numbers holding the first eight bytes. Memory: every entry's bytes and a length
 // byte in one arena, a sorted array of 16 bytes an entry (those eight bytes and the entry's
-// offset) and, in the case-insensitive mode, 24 bytes more an entry (the folded order and a
-// minimum tree over it); no allocation per entry. seal() sorts, O(n log n) comparisons.
+// offset), a hash table of 4 bytes a slot (two to four slots an entry) and, in the
+// case-insensitive mode, 24 bytes more an entry (the folded order and a minimum tree over it); no
+// allocation per entry. seal() sorts, O(n log n) comparisons.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +88,7 @@ class StringIndex {
     std::string_view ranked(std::size_t rank) const { return entryAt(order_[rank].index); }
     bool grow(std::size_t entryBytes);
     bool buildFoldedTree();
+    bool buildHash();
     // The least rank of the entries whose first key.size() bytes fold as key does; count_ when
     // there is none.
     std::size_t firstFolded(std::string_view key) const;
@@ -102,6 +105,10 @@ class StringIndex {
     // ignoreCase: the entries' ranks in the order of their folded bytes, with folded heads, and
     // over them a minimum tree: inner node k (1 to count_ - 1) holds the least rank of nodes 2k
     // and 2k + 1, node count_ + i is folded_[i].
+    // Exact lookups: an open-addressed table of the ranks plus one (0: free), a power of two at
+    // least twice the entries, so that contains() reads one entry for most texts.
+    std::unique_ptr<std::uint32_t[]> hashed_;
+    std::size_t hashMask_ = 0;
     std::unique_ptr<Slot[]> folded_;
     std::unique_ptr<std::size_t[]> inner_;
 };
