@@ -79,8 +79,10 @@ constexpr char kCheckAbout[] =
     "Checks each TEXT, or without any each line of standard input, against PICTURE,\n"
     "the integers from MIN to MAX or the strings of FILE, as the dialogs check them,\n"
     "and prints for each a line: the result (Complete, Partial, Empty or Mismatch\n"
-    "for a picture, Valid or Invalid otherwise, TooLong over 255 bytes), a tab and\n"
-    "the text as it was rewritten.\n";
+    "for a picture, Valid or Invalid otherwise, TooLong over 255 characters), a tab\n"
+    "and the text as it was rewritten; where a key was refused or a character has\n"
+    "no place in the code page, a tab and its column. With --fill each text is\n"
+    "typed key by key, as into a dialog's field.\n";
 
 // ---- try --------------------------------------------------------------------------------------
 
