@@ -118,8 +118,9 @@ void TProgram::getEvent(TEvent& event) {
         event = TEvent();
         return;
     } else {
-        redraw();
         TScreenDriver* d = screenDriver();
+        // What came in with the last read is handled before the next frame is drawn.
+        if (d == nullptr || !d->eventReady()) redraw();
         event = TEvent();
         if (d == nullptr || !d->waitEvent(event)) {
             inputEnded_ = True;

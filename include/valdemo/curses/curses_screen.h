@@ -60,6 +60,8 @@ class VALDEMO_API TCursesScreen : public TScreenDriver {
     void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
                TCursorShape shape) override;
     bool waitEvent(TEvent& event) override;
+    // Events the decoder holds from the last read.
+    bool eventReady() const override { return decoder_.queued() > 0; }
 
     // Gives the terminal back (idempotent); flush and waitEvent do nothing afterwards.
     void restore();

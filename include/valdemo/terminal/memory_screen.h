@@ -29,6 +29,12 @@ class VALDEMO_API TMemoryScreen : public TScreenDriver {
     void flush(const TScreenCell* cells, TPoint size, TPoint cursor, bool cursorVisible,
                TCursorShape shape) override;
     bool waitEvent(TEvent& event) override;
+    // With bursts on, the queued events (up to the next resize) count as read together, as a
+    // paste does in a terminal: eventReady() is true while any is left.
+    bool eventReady() const override {
+        return burst_ && !queue_.empty() && !queue_.front().resize;
+    }
+    void setBursts(bool on) { burst_ = on; }
 
     // Sixteen colours unless told otherwise.
     void setColourMode(ColourMode mode) { colourMode_ = mode; }
@@ -95,6 +101,7 @@ class VALDEMO_API TMemoryScreen : public TScreenDriver {
     std::deque<Item> queue_;
     Callback callback_;
     bool finished_ = false;
+    bool burst_ = false;
     bool ranDry_ = false;
     bool hitLimit_ = false;
     int callbacks_ = 0;

@@ -53,6 +53,10 @@ class VALDEMO_API TScreenDriver {
     // Returns false when input has ended for good (terminal gone, or a test script finished); the
     // application then closes every modal view with cmCancel and leaves its loop with cmQuit.
     virtual bool waitEvent(TEvent& event) = 0;
+    // True when waitEvent would return at once with an event already read: the rest of a burst
+    // of input that came in one read (a paste, a flood of mouse reports). The application handles
+    // such events before it draws again, so a burst costs one frame, not one per event.
+    virtual bool eventReady() const { return false; }
 };
 
 // The driver the application runs on. Set it before the application object is built.
