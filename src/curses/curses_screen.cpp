@@ -351,7 +351,7 @@ bool TCursesScreen::waitEvent(TEvent& event) {
     for (;;) {
         if (!active_ || hungUp_) return false;
         if (signalEvent(event)) return true;
-        if (decoder_.next(event)) {
+        if (decoder_.nextMerged(event)) {
             if (event.what == evKeyDown && event.keyDown.keyCode == kCtrlZ) {
                 // Raw mode turns the terminal's own suspend key off; do its work here.
                 requestStop();

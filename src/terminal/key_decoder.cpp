@@ -89,6 +89,19 @@ bool TKeyDecoder::next(TEvent& event) {
     return true;
 }
 
+bool TKeyDecoder::nextMerged(TEvent& event) {
+    if (!next(event)) return false;
+    while (event.what == evMouseMove && !events_.empty()) {
+        const TEvent& following = events_.front();
+        if (following.what != evMouseMove || following.mouse.buttons != event.mouse.buttons ||
+            following.mouse.controlKeyState != event.mouse.controlKeyState)
+            break;
+        event = following;
+        events_.pop_front();
+    }
+    return true;
+}
+
 void TKeyDecoder::reset() {
     abortSequence();
     utf8Need_ = 0;

@@ -254,6 +254,38 @@ TEST(KeyDecoder, Latin1InputInANonUtf8Locale) {
         false);
 }
 
+// A run of motion reports decoded from one read comes out as its last report; anything else
+// ends the run and is kept.
+TEST(KeyDecoder, MotionRunsMerge) {
+    struct MergeCase {
+        const char* name;
+        const char* input;
+        std::vector<std::string> expected;
+    };
+    const MergeCase cases[] = {
+        {"moves without a button", "\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<35;3;2M", {"M:2,1 b0"}},
+        {"a drag",
+         "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;1M\x1b[<32;9;1M\x1b[<0;9;1m",
+         {"D:0,0 b1", "M:8,0 b1", "U:8,0 b0"}},
+        {"other buttons end a run",
+         "\x1b[<35;1;1M\x1b[<32;2;1M\x1b[<32;3;1M\x1b[<35;4;1M",
+         {"M:0,0 b0", "M:2,0 b1", "M:3,0 b0"}},
+        {"a modifier ends a run", "\x1b[<35;1;1M\x1b[<51;2;1M", {"M:0,0 b0", "M:1,0 b0/4"}},
+        {"a key ends a run",
+         "\x1b[<35;1;1M\x1b[<35;2;1Ma\x1b[<35;5;5M",
+         {"M:1,0 b0", "K:1E61", "M:4,4 b0"}},
+    };
+    for (const MergeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKeyDecoder d(true);
+        d.feed(c.input);
+        std::vector<std::string> got;
+        TEvent ev;
+        while (d.nextMerged(ev)) got.push_back(describe(ev));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 TEST(KeyDecoder, MouseReports) {
     runTable({
         {"SGR press", "\x1b[<0;10;5M", {"D:9,4 b1"}},

@@ -85,6 +85,10 @@ class VALDEMO_API TKeyDecoder {
 
     // Takes the next decoded event; false when there is none.
     bool next(TEvent& event);
+    // As next, but a run of mouse motion reports already decoded (with the same buttons and
+    // modifiers) gives only its last one: a drag or a pointer that moves in one burst of input
+    // needs only where it ended. Presses, releases and keys are never merged or skipped.
+    bool nextMerged(TEvent& event);
     std::size_t queued() const { return events_.size(); }
 
     // Drops everything half-decoded and every queued event (the terminal was handed back). What
