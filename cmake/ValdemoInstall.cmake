@@ -34,19 +34,25 @@ install(FILES ${PROJECT_BINARY_DIR}/valdemoConfig.cmake
 # refers to is named so that it stays: by its anchor (-u) when static, outside --as-needed
 # when shared. The files find the prefix from their own place.
 file(RELATIVE_PATH VALDEMO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+# "-lvaldemo_<target>" with what keeps its stream records linked.
+function(valdemo_pc_keep target out)
+  if(BUILD_SHARED_LIBS)
+    # One flag for push, library and pop: pkg-config drops a flag it has seen, so a shared
+    # "--push-state" and "--pop-state" pair would survive only once.
+    set(${out} "-Wl,--push-state,--no-as-needed,-lvaldemo_${target},--pop-state" PARENT_SCOPE)
+  else()
+    get_target_property(anchor ${target} VALDEMO_STREAM_ANCHOR)
+    set(${out} "-Wl,-u,${anchor} -lvaldemo_${target}" PARENT_SCOPE)
+  endif()
+endfunction()
+valdemo_pc_keep(validation validation_libs)
+valdemo_pc_keep(custom custom_libs)
+set(VALDEMO_PC_VALIDATION_LIBS "${validation_libs} -lvaldemo_objects")
+set(VALDEMO_PC_LIBS "${custom_libs} -lvaldemo_framework -lvaldemo_terminal_core")
 if(BUILD_SHARED_LIBS)
-  # One flag per library: pkg-config drops a flag it has seen, so a shared "--push-state" and
-  # "--pop-state" pair would survive only once.
-  set(VALDEMO_PC_VALIDATION_LIBS
-      "-Wl,--push-state,--no-as-needed,-lvaldemo_validation,--pop-state -lvaldemo_objects")
-  set(VALDEMO_PC_LIBS
-      "-Wl,--push-state,--no-as-needed,-lvaldemo_custom,--pop-state -lvaldemo_framework -lvaldemo_terminal_core")
   # The shared driver brings its own dependency on the curses library.
   set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}")
 else()
-  set(VALDEMO_PC_VALIDATION_LIBS
-      "-Wl,-u,_ZN7valdemo22kValidationStreamsLinkE -lvaldemo_validation -lvaldemo_objects")
-  set(VALDEMO_PC_LIBS "-Wl,-u,_ZN7valdemo18kCustomStreamsLinkE -lvaldemo_custom -lvaldemo_framework -lvaldemo_terminal_core")
   set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}, ncursesw")
 endif()
 foreach(pc valdemo-validation valdemo valdemo-curses)

@@ -39,12 +39,13 @@ endfunction()
 # referred to by nothing but SYMBOL, an anchor defined beside them. SOURCE (beside the target's
 # sources, installed with the CMake package) names SYMBOL and is compiled into every user of
 # TARGET: a static link then takes the records in, and a shared link keeps the library even
-# under --as-needed. The pkg-config files say the same with linker flags (VALDEMO_PC_KEEP).
+# under --as-needed. SYMBOL (mangled) is kept as the target's VALDEMO_STREAM_ANCHOR, from which
+# the pkg-config files say the same with linker flags (ValdemoInstall.cmake).
 set(VALDEMO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/valdemo)
 function(valdemo_stream_anchor target source symbol)
   target_sources(${target} INTERFACE
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/${source}>
     $<INSTALL_INTERFACE:${VALDEMO_CMAKE_DIR}/${target}_${source}>)
   install(FILES ${source} DESTINATION ${VALDEMO_CMAKE_DIR} RENAME ${target}_${source})
-  set_property(GLOBAL APPEND PROPERTY VALDEMO_ANCHORS ${symbol})
+  set_target_properties(${target} PROPERTIES VALDEMO_STREAM_ANCHOR ${symbol})
 endfunction()

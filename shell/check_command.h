@@ -6,11 +6,15 @@
 //
 // Each TEXT, or without any each line of the input (a trailing CR dropped, the last line with or
 // without its newline), gives one output line: the result, a tab, the text as the validator left
-// it, a newline. Texts are bytes, matched as the dialogs match them. A picture prints Complete,
-// Partial, Empty or Mismatch and the text as picture() rewrote it (with --fill, auto-filled); a
-// range or a list prints Valid or Invalid (the whole-text check). A text over 255 bytes prints
-// TooLong and the text unchanged, in full; one holding a NUL byte, which no field can hold,
-// prints Mismatch or Invalid and the text unchanged. The options follow command_line.h.
+// it, and where there is one a tab and a note, then a newline. Texts are matched as the dialogs
+// match them, in the code page (converted from and back to UTF-8 in a UTF-8 locale; a character
+// the code page lacks gives the failing word and a note "N: '<c>' is not in the code page"). A
+// picture prints Complete, Partial, Empty or Mismatch and the text as picture() rewrote it; with
+// --fill the text is typed key by key as into a dialog's line (typing_replay.h), and a refused
+// key gives Mismatch and the note "N: refused". A range or a list prints Valid or Invalid (the
+// whole-text check). A text over 255 characters prints TooLong and the text unchanged, in full;
+// one holding a NUL byte, which no field can hold, prints Mismatch or Invalid and the text
+// unchanged. The options follow command_line.h.
 //
 // The list file holds one string a line (empty lines are skipped, duplicates kept once); with
 // --ignore-case the text is first rewritten into the case of the entry it begins, as typing it

@@ -14,26 +14,12 @@ namespace {
 // The length of the UTF-8 sequence starting at s[i] and its value; 0 when it is malformed
 // (a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF, or cut off).
 std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& value) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t need;
-    unsigned char lower = 0x80;
-    unsigned char upper = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 1;
-        value = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 2;
-        value = b & 0x0F;
-        if (b == 0xE0) lower = 0xA0;
-        if (b == 0xED) upper = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 3;
-        value = b & 0x07;
-        if (b == 0xF0) lower = 0x90;
-        if (b == 0xF4) upper = 0x8F;
-    } else {
-        return 0;
-    }
+    const Utf8Lead lead = utf8Lead(static_cast<uchar>(s[i]));
+    if (lead.need == 0) return 0;
+    const auto need = static_cast<std::size_t>(lead.need);
+    value = lead.value;
+    uchar lower = lead.lower;
+    uchar upper = lead.upper;
     for (std::size_t k = 1; k <= need; ++k) {
         if (i + k >= s.size()) return 0;
         const auto c = static_cast<unsigned char>(s[i + k]);

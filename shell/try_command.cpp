@@ -214,7 +214,7 @@ TDialog* newTryDialog(const TryOptions& options) {
     // The picture cut into rows of the text's width at any character, not at blanks, so that
     // each of its characters, blanks included, stays visible where it is.
     char labelled[kEditBufferSize + 16];
-    std::snprintf(labelled, sizeof labelled, "Picture: %s", options.picture);
+    std::snprintf(labelled, sizeof labelled, "Picture: %s", options.picture.c_str());
     constexpr int kWidth = kTextEndX - kTextX;
     char pictureText[sizeof labelled + sizeof labelled / kWidth + 1];
     int out = 0;
@@ -226,10 +226,10 @@ TDialog* newTryDialog(const TryOptions& options) {
     const int rows = std::clamp(
         TStaticText::wrap(pictureText, kWidth, [](const char*, int, bool) {}), 1, kMaxPictureRows);
     const int lineY = 3 + rows;
-    const int longest = longestPictureForm(options.picture);
+    const int longest = longestPictureForm(options.picture.c_str());
     const int lineEndX = kLineX + std::clamp(longest + 2, 4, kTextEndX - kLineX);
 
-    auto* validator = new (std::nothrow) TTryValidator(options.picture, options.autoFill);
+    auto* validator = new (std::nothrow) TTryValidator(options.picture.c_str(), options.autoFill);
     TInputLine* line = validator != nullptr
                            ? new (std::nothrow)
                                  TInputLine(TRect(kLineX, lineY, lineEndX, lineY + 1),
@@ -276,14 +276,14 @@ int parseTryArguments(int argc, char** argv, TryOptions& options, bool utf8) {
     if (line.operandCount() > 1) {
         return line.usageError(stderr, "unexpected argument", line.operand(1));
     }
-    options.picture = line.operand(0);
     options.autoFill = line.has(try_option::fill);
     options.utf8 = utf8;
     if (utf8) {
-        if (!convertPicture(options.picture, options.converted, kTryForm.prefix, stderr)) return 2;
-        options.picture = options.converted.c_str();
+        if (!convertPicture(line.operand(0), options.picture, kTryForm.prefix, stderr)) return 2;
+    } else {
+        options.picture = line.operand(0);
     }
-    if (reportPictureError(options.picture, kTryForm.prefix, stderr)) return 2;
+    if (reportPictureError(options.picture.c_str(), kTryForm.prefix, stderr)) return 2;
     return kRunProgram;
 }
 

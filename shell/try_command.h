@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <valdemo/framework/application.h>
 #include <valdemo/terminal/geometry.h>
@@ -19,14 +20,12 @@ class TStatusLine;
 
 struct TryOptions {
     TryOptions() = default;
-    TryOptions(const char* aPicture, bool fill) : picture(aPicture), autoFill(fill) {}
+    TryOptions(std::string aPicture, bool fill) : picture(std::move(aPicture)), autoFill(fill) {}
 
-    const char* picture = nullptr;  // in the code page: the argument, or its conversion below
+    std::string picture;  // in the code page (converted from UTF-8 when utf8)
     bool autoFill = false;
-    // The arguments and the accepted text are UTF-8 (the locale's codeset); the picture was
-    // converted into converted[].
+    // The arguments and the accepted text are UTF-8 (the locale's codeset).
     bool utf8 = false;
-    std::string converted;
 };
 
 // What the dialog ended with: accepted only when OK passed the whole-text check; text then holds
@@ -51,8 +50,7 @@ std::string incompleteTextMessage(const char* picture);
 // The status of the playground once it is over: 1 when nothing was accepted; else the accepted
 // text (converted to UTF-8 with utf8) and a newline on out, and 0, or 2 after "valdemo: try:
 // write error: <reason>" on err.
-int printAcceptedText(const TryOutcome& outcome, std::FILE* out, std::FILE* err,
-                      bool utf8 = false);
+int printAcceptedText(const TryOutcome& outcome, std::FILE* out, std::FILE* err, bool utf8 = false);
 
 // The length of the longest text a form of the picture can have, at most 255: alternatives give
 // their longest, an optional group its content, a repetition with count N that many times its

@@ -134,6 +134,25 @@ char cp437ToAscii(uchar ch) {
     return kAsciiHigh[ch - 0x80];
 }
 
+Utf8Lead utf8Lead(uchar b) {
+    Utf8Lead lead;
+    if (b >= 0xC2 && b <= 0xDF) {
+        lead.need = 1;
+        lead.value = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        lead.need = 2;
+        lead.value = b & 0x0F;
+        if (b == 0xE0) lead.lower = 0xA0;
+        if (b == 0xED) lead.upper = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        lead.need = 3;
+        lead.value = b & 0x07;
+        if (b == 0xF0) lead.lower = 0x90;
+        if (b == 0xF4) lead.upper = 0x8F;
+    }
+    return lead;
+}
+
 void appendUtf8(std::string& out, char32_t ch) {
     if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) ch = 0xFFFD;
     if (ch < 0x80) {

@@ -129,26 +129,13 @@ void TKeyDecoder::ground(uchar b) {
         character(b, 0);  // ISO 8859-1
         return;
     }
-    // A UTF-8 lead byte and the range its first continuation byte must lie in (no overlong
-    // forms, no surrogates, nothing past U+10FFFF).
-    utf8Lower_ = 0x80;
-    utf8Upper_ = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        utf8Need_ = 1;
-        utf8Value_ = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        utf8Need_ = 2;
-        utf8Value_ = b & 0x0F;
-        if (b == 0xE0) utf8Lower_ = 0xA0;
-        if (b == 0xED) utf8Upper_ = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        utf8Need_ = 3;
-        utf8Value_ = b & 0x07;
-        if (b == 0xF0) utf8Lower_ = 0x90;
-        if (b == 0xF4) utf8Upper_ = 0x8F;
-    } else {
-        utf8Alt_ = false;  // a stray continuation byte or an invalid lead: dropped
-    }
+    // A UTF-8 lead byte and the range its first continuation byte must lie in.
+    const Utf8Lead lead = utf8Lead(b);
+    utf8Need_ = lead.need;
+    utf8Value_ = lead.value;
+    utf8Lower_ = lead.lower;
+    utf8Upper_ = lead.upper;
+    if (lead.need == 0) utf8Alt_ = false;  // a stray continuation byte or an invalid lead: dropped
 }
 
 void TKeyDecoder::utf8Byte(uchar b) {

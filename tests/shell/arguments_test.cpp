@@ -15,6 +15,20 @@
 
 using namespace valdemo;
 
+namespace {
+
+// handleArguments on "valdemo" and args, in the calling process.
+int handle(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    static char program[] = "valdemo";
+    argv.push_back(program);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return handleArguments(static_cast<int>(argv.size()) - 1, argv.data(), "test");
+}
+
+}  // namespace
+
 TEST(Arguments, UsageVersionAndUnexpectedArguments) {
     struct Case {
         std::vector<std::string> args;
@@ -44,14 +58,7 @@ TEST(Arguments, UsageVersionAndUnexpectedArguments) {
         std::string name = k.args.empty() ? "(none)" : "";
         for (const std::string& a : k.args) name += "'" + a + "' ";
         SCOPED_TRACE(name);
-        const CapturedChild r = runCaptured([&k] {
-            std::vector<char*> argv;
-            static char program[] = "valdemo";
-            argv.push_back(program);
-            for (const std::string& a : k.args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            return handleArguments(static_cast<int>(argv.size()) - 1, argv.data(), "test");
-        });
+        const CapturedChild r = runCaptured([&k] { return handle(k.args); });
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
         EXPECT_EQ(WEXITSTATUS(r.status), k.code);
         EXPECT_EQ(r.out.substr(0, k.out.size()), k.out);
@@ -85,12 +92,7 @@ TEST(Arguments, WriteErrors) {
         SCOPED_TRACE(k.args[0] + " > " + k.path + " (" + k.mode + ")");
         const CapturedChild r = runCaptured([&k] {
             if (std::freopen(k.path, k.mode, stdout) == nullptr) return 99;
-            std::vector<char*> argv;
-            static char program[] = "valdemo";
-            argv.push_back(program);
-            for (const std::string& a : k.args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            return handleArguments(static_cast<int>(argv.size()) - 1, argv.data(), "test");
+            return handle(k.args);
         });
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
         EXPECT_EQ(WEXITSTATUS(r.status), k.code);

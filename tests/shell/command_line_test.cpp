@@ -64,6 +64,23 @@ std::string firstLine(const std::string& s) {
     return s.substr(0, s.find('\n'));
 }
 
+// Parses args by form's rules: usable with those options and operands when message is empty,
+// else a usage error whose first line is the form's prefix and message.
+void expectParsed(const CommandForm& form, const std::vector<std::string>& args,
+                  const std::string& message, const std::vector<std::string>& options,
+                  const std::vector<std::string>& operands) {
+    const Parsed p = parse(form, args);
+    if (message.empty()) {
+        EXPECT_EQ(p.status, 0);
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.options, options);
+        EXPECT_EQ(p.operands, operands);
+    } else {
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(firstLine(p.err), form.prefix + message);
+    }
+}
+
 // The rules every form shares. "--help" stands for an option of every form that takes no argument.
 TEST(CommandLine, EveryFormReadsArgumentsAlike) {
     struct Case {
@@ -97,16 +114,7 @@ TEST(CommandLine, EveryFormReadsArgumentsAlike) {
             std::string name = std::string(form->command) + ":";
             for (const std::string& a : c.args) name += " '" + a + "'";
             SCOPED_TRACE(name);
-            const Parsed p = parse(*form, c.args);
-            if (c.message.empty()) {
-                EXPECT_EQ(p.status, 0);
-                EXPECT_EQ(p.err, "");
-                EXPECT_EQ(p.options, c.options);
-                EXPECT_EQ(p.operands, c.operands);
-            } else {
-                EXPECT_EQ(p.status, 2);
-                EXPECT_EQ(firstLine(p.err), form->prefix + c.message);
-            }
+            expectParsed(*form, c.args, c.message, c.options, c.operands);
         }
     }
 }
@@ -146,16 +154,7 @@ TEST(CommandLine, OptionsOfEachForm) {
         std::string name = std::string(c.form->command) + ":";
         for (const std::string& a : c.args) name += " '" + a + "'";
         SCOPED_TRACE(name);
-        const Parsed p = parse(*c.form, c.args);
-        if (c.message.empty()) {
-            EXPECT_EQ(p.status, 0);
-            EXPECT_EQ(p.err, "");
-            EXPECT_EQ(p.options, c.options);
-            EXPECT_EQ(p.operands, c.operands);
-        } else {
-            EXPECT_EQ(p.status, 2);
-            EXPECT_EQ(firstLine(p.err), c.form->prefix + c.message);
-        }
+        expectParsed(*c.form, c.args, c.message, c.options, c.operands);
     }
 }
 

@@ -106,7 +106,7 @@ TEST(TryCommand, Arguments) {
             const int code = parseTryArguments(static_cast<int>(argv.size()) - 1, argv.data(), o);
             if (code != kRunProgram) return code;
             // Reports what was parsed through the output, and success as status 0.
-            std::printf("%s|%d", o.picture, o.autoFill ? 1 : 0);
+            std::printf("%s|%d", o.picture.c_str(), o.autoFill ? 1 : 0);
             return 0;
         });
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
@@ -186,7 +186,7 @@ TEST(TryCommand, Utf8PictureAndText) {
             TryOptions o;
             const int code = parseTryArguments(1, argv, o, true);
             if (code != kRunProgram) return code;
-            std::printf("%s", o.picture);
+            std::printf("%s", o.picture.c_str());
             return 0;
         });
     };

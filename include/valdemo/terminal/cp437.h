@@ -29,6 +29,18 @@ VALDEMO_API char cp437ToAscii(uchar ch);
 // single line. "" when the set has nothing like it.
 VALDEMO_API const char* cp437ToAcs(uchar ch);
 
+// What a byte starting a UTF-8 sequence says: how many continuation bytes follow (0 when the byte
+// starts none: ASCII, a continuation byte or an invalid lead), the bits it holds, and the range
+// the first continuation byte must lie in so that the form is neither overlong, a surrogate nor
+// past U+10FFFF (later continuation bytes lie in 0x80-0xBF).
+struct Utf8Lead {
+    int need = 0;
+    char32_t value = 0;
+    uchar lower = 0x80;
+    uchar upper = 0xBF;
+};
+VALDEMO_API Utf8Lead utf8Lead(uchar b);
+
 // Appends the UTF-8 form of `ch` (U+FFFD for a surrogate or a value past U+10FFFF).
 VALDEMO_API void appendUtf8(std::string& out, char32_t ch);
 
