@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include <valdemo/terminal/event.h>
 #include <valdemo/validation/validator.h>
 
 namespace valdemo {
@@ -19,6 +20,14 @@ constexpr int kScratch = 1 + kMaxText + kMaxText / 3 + 1 + TFormattedNumeric::kM
 
 inline bool isSign(char c) {
     return c == '+' || c == '-';
+}
+
+// Keys the dialog and the program act on, which the line lets through although they are not in
+// its table: Alt+letter (the hot letters of buttons and labels, Alt-X) and the function keys
+// with any shift state (F10 opens the menu, Ctrl+F5 moves the window).
+bool isDialogKey(ushort key) {
+    if (getAltChar(key) != 0) return true;
+    return charOf(key) == 0 && key >= kbF1 && key <= kbF10;
 }
 
 // Builds the display text of `text` (see TFormattedNumeric::formatNumber) into out.
@@ -81,7 +90,8 @@ int TFormattedNumeric::formatNumber(char* out, int& fracLen, Boolean group) cons
 }
 
 void TFormattedNumeric::draw() {
-    const uchar color = static_cast<uchar>(getColor(1));
+    // The focus shows as on a plain input line, so the cursor lies on the focused colour.
+    const uchar color = static_cast<uchar>(getColor((state & sfFocused) != 0 ? 2 : 1));
     const int width = size.x;
     TDrawBuffer b;
     b.moveChar(0, ' ', color, width);
@@ -156,7 +166,8 @@ void TFormattedNumeric::handleEvent(TEvent& event) {
                     t[n++] = c;
                     t[n] = '\0';
                 }
-            } else if (key == kbEnter || key == kbEsc || key == kbTab || key == kbShiftTab) {
+            } else if (key == kbEnter || key == kbEsc || key == kbTab || key == kbShiftTab ||
+                       isDialogKey(key)) {
                 swallow = false;
             }
             if (swallow) {

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,26 +142,81 @@ INSTANTIATE_TEST_SUITE_P(
                     Edit{2, 11, "-123456.789", "-123456.78"}, Edit{0, 4, "-123", "-12"},
                     Edit{0, 4, "123-", "123"}));
 
-TEST(FormattedNumeric, OtherKeysAreSwallowedAndDialogKeysPass) {
-    for (ushort key : {kbLeft, kbRight, kbHome, kbEnd, kbDel, kbIns, kbAltX, kbUp,
-                       keyCodeForChar('a'), keyCodeForChar(' '), keyCodeForChar(',')}) {
-        Line line(2, 11);
+// Keys outside the line's table: the line's own cursor and editing keys and other characters are
+// swallowed; the keys the dialog and the program act on go on unchanged.
+struct OtherKey {
+    const char* name;
+    ushort code;
+    ushort shiftState;
+    bool passes;
+};
+
+const OtherKey kOtherKeys[] = {
+    {"Left", kbLeft, 0, false},
+    {"Shift+Right", kbRight, kbLeftShift, false},
+    {"Home", kbHome, 0, false},
+    {"End", kbEnd, 0, false},
+    {"Del", kbDel, 0, false},
+    {"Ins", kbIns, 0, false},
+    {"Up", kbUp, 0, false},
+    {"PgDn", kbPgDn, 0, false},
+    {"Ctrl+Left", kbCtrlLeft, kbCtrlShift, false},
+    {"a", keyCodeForChar('a'), 0, false},
+    {"K", keyCodeForChar('K'), kbLeftShift, false},
+    {"space", keyCodeForChar(' '), 0, false},
+    {"comma", keyCodeForChar(','), 0, false},
+    {"Ctrl+A", keyCodeForChar(1), kbCtrlShift, false},
+    {"Alt+1", 0x7800, kbAltShift, false},  // not a hot letter: no control uses it
+    {"Enter", kbEnter, 0, true},
+    {"Esc", kbEsc, 0, true},
+    {"Tab", kbTab, 0, true},
+    {"Shift+Tab", kbShiftTab, kbLeftShift, true},
+    {"Alt+K", kbAltK, kbAltShift, true},
+    {"Alt+X", kbAltX, kbAltShift, true},
+    {"Alt+Q", kbAltQ, kbAltShift, true},  // the lowest and highest Alt+letter codes
+    {"Alt+M", kbAltM, kbAltShift, true},
+    {"Alt+L", kbAltL, kbAltShift, true},
+    {"F1", kbF1, 0, true},
+    {"F10", kbF10, 0, true},
+    {"Shift+F3", kbF3, kbLeftShift, true},
+    {"Alt+F2", kbF2, kbAltShift, true},
+    {"Ctrl+F5", kbF5, kbCtrlShift, true},
+};
+
+void PrintTo(const OtherKey& k, std::ostream* os) {
+    *os << k.name;
+}
+
+class OtherKeyTest : public testing::TestWithParam<OtherKey> {};
+
+TEST_P(OtherKeyTest, IsSwallowedOrPassesUnchanged) {
+    const OtherKey& k = GetParam();
+    for (short decimals : {short(0), short(2)}) {
+        Line line(decimals, 11);
         line.press("12");
-        TEvent e = keyEvent(key);
+        TEvent e = keyEvent(k.code);
+        e.keyDown.controlKeyState = k.shiftState;
         line.view.handleEvent(e);
-        EXPECT_EQ(e.what, evNothing) << std::hex << key;
-        EXPECT_EQ(line.text(), "12") << std::hex << key;
-    }
-    for (ushort key : {kbEnter, kbEsc, kbTab, kbShiftTab}) {
-        Line line(2, 11);
-        line.press("12");
-        TEvent e = keyEvent(key);
-        line.view.handleEvent(e);
-        EXPECT_EQ(e.what, evKeyDown) << std::hex << key;
-        EXPECT_EQ(e.keyDown.keyCode, key);
-        EXPECT_EQ(line.text(), "12");
+        EXPECT_EQ(line.text(), "12") << k.name;
+        if (k.passes) {
+            EXPECT_EQ(e.what, evKeyDown) << k.name;
+            EXPECT_EQ(e.keyDown.keyCode, k.code) << k.name;
+            EXPECT_EQ(e.keyDown.controlKeyState, k.shiftState) << k.name;
+        } else {
+            EXPECT_EQ(e.what, evNothing) << k.name;
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OtherKeyTest, testing::ValuesIn(kOtherKeys),
+                         [](const testing::TestParamInfo<OtherKey>& info) {
+                             std::string n;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') ||
+                                     (*c >= '0' && *c <= '9'))
+                                     n += *c;
+                             return n;
+                         });
 
 TEST(FormattedNumeric, MouseIsSwallowedWhileSelected) {
     Line line(0, 11);
@@ -327,16 +383,72 @@ TEST(FormattedNumeric, DrawsRightAlignedWithOneBlankColumn) {
             const TPoint at = lines[i]->makeGlobal(TPoint(0, 0));
             EXPECT_EQ(scr.text(at.x, at.y, shown[i].width), shown[i].row) << "line " << i;
         }
-        // The focused line keeps the passive colour; its cursor sits on the point.
+        // The cursor of the focused line sits on the point.
         TFormattedNumeric* focused = lines.back();
         ASSERT_TRUE((focused->state & sfFocused) != 0);
         const TPoint f = focused->makeGlobal(TPoint(0, 0));
-        const TPoint p = plain->makeGlobal(TPoint(0, 0));
-        EXPECT_EQ(scr.attrAt(f.x + 9, f.y), scr.attrAt(p.x + 1, p.y));
         EXPECT_EQ(scr.cursor(), TPoint(f.x + 8, f.y));
         EXPECT_EQ(scr.charAt(f.x + 8, f.y), '.');
     });
     s.run<testapp::App>(cfg);
+}
+
+// Focused or not, a formatted line takes the colour a plain input line takes, in colour and
+// without: every cell of its row, the cursor's among them.
+TEST(FormattedNumeric, ShowsTheFocusAsAPlainInputLineDoes) {
+    for (ColourMode mode : {ColourMode::sixteen, ColourMode::eight, ColourMode::monochrome}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TInputLine* plain = nullptr;
+        TFormattedNumeric* formatted = nullptr;
+        testapp::Config cfg;
+        cfg.makeDialog = [&] {
+            auto* d = new TDialog(TRect(0, 0, 40, 6), "Numbers");
+            plain = new TInputLine(TRect(2, 1, 14, 2), 11);
+            d->insert(plain);
+            formatted = new TFormattedNumeric(TRect(2, 3, 14, 4), 11, nullptr, 2);
+            d->insert(formatted);
+            return d;
+        };
+        // Each line's attribute across its row, the same in every cell.
+        const auto rowAttr = [](const TMemoryScreen& scr, const TView* v) -> int {
+            const TPoint at = v->makeGlobal(TPoint(0, 0));
+            const uchar a = scr.attrAt(at.x, at.y);
+            for (int x = 1; x < v->size.x; ++x)
+                if (scr.attrAt(at.x + x, at.y) != a) return -1;
+            return a;
+        };
+        int plainFocused = -1, plainPassive = -1, formattedFocused = -1, formattedPassive = -1;
+        ui::Session s;
+        s.screen().setColourMode(mode);
+        // The dialog opens with the formatted line (inserted last) focused.
+        s.key(kbF3).then([&](const TMemoryScreen& scr) {
+            ASSERT_NE(formatted, nullptr);
+            ASSERT_TRUE((formatted->state & sfFocused) != 0);
+            formattedFocused = rowAttr(scr, formatted);
+            plainPassive = rowAttr(scr, plain);
+            const TPoint at = formatted->makeGlobal(TPoint(0, 0));
+            EXPECT_TRUE(scr.cursorVisible());
+            EXPECT_EQ(scr.cursor(), TPoint(at.x + 8, at.y));
+            EXPECT_EQ(scr.attrAt(scr.cursor().x, scr.cursor().y), formattedFocused);
+        });
+        s.key(kbTab).then([&](const TMemoryScreen& scr) {
+            ASSERT_TRUE((plain->state & sfFocused) != 0);
+            plainFocused = rowAttr(scr, plain);
+            formattedPassive = rowAttr(scr, formatted);
+            const TPoint at = formatted->makeGlobal(TPoint(0, 0));
+            EXPECT_EQ(scr.text(at.x, at.y, 12), "       0.00 ") << "still right-aligned";
+        });
+        s.key(kbEsc);
+        s.run<testapp::App>(cfg);
+        ASSERT_NE(plainFocused, -1);
+        EXPECT_NE(plainFocused, plainPassive);
+        EXPECT_EQ(formattedFocused, plainFocused);
+        EXPECT_EQ(formattedPassive, plainPassive);
+        if (mode == ColourMode::monochrome) {
+            EXPECT_EQ(formattedFocused & 0x70, 0x70) << "reversed";
+            EXPECT_EQ(formattedPassive & 0x77, 0x01) << "underlined";
+        }
+    }
 }
 
 }  // namespace

@@ -268,10 +268,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmptiedFormattedLine,
                                          EmptiedAndLeft{kDoubleFormatted, "12\x19", true},
                                          EmptiedAndLeft{kDoubleFormatted, "\x19", false}));
 
-TEST(DerivedDialog, FormattedLineSwallowsOtherKeysButTabAndEsc) {
+TEST(DerivedDialog, FormattedLineSwallowsItsOtherKeysButTabAndEsc) {
     ui::Session s;
     s.command(cmDerivedDialog).key(kbTab).type("12").then(nullptr);
-    s.keys({kbLeft, kbHome, kbEnd, kbRight, kbDel, kbIns, kbUp, kbDown, kbAltK})
+    s.keys({kbLeft, kbHome, kbEnd, kbRight, kbDel, kbIns, kbUp, kbDown})
         .then([](const TMemoryScreen& scr) {
             EXPECT_EQ(focusedLine(), 2);
             EXPECT_EQ(text(2), "12");
@@ -281,6 +281,124 @@ TEST(DerivedDialog, FormattedLineSwallowsOtherKeysButTabAndEsc) {
     s.key(kbTab).then([](const TMemoryScreen&) { EXPECT_EQ(focusedLine(), 3); });
     s.key(kbShiftTab).then([](const TMemoryScreen&) { EXPECT_EQ(focusedLine(), 2); });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
+    s.run<TMyApp>();
+}
+
+// The cells of line n: their one attribute, or -1 when they differ.
+int attrOf(const TMemoryScreen& scr, int n) {
+    TInputLine* l = line(n);
+    if (l == nullptr) return -1;
+    const TPoint at = screenOrigin(l);
+    const uchar a = scr.attrAt(at.x, at.y);
+    for (int x = 1; x < l->size.x; ++x)
+        if (scr.attrAt(at.x + x, at.y) != a) return -1;
+    return a;
+}
+
+// The attribute of line n's first column, outside the selection a plain line shows.
+int edgeAttrOf(const TMemoryScreen& scr, int n) {
+    TInputLine* l = line(n);
+    if (l == nullptr) return -1;
+    const TPoint at = screenOrigin(l);
+    return scr.attrAt(at.x, at.y);
+}
+
+class FormattedFocus : public testing::TestWithParam<ColourMode> {};
+
+// Tabbing into a formatted line gives it the focused field's look, the cell under the cursor
+// included, as a plain line shows it; leaving it gives it back the look of the other fields.
+TEST_P(FormattedFocus, LooksLikeAFocusedPlainLine) {
+    const ColourMode mode = GetParam();
+    int focused = -1, passive = -1;
+    ui::Session s;
+    s.screen().setColourMode(mode);
+    s.command(cmDerivedDialog).then([&](const TMemoryScreen& scr) {
+        ASSERT_EQ(focusedLine(), 1);
+        focused = edgeAttrOf(scr, 1);  // its text is selected
+        passive = attrOf(scr, 3);
+        EXPECT_NE(focused, -1);
+        EXPECT_NE(focused, passive);
+        for (int n : {2, 4, kDoubleFormatted}) EXPECT_EQ(attrOf(scr, n), passive) << n;
+        if (mode == ColourMode::monochrome) {
+            EXPECT_EQ(focused & 0x70, 0x70) << "the focused field is reversed";
+            EXPECT_EQ(passive, 0x01) << "the others are underlined";
+        }
+    });
+    int at = 1;  // the focused line as the script goes
+    for (int n : {2, kDoubleFormatted}) {
+        for (; at < n; ++at) s.key(kbTab);
+        s.then([&, n](const TMemoryScreen& scr) {
+            ASSERT_EQ(focusedLine(), n);
+            EXPECT_EQ(attrOf(scr, n), focused) << scr.screenText();
+            EXPECT_EQ(attrOf(scr, 1), passive);
+            EXPECT_EQ(shown(scr, n), rightAligned(n == 2 ? "0" : "0.00"));
+            const TPoint at = screenOrigin(line(n));
+            ASSERT_TRUE(scr.cursorVisible());
+            EXPECT_EQ(scr.cursor().y, at.y);
+            EXPECT_EQ(scr.cursor().x, at.x + (n == 2 ? 10 : 8)) << "the last digit, the point";
+            EXPECT_EQ(scr.attrAt(scr.cursor().x, scr.cursor().y), focused);
+        });
+        s.type("-7").then([&, n](const TMemoryScreen& scr) {
+            EXPECT_EQ(attrOf(scr, n), focused) << "typing keeps the look";
+        });
+        s.key(kbTab).then([&, n](const TMemoryScreen& scr) {
+            EXPECT_EQ(attrOf(scr, n), passive);
+            EXPECT_EQ(edgeAttrOf(scr, n + 1), focused);
+        });
+        ++at;
+    }
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FormattedFocus,
+                         testing::Values(ColourMode::sixteen, ColourMode::eight,
+                                         ColourMode::monochrome),
+                         [](const testing::TestParamInfo<ColourMode>& info) {
+                             return info.param == ColourMode::monochrome ? std::string("mono")
+                                    : info.param == ColourMode::eight    ? std::string("eight")
+                                                                         : std::string("sixteen");
+                         });
+
+// Alt-K presses OK from a formatted line as from any other field: the dialog is checked, the
+// failing line reports, and a dialog that passes closes.
+TEST(DerivedDialog, AltKFromAFormattedLinePressesOk) {
+    MessageLog log;
+    ui::Session s;
+    s.command(cmDerivedDialog).key(kbTab).type("-7").alt('k').then([&](const TMemoryScreen&) {
+        ASSERT_EQ(log.boxes.size(), 1u) << "rows 8 and 9 are empty";
+        EXPECT_EQ(log.boxes[0].text, kCustomMessage);
+        EXPECT_EQ(focusedLine(), kCustom);
+        log.clear();
+    });
+    s.type("1234567").key(kbShiftTab).type("boise").then(nullptr);
+    for (int n = kCity; n > 2; --n) s.key(kbShiftTab);
+    s.then([](const TMemoryScreen&) {
+        ASSERT_EQ(focusedLine(), 2);
+        EXPECT_EQ(text(2), "-7");
+    });
+    s.alt('k').then([&](const TMemoryScreen&) {
+        EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
+        EXPECT_EQ(topDialog(), nullptr) << "OK did not close the dialog";
+    });
+    s.run<TMyApp>();
+}
+
+// Ctrl+F5 moves the dialog while a formatted line has the focus, and the line keeps its text.
+TEST(DerivedDialog, CtrlF5FromAFormattedLineMovesTheDialog) {
+    TPoint before;
+    ui::Session s;
+    s.command(cmDerivedDialog).key(kbTab).type("12").then([&](const TMemoryScreen&) {
+        before = screenOrigin(topDialog());
+    });
+    s.key(kbF5, kbCtrlShift).keys({kbRight, kbDown, kbEnter}).then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(title(), "Derived Validators");
+        EXPECT_EQ(screenOrigin(topDialog()), TPoint(before.x + 1, before.y + 1));
+        EXPECT_EQ(focusedLine(), 2);
+        EXPECT_EQ(text(2), "12");
+        EXPECT_EQ(shown(scr, 2), rightAligned("12"));
+    });
+    s.key(kbEsc);
     s.run<TMyApp>();
 }
 
@@ -348,10 +466,7 @@ TEST_P(DerivedRefusal, OkReportsTheRangeAndFocusesTheLine) {
     ui::Session s;
     s.command(cmDerivedDialog).then(nullptr);
     completeListAndPictureThenGoTo(s, r.line);
-    s.key(kbCtrlY).type(r.typed).then(nullptr);
-    // A formatted line (even numbers) swallows Alt+K: OK is pressed from the next line.
-    if (r.line % 2 == 0) s.key(kbTab);
-    s.alt('k').then([&](const TMemoryScreen&) {
+    s.key(kbCtrlY).type(r.typed).alt('k').then([&](const TMemoryScreen&) {
         expectRefused(log, r.message, "Derived Validators", r.line, r.typed);
     });
     s.key(kbEsc).then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
@@ -393,7 +508,8 @@ TEST(DerivedDialog, ValuesAtTheBoundsPassAndReachTheRecordAsNumbers) {
         EXPECT_STREQ(rec.city, "Boise");
         EXPECT_STREQ(rec.customMessage, "123-4567");
     });
-    s.key(kbTab).alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
+    // OK pressed from the formatted double line.
+    s.alt('k').then([](const TMemoryScreen&) { EXPECT_EQ(topDialog(), nullptr); });
     s.run<TMyApp>();
     EXPECT_TRUE(log.boxes.empty()) << log.boxes.front().text;
 }

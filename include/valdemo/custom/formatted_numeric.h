@@ -4,8 +4,9 @@
 //
 // While the line is selected, keys edit only the end of the text: digits and the point are
 // appended, Backspace removes the last character, '+' and '-' toggle a leading sign, Ctrl+Y
-// clears; Enter, Esc, Tab and Shift+Tab go on to the dialog and every other key (and every mouse
-// event) is swallowed. A key after which the display text would be longer than maxLen, or the
+// clears; Enter, Esc, Tab, Shift+Tab, Alt+letter keys and the function keys (any shift state,
+// Ctrl+F5 among them) go on to the dialog and every other key (and every mouse event) is
+// swallowed. A key after which the display text would be longer than maxLen, or the
 // fraction longer than `decimals`, loses its last character again. An empty text (it shows "0")
 // becomes "0" at the next event, when the line loses the focus, and before it is checked or its
 // data is read, so that however the focus leaves it the line is checked and transferred as the 0
@@ -34,8 +35,9 @@ class VALDEMO_API TFormattedNumeric : public TInputLine {
     // whole number to show.
     TFormattedNumeric(const TRect& bounds, int aMaxLen, TValidator* aValid, short aDecimals);
 
-    // The display text in the input line palette's entry 1, its last character in column
-    // width - 2; the cursor at width - 2 - decimals + fraction length, at most width - 2.
+    // The display text in the input line's colour (focused or not, as a plain input line),
+    // its last character in column width - 2; the cursor at width - 2 - decimals + fraction
+    // length, at most width - 2. No arrows and no selection are shown.
     void draw() override;
     void handleEvent(TEvent& event) override;
     // When focused, a text ending in a point followed only by zeros loses the point and zeros
