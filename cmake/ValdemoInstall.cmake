@@ -50,10 +50,10 @@ valdemo_pc_keep(custom custom_libs)
 set(VALDEMO_PC_VALIDATION_LIBS "${validation_libs} -lvaldemo_objects")
 set(VALDEMO_PC_LIBS "${custom_libs} -lvaldemo_framework -lvaldemo_terminal_core")
 if(BUILD_SHARED_LIBS)
-  # The shared driver brings its own dependency on the curses library.
+  # The shared driver brings its own dependency on the terminfo library.
   set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}")
 else()
-  set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}, ncursesw")
+  set(VALDEMO_PC_CURSES_REQUIRES "valdemo = ${PROJECT_VERSION}, ${VALDEMO_TERMINFO_PC}")
 endif()
 foreach(pc valdemo-validation valdemo valdemo-curses)
   configure_file(cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)

@@ -16,19 +16,16 @@
 
 #include <valdemo/terminal/cp437.h>
 
-// curses last: its headers define many short macro names.
-#define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
-
 namespace valdemo {
 
 namespace {
 
 constexpr ushort kCtrlZ = 0x2C1A;
 
-constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Button presses, motion while a button is held, SGR coordinates: one sequence each way (every
+// terminal that reports the mouse takes several modes in one).
+constexpr char kMouseOn[] = "\x1b[?1000;1002;1006h";
+constexpr char kMouseOff[] = "\x1b[?1006;1002;1000l";
 // xterm's metaSendsEscape: Alt+key arrives as Esc and the key rather than as the key with the
 // eighth bit set (which is how accented letters arrive in an 8-bit locale). The user's own
 // setting is saved first and put back on the way out. Terminals without the mode ignore these.
@@ -90,15 +87,22 @@ std::unique_ptr<TCursesScreen> TCursesScreen::create(std::string& reason) {
     const TTerminalEnvironment env = readEnvironment();
     reason = startRefusal(env);
     if (!reason.empty()) return nullptr;
-    // Ask terminfo first: newterm would print its own complaint for an unknown type.
-    reason = descriptionRefusal(env.term, lookUpTerminal(env.term));
-    if (!reason.empty()) return nullptr;
+    // Kept loaded from here: every capability is read from this description.
+    reason = descriptionRefusal(env.term, openTerminal(env.term));
+    if (!reason.empty()) {
+        closeTerminal();
+        return nullptr;
+    }
     std::unique_ptr<TCursesScreen> screen(new (std::nothrow) TCursesScreen());
     if (screen == nullptr) {
+        closeTerminal();
         reason = "out of memory";
         return nullptr;
     }
-    if (!screen->start(env, reason)) return nullptr;
+    if (!screen->start(env, reason)) {
+        closeTerminal();
+        return nullptr;
+    }
     return screen;
 }
 
@@ -120,25 +124,7 @@ bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) 
         reason = "cannot read the terminal settings";
         return false;
     }
-    // Our handlers go in before newterm, so that curses installs none of its own.
     installSignalHandlers();
-    // The terminal's own size wins over COLUMNS and LINES (often left over from another window);
-    // they, then terminfo's lines and cols, count only when it reports none. ncurses sets its
-    // scrolling region from the size it chooses, and by default the variables win there; with
-    // use_env(TRUE) as well, use_tioctl would also rewrite them in the environment.
-    int rows = 0, cols = 0;
-    const bool sized = terminalSize(rows, cols);
-    use_env(sized ? FALSE : TRUE);
-    use_tioctl(sized ? TRUE : FALSE);
-    SCREEN* sp = newterm(env.term, stdout, stdin);
-    if (sp == nullptr) {
-        removeSignalHandlers();
-        restoreTerminalSettings();
-        reason = "cannot set up the terminal '" + printableTermName(env.term) + "'";
-        return false;
-    }
-    screen_ = sp;
-    set_term(sp);
     gScreen = this;
 
     utf8_ = utf8Codeset(env.codeset);
@@ -155,6 +141,13 @@ bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) 
     askKeyboard_ = terminfoText("cup").rfind("\x1b[", 0) == 0;
     enterScreen_ = terminfoText("smcup");
     leaveScreen_ = terminfoText("rmcup");
+    keypadOn_ = terminfoText("smkx");
+    keypadOff_ = terminfoText("rmkx");
+    // Modes another program may have left behind that the renderer counts on: no insert mode,
+    // and the automatic margins terminfo describes.
+    settle_ = terminfoText("rmir");
+    if (terminfoFlag("am")) settle_ += terminfoText("smam");
+    scrollRegion_ = terminfoText("csr");
     out_.reserve(16384);
 
     registerExitHooks(restoreScreen);
@@ -192,36 +185,22 @@ void TCursesScreen::setupGlyphs(const char* term) {
 
 TCursesScreen::~TCursesScreen() {
     restore();
-    if (screen_ != nullptr) {
-        delscreen(static_cast<SCREEN*>(screen_));
-        screen_ = nullptr;
-    }
+    closeTerminal();
 }
 
 void TCursesScreen::takeTerminal(bool first) {
-    if (!first) reset_prog_mode();
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
+    enterProgramMode();
+    out_ = modes_.takeSequence();
     if (first) {
-        // ncurses' one update: it sends what newterm prepared (the alternate screen, the
-        // scrolling region) and clears the screen. From here on only the renderer writes.
-        clearok(curscr, TRUE);
-        wnoutrefresh(stdscr);
-        doupdate();
+        // The first frame finds a clear screen in the normal rendition, the cursor at the top
+        // left. A resume draws a whole frame instead, which clears the screen itself.
+        out_ += terminfoText("sgr0") + terminfoText("clear");
+        // Asked once; the answer arrives with the input and is acted on in waitEvent.
+        if (askKeyboard_) out_ += kKeyboardQuery;
     }
-    out_ = modes_.takeSequence(first);
-    // Asked once; the answer arrives with the input and is acted on in waitEvent.
-    if (first && askKeyboard_) out_ += kKeyboardQuery;
     writeAll(kTerminalOut, out_.data(), out_.size());
     setTerminalTaken(true);
     renderer_.invalidate();
-    // That clear left the normal rendition and the cursor at the top left (the modes sent
-    // since do not move it): the first frame need not clear again.
     if (first) renderer_.screenCleared();
 }
 
@@ -230,7 +209,6 @@ void TCursesScreen::releaseTerminal() {
     out_ = modes_.releaseSequence();
     writeAll(kTerminalOut, out_.data(), out_.size());
     renderer_.invalidate();
-    endwin();  // cursor to the last line, alternate screen left, shell termios back
     restoreTerminalSettings();
 }
 
@@ -239,18 +217,24 @@ void TCursesScreen::buildModes() {
     std::string clearAway;
     if (leaveScreen_.empty()) {
         // Without an alternate screen the interface would stay under the shell's prompt: the
-        // screen is cleared and the cursor left at the bottom-left, where endwin leaves it.
+        // screen is cleared and the cursor left at the bottom-left.
         clearAway = terminfoText("clear") +
                     expander_.expand(terminfoText("cup"), std::max(size_.y - 1, 0), 0);
     }
+    // The whole screen scrolls (a region left by another program would move what we draw); the
+    // region is the screen's, so it is made again at every size.
+    const std::string settle =
+        settle_ + expander_.expand(scrollRegion_, 0, std::max(size_.y - 1, 0));
     modes_.assign({
-        {enterScreen_, leaveScreen_, true},
-        {"", clearAway, false},
-        {kMetaEscapeOn, kMetaEscapeRestore, false},
-        {kMouseOn, kMouseOff, false},
-        {keyboardProtocol_ ? kKeyboardPush : "", keyboardProtocol_ ? kKeyboardPop : "", false},
+        {enterScreen_, leaveScreen_},
+        {settle, clearAway},
+        // Keypad transmit: the mode in which the keys send what terminfo says they send.
+        {keypadOn_, keypadOff_},
+        {kMetaEscapeOn, kMetaEscapeRestore},
+        {kMouseOn, kMouseOff},
+        {keyboardProtocol_ ? kKeyboardPush : "", keyboardProtocol_ ? kKeyboardPop : ""},
         // The renderer sets its own modes (attributes, character set, cursor) as it draws.
-        {"", renderer_.resetSequence(), false},
+        {"", renderer_.resetSequence()},
     });
 }
 
@@ -265,14 +249,15 @@ void TCursesScreen::restore() {
 void TCursesScreen::updateSize() {
     int rows = 0, cols = 0;
     if (!terminalSize(rows, cols)) {
-        // No size reported: the one ncurses chose at the start, or the last one known.
-        rows = getmaxy(stdscr);
-        cols = getmaxx(stdscr);
+        // No size reported: the last one known, or at the start the one terminfo gives (its
+        // lines and cols, or LINES and COLUMNS where they are set), else 80x24.
+        rows = size_.y > 0 ? size_.y : terminfoNumber("lines");
+        cols = size_.x > 0 ? size_.x : terminfoNumber("cols");
+        if (rows <= 0) rows = 24;
+        if (cols <= 0) cols = 80;
     }
     rows = std::clamp(rows, 1, TScreenDriver::maxSide);
     cols = std::clamp(cols, 1, TScreenDriver::maxSide);
-    // resize_term only resizes ncurses' windows; resizeterm would also queue a resize key.
-    if (rows != getmaxy(stdscr) || cols != getmaxx(stdscr)) resize_term(rows, cols);
     size_ = TPoint(cols, rows);
     renderer_.invalidate();
     buildModes();  // the way out may depend on the size

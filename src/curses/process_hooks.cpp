@@ -208,17 +208,15 @@ void TTerminalModes::assign(std::vector<TTerminalMode> modes) {
     gResetIndex = next;
 }
 
-std::string TTerminalModes::takeSequence(bool first) const {
+std::string TTerminalModes::takeSequence() const {
     std::string out;
-    for (const TTerminalMode& m : modes_)
-        if (!(first && m.byCurses)) out += m.set;
+    for (const TTerminalMode& m : modes_) out += m.set;
     return out;
 }
 
 std::string TTerminalModes::releaseSequence() const {
     std::string out;
-    for (auto m = modes_.rbegin(); m != modes_.rend(); ++m)
-        if (!m->byCurses) out += m->reset;
+    for (auto m = modes_.rbegin(); m != modes_.rend(); ++m) out += m->reset;
     return out;
 }
 
@@ -319,6 +317,19 @@ bool saveTerminalSettings() {
 }
 void restoreTerminalSettings() {
     tcsetattr(kTerminalIn, TCSANOW, &gSavedTermios);
+}
+
+bool enterProgramMode() {
+    struct termios t = gSavedTermios;
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    // CR stays CR (Enter and Ctrl+M are one key, Ctrl+J another); Ctrl+S and Ctrl+Q are keys.
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+    // A line feed the renderer sends moves down only: the renderer keeps track of the column.
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    // TCSADRAIN: what was written before, in the old mode, goes out as it was meant.
+    return tcsetattr(kTerminalIn, TCSADRAIN, &t) == 0;
 }
 void setTerminalTaken(bool taken) {
     gTerminalTaken = taken ? 1 : 0;

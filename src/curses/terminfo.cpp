@@ -5,10 +5,7 @@
 #include <valdemo/curses/process_hooks.h>
 #include <valdemo/terminal/key_decoder.h>
 
-// curses last: its headers define many short macro names.
-#define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+// term.h last: it defines a macro for every capability name (lines, columns, bell, ...).
 #include <term.h>
 
 namespace valdemo {
@@ -44,10 +41,11 @@ constexpr TerminfoKey kTerminfoKeys[] = {
 
 }  // namespace
 
-TTermDescription lookUpTerminal(const char* term) {
+TTermDescription openTerminal(const char* term) {
     TTermDescription d;
+    closeTerminal();
     int err = 0;
-    if (setupterm(term, kTerminalOut, &err) != OK) {
+    if (setupterm(term, kTerminalOut, &err) != 0) {
         d.lookup = err == 1   ? TTermLookup::hardcopy
                    : err == 0 ? TTermLookup::unknown
                               : TTermLookup::noDatabase;
@@ -57,7 +55,18 @@ TTermDescription lookUpTerminal(const char* term) {
     d.cursorAddress = rawString("cup") != nullptr;
     d.generic = terminfoFlag("gn");
     d.hardcopy = terminfoFlag("hc");
+    return d;
+}
+
+void closeTerminal() {
+    if (cur_term == nullptr) return;
     del_curterm(cur_term);
+    cur_term = nullptr;
+}
+
+TTermDescription lookUpTerminal(const char* term) {
+    const TTermDescription d = openTerminal(term);
+    closeTerminal();
     return d;
 }
 
@@ -79,7 +88,10 @@ bool terminfoRgb() {
 }
 
 bool terminfoCanSetColours() {
-    return has_colors();
+    // Colours and pairs named, and a way to set both colours (or a pair).
+    if (terminfoNumber("colors") < 0 || terminfoNumber("pairs") < 0) return false;
+    const auto has = [](const char* name) { return rawString(name) != nullptr; };
+    return (has("setf") && has("setb")) || (has("setaf") && has("setab")) || has("scp");
 }
 
 std::string TTerminfoExpander::expand(const std::string& capability, int p1, int p2) const {

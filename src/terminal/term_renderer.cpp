@@ -60,7 +60,7 @@ void TTermRenderer::screenCleared() {
 
 std::string TTermRenderer::resetSequence() const {
     std::string s = caps_.normal;
-    if (alternateUsed_) s += caps_.altCharsetOff;
+    if (alternateUsed_ && !normalEndsAlternate_) s += caps_.altCharsetOff;
     s += caps_.showCursor;
     if (shapeMode_ == ShapeMode::shapes) s += caps_.cursorShapeReset;
     return s;

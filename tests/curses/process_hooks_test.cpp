@@ -37,7 +37,7 @@ CapturedChild withHooks(
         before();
         installSignalHandlers();
         TTerminalModes modes;
-        modes.assign({{"", kReset, false}});
+        modes.assign({{"", kReset}});
         setTerminalTaken(true);
         return body();
     });

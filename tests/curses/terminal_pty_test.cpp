@@ -261,7 +261,7 @@ Env with(Env env, const std::string& name, const char* value) {
     return env;
 }
 
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr char kMouseOff[] = "\x1b[?1006;1002;1000l";
 constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
 constexpr char kShowCursor[] = "\x1b[?25h";
 
@@ -282,7 +282,7 @@ void expectRestoredOutput(const std::string& out) {
 TEST(TerminalPty, FrameInputAndNormalExit) {
     PtyChild c(kXterm);
     ASSERT_TRUE(c.waitFor("READY")) << c.output();
-    EXPECT_NE(c.output().find("\x1b[?1000h\x1b[?1002h\x1b[?1006h"), std::string::npos);
+    EXPECT_NE(c.output().find("\x1b[?1000;1002;1006h"), std::string::npos);
     // CP437 C9 as UTF-8; the shade B0 from the graphics set, which xterm keeps in UTF-8.
     EXPECT_TRUE(c.waitFor("\xE2\x95\x94\x1b(0a\x1b(B|"));
     EXPECT_TRUE(c.waitFor("SIZE 80x25 COLOURS 256 MONO 0 NUM 1.5"));
@@ -429,7 +429,7 @@ TEST(TerminalPty, ResizeAndSuspendRedrawTheScreen) {
     const std::size_t back = after.find("\x1b[?1049h", left);
     ASSERT_NE(back, std::string::npos);
     EXPECT_NE(after.find("READY", back), std::string::npos);  // full redraw
-    EXPECT_NE(after.find("\x1b[?1000h", back), std::string::npos);
+    EXPECT_NE(after.find("\x1b[?1000;1002;1006h", back), std::string::npos);
 
     from = c.output().size();
     c.signal(SIGTSTP);

@@ -13,8 +13,9 @@ check_install.py SOURCE_DIR BUILD_DIR CXX_COMPILER [CXX_FLAG...]
   under it), prints a range validator's error text without an application, and its link map
   shows no object of a library above validation and no curses. Its size is printed. Without
   X11's headers this part is skipped, unless VALDEMO_REQUIRE_X11 is set.
-- find_package(valdemo COMPONENTS validation) works with curses out of reach
-  (CMAKE_DISABLE_FIND_PACKAGE_Curses); the static curses driver then is not found.
+- find_package(valdemo COMPONENTS validation) works with the terminfo library out of reach
+  (CMAKE_DISABLE_FIND_PACKAGE_Curses and _PkgConfig); the static terminal driver then is not
+  found.
 - No installed library defines an external symbol outside namespace valdemo, but for the
   instantiations of the C++ runtime's templates (weak, std:: and __gnu_cxx::).
 """
@@ -169,8 +170,8 @@ target_link_libraries(component_check PRIVATE valdemo::{component})
 
 
 def check_components(source, prefix, work, cxx, flags, shared):
-    """find_package(valdemo COMPONENTS validation) configures and links with curses out of
-    reach; asking for the static curses driver then fails."""
+    """find_package(valdemo COMPONENTS validation) configures and links with the terminfo
+    library out of reach; asking for the static terminal driver then fails."""
     problems = []
     for component, want_ok in (("validation", True), ("curses_driver", shared)):
         project = os.path.join(work, "component-" + component)
@@ -185,7 +186,8 @@ def check_components(source, prefix, work, cxx, flags, shared):
         result = subprocess.run(
             ["cmake", "-S", project, "-B", build, "-G", "Ninja", f"-DCMAKE_CXX_COMPILER={cxx}",
              f"-DCMAKE_CXX_FLAGS={flags}", f"-DCMAKE_EXE_LINKER_FLAGS={flags}",
-             f"-DCMAKE_PREFIX_PATH={prefix}", "-DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON"],
+             f"-DCMAKE_PREFIX_PATH={prefix}", "-DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON",
+             "-DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON"],
             capture_output=True, text=True)
         if (result.returncode == 0) != want_ok:
             problems.append(f"COMPONENTS {component} without curses: configure "

@@ -393,7 +393,8 @@ TEST(TermRenderer, AlternateCharacterSetSwitchesOnlyWhereNeeded) {
         f.put(s.x, s.y, s.text, s.attr);
         EXPECT_EQ(render(r, f, TPoint(0, 0), false), s.expected);
     }
-    EXPECT_EQ(r.resetSequence(), "{0}{asc}{asc}{show}");
+    // The normal rendition ends the set as well: it is not switched off a second time.
+    EXPECT_EQ(r.resetSequence(), "{0}{asc}{show}");
 
     // Without alternate glyphs nothing of the set is ever sent.
     TTermRenderer plain;

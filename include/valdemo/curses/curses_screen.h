@@ -1,10 +1,12 @@
 // TCursesScreen: the screen driver for a real terminal, its lifecycle (taking the terminal,
-// giving it back, suspending and resuming) and the wait for input. ncursesw sets the terminal up
-// (terminfo, terminal modes, the alternate screen) and gives it back (endwin); the frames are sent
-// by our TTermRenderer, one write() each, from terminfo strings: ncurses writes nothing between
-// set-up and endwin. Input is read from the terminal directly by our TKeyDecoder (keypad mode
-// left alone). The signal and exit hooks are in process_hooks.h, the terminal description in
-// terminfo.h, the decisions from the environment in terminal_environment.h.
+// giving it back, suspending and resuming) and the wait for input. It drives the terminal through
+// the terminfo database alone: the terminal's settings through termios, its modes (the alternate
+// screen, keypad transmit, mouse reporting, ...) from a list that every way out undoes, and the
+// frames by our TTermRenderer, one write() each, from terminfo strings. No curses screen or
+// window exists. Input is read from the terminal directly by our TKeyDecoder, in keypad transmit
+// mode (where terminfo's key strings hold); the other keypad forms are read as well. The signal
+// and exit hooks are in process_hooks.h, the terminal description in terminfo.h, the decisions
+// from the environment in terminal_environment.h.
 //
 // The terminal is given back as it was on every way out: restore() or the destructor, exit()
 // (an atexit hook), std::terminate, asynchronous ending signals such as SIGINT, SIGTERM, SIGHUP,
@@ -96,9 +98,12 @@ class VALDEMO_API TCursesScreen : public TScreenDriver {
     TPoint size_;
     std::uint64_t lastInputMs_ = 0;
 
-    void* screen_ = nullptr;   // the curses SCREEN
-    std::string enterScreen_;  // smcup: the alternate screen, taken again after a stop
-    std::string leaveScreen_;  // rmcup
+    std::string enterScreen_;   // smcup: the alternate screen, taken again after a stop
+    std::string leaveScreen_;   // rmcup
+    std::string keypadOn_;      // smkx
+    std::string keypadOff_;     // rmkx
+    std::string settle_;        // rmir, smam: modes the renderer counts on
+    std::string scrollRegion_;  // csr, made the whole screen
     TTerminalModes modes_;
     TTerminfoExpander expander_;
     TTermRenderer renderer_;

@@ -30,33 +30,29 @@ namespace valdemo {
 constexpr int kTerminalIn = 0;
 constexpr int kTerminalOut = 1;
 
-// A change the program makes to the terminal and what undoes it. ncurses sets `byCurses` modes
-// when it first takes the terminal and resets them in endwin.
+// A change the program makes to the terminal and what undoes it.
 struct VALDEMO_API TTerminalMode {
     std::string set;
     std::string reset;
-    bool byCurses = false;
 };
 
-// The changes in the order they are made. Taking the terminal sends every set in order; every way
-// out (exit, suspend, ending and fatal signals) sends the resets in reverse order. Of the byCurses
-// modes only a resume sends the sets and only a fatal signal's reset string the resets: on the
-// other ways ncurses does it.
+// The changes in the order they are made. Taking the terminal (at the start and on every resume)
+// sends every set in order; every way out (exit, suspend, ending and fatal signals) sends the
+// resets in reverse order.
 class VALDEMO_API TTerminalModes {
   public:
     // Replaces the list and publishes its reset string for the fatal-signal handler.
     void assign(std::vector<TTerminalMode> modes);
-    // What takes the terminal: the first time after ncurses has set it up, or again on a resume.
-    std::string takeSequence(bool first) const;
-    // What gives the terminal back before endwin.
+    // What takes the terminal.
+    std::string takeSequence() const;
+    // What gives the terminal back.
     std::string releaseSequence() const;
 
   private:
     std::vector<TTerminalMode> modes_;
 };
 
-// Installs the handlers (once; again after removeSignalHandlers). The driver installs them before
-// ncurses sets the terminal up, so that ncurses installs none of its own.
+// Installs the handlers (once; again after removeSignalHandlers), before the terminal is taken.
 VALDEMO_API void installSignalHandlers();
 // Puts the dispositions found at installation back and forgets every notification.
 VALDEMO_API void removeSignalHandlers();
@@ -82,6 +78,10 @@ VALDEMO_API void drainWakeups();
 // when it comes back from a stop (the shell may have changed them meanwhile).
 VALDEMO_API bool saveTerminalSettings();
 VALDEMO_API void restoreTerminalSettings();
+// Puts the terminal in the program's mode, made from the saved settings: no line editing, echo,
+// signal keys, flow control or CR/NL translation in either direction, 8-bit input, a read returns
+// as soon as one byte is there. False when the terminal refuses it.
+VALDEMO_API bool enterProgramMode();
 // Whether the terminal is taken now, so that a fatal signal must give it back.
 VALDEMO_API void setTerminalTaken(bool taken);
 

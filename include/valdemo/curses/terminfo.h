@@ -1,9 +1,9 @@
-// The terminal description, through ncursesw's terminfo functions: looking a type up, its strings,
-// flags and numbers, the expansion of parameterised strings (tiparm), the renderer's capability
-// table and the keys the description names. Every string handed out, expanded or not, is without
-// its padding marks (withoutPadding in valdemo/terminal/term_caps.h).
+// The terminal description, through the terminfo library alone (no curses screens): looking a
+// type up, its strings, flags and numbers, the expansion of parameterised strings (tiparm), the
+// renderer's capability table and the keys the description names. Every string handed out,
+// expanded or not, is without its padding marks (withoutPadding in valdemo/terminal/term_caps.h).
 //
-// Apart from lookUpTerminal, these read the description of the terminal ncurses has set up.
+// Apart from lookUpTerminal, these read the description openTerminal loaded.
 #pragma once
 
 #include <string>
@@ -16,6 +16,10 @@ namespace valdemo {
 
 class TKeyDecoder;
 
+// What terminfo says of `term`, keeping its description loaded when it is found (lookup ==
+// found) until closeTerminal or the next openTerminal.
+VALDEMO_API TTermDescription openTerminal(const char* term);
+VALDEMO_API void closeTerminal();
 // What terminfo says of `term`, without keeping its description.
 VALDEMO_API TTermDescription lookUpTerminal(const char* term);
 
@@ -26,7 +30,8 @@ VALDEMO_API bool terminfoFlag(const char* name);
 VALDEMO_API int terminfoNumber(const char* name);
 // The RGB flag of direct-colour descriptions, or the Tc flag: the terminal shows direct colour.
 VALDEMO_API bool terminfoRgb();
-// Whether the terminal can set colours at all (ncurses' has_colors).
+// Whether the terminal can set colours at all: it names its colours and pairs and can set both
+// colours.
 VALDEMO_API bool terminfoCanSetColours();
 
 class VALDEMO_API TTerminfoExpander : public TCapabilityExpander {
