@@ -37,7 +37,10 @@ constexpr char kMetaEscapeRestore[] = "\x1b[?1036r";
 // is known without a timeout; and the push of "disambiguate escape codes" and its pop. Terminals
 // keep one stack for each screen: the push is made on the alternate screen and popped before it
 // is left.
-constexpr char kKeyboardQuery[] = "\x1b[?u\x1b[c";
+constexpr char kKeyboardQuery[] = "\x1b[?u";
+constexpr char kDeviceAttributesQuery[] = "\x1b[c";
+// DECRQSS for the cursor style (DECSCUSR): the shape the user has, to put back on the way out.
+constexpr char kCursorStyleQuery[] = "\x1bP$q q\x1b\\";
 constexpr char kKeyboardPush[] = "\x1b[>1u";
 constexpr char kKeyboardPop[] = "\x1b[<u";
 
@@ -139,6 +142,11 @@ bool TCursesScreen::start(const TTerminalEnvironment& env, std::string& reason) 
     // The query is CSI syntax: only terminals that address the cursor that way are sent it, so
     // that no other kind shows it as text.
     askKeyboard_ = terminfoText("cup").rfind("\x1b[", 0) == 0;
+    const TCursorShapes shapes = cursorShapes(env.term, terminfoText("Ss"), terminfoText("Se"));
+    renderer_.setCursorShapes(shapes.set, shapes.reset);
+    cursorShape_ = shapes.set;
+    // Asked only of terminals that take DECSCUSR: others might show a control string as text.
+    askCursorStyle_ = askKeyboard_ && shapes.ask;
     enterScreen_ = terminfoText("smcup");
     leaveScreen_ = terminfoText("rmcup");
     keypadOn_ = terminfoText("smkx");
@@ -195,8 +203,14 @@ void TCursesScreen::takeTerminal(bool first) {
         // The first frame finds a clear screen in the normal rendition, the cursor at the top
         // left. A resume draws a whole frame instead, which clears the screen itself.
         out_ += terminfoText("sgr0") + terminfoText("clear");
-        // Asked once; the answer arrives with the input and is acted on in waitEvent.
-        if (askKeyboard_) out_ += kKeyboardQuery;
+        // Asked once; the answers arrive with the input and are acted on in waitEvent. The
+        // device attributes, which every terminal answers, come last: an answer not in before
+        // them is not coming.
+        if (askKeyboard_) {
+            out_ += kKeyboardQuery;
+            if (askCursorStyle_) out_ += kCursorStyleQuery;
+            out_ += kDeviceAttributesQuery;
+        }
     }
     writeAll(kTerminalOut, out_.data(), out_.size());
     setTerminalTaken(true);
@@ -320,6 +334,15 @@ void TCursesScreen::enableKeyboardProtocol() {
     writeAll(kTerminalOut, kKeyboardPush, sizeof kKeyboardPush - 1);
 }
 
+void TCursesScreen::learnCursorStyle() {
+    if (!askCursorStyle_ || decoder_.cursorStyleReply() != TKeyDecoder::CursorStyleReply::reported)
+        return;
+    askCursorStyle_ = false;  // the first answer counts
+    // The shape the user had, rather than the description's fixed default.
+    renderer_.setCursorShapes(cursorShape_, cursorStyleSequence(decoder_.cursorStyle()));
+    buildModes();
+}
+
 bool TCursesScreen::readInput() {
     char buf[256];
     const ssize_t n = read(kTerminalIn, buf, sizeof buf);
@@ -327,6 +350,7 @@ bool TCursesScreen::readInput() {
         lastInputMs_ = nowMs();
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), lastInputMs_);
         enableKeyboardProtocol();
+        learnCursorStyle();
         return true;
     }
     return n < 0 && (errno == EINTR || errno == EAGAIN);  // else the terminal is gone

@@ -89,4 +89,50 @@ std::string lineDrawingSet(const char* term, std::string_view acsc) {
     return out;
 }
 
+namespace {
+
+constexpr char kDecscusr[] = "\x1b[%p1%d q";
+
+struct ShapeFamily {
+    std::string_view name;
+    const char* reset;
+};
+constexpr ShapeFamily kShapeFamilies[] = {
+    {"xterm-kitty", "\x1b[0 q"}, {"kitty", "\x1b[0 q"},   {"foot", "\x1b[0 q"},
+    {"vte", "\x1b[0 q"},         {"gnome", "\x1b[0 q"},   {"konsole", "\x1b[0 q"},
+    {"wezterm", "\x1b[0 q"},     {"rxvt-unicode", "\x1b[2 q"},
+};
+
+// TERM is the family's name or begins with it and a '-' ("foot-direct", "rxvt-unicode-256color").
+bool inFamily(std::string_view term, std::string_view family) {
+    return term.substr(0, family.size()) == family &&
+           (term.size() == family.size() || term[family.size()] == '-');
+}
+
+}  // namespace
+
+TCursorShapes cursorShapes(const char* term, const std::string& ss, const std::string& se) {
+    TCursorShapes shapes;
+    if (!ss.empty() && !se.empty()) {
+        shapes.set = ss;
+        shapes.reset = se;
+        shapes.ask = true;
+        return shapes;
+    }
+    const std::string_view name = term != nullptr ? term : "";
+    for (const ShapeFamily& f : kShapeFamilies) {
+        if (!inFamily(name, f.name)) continue;
+        shapes.set = kDecscusr;
+        shapes.reset = f.reset;
+        shapes.ask = true;
+        break;
+    }
+    return shapes;
+}
+
+std::string cursorStyleSequence(int style) {
+    if (style < 0 || style > 6) return {};
+    return std::string("\x1b[") + static_cast<char>('0' + style) + " q";
+}
+
 }  // namespace valdemo

@@ -242,22 +242,48 @@ void TKeyDecoder::sequenceByte(uchar b) {
 void TKeyDecoder::stringByte(uchar b) {
     if (state_ == State::stringEsc) {
         abortSequence();  // the string is over, by ST or by the start of something else
-        if (b == '\\') return;
+        if (b == '\\') {
+            finishString();
+            return;
+        }
         state_ = State::esc;
         seq_.assign(1, static_cast<char>(kEsc));
         if (b != kEsc) escByte(b);
         return;
     }
     if (state_ == State::stringIntro) {
+        stringKind_ = static_cast<uchar>(seq_[1]);
+        replyLength_ = 0;
         seq_.clear();
         state_ = State::string;
     }
     if (b == kBel) {
+        finishString();
         abortSequence();
     } else if (b == kEsc) {
         state_ = State::stringEsc;
     } else if (++stringBytes_ >= kMaxControlString) {
         abortSequence();
+    } else if (replyLength_ < reply_.size()) {
+        reply_[replyLength_++] = static_cast<char>(b);
+    } else {
+        replyLength_ = reply_.size() + 1;  // too long for any reply we read
+    }
+}
+
+void TKeyDecoder::finishString() {
+    // The one reply read: DECRQSS for the cursor style, "P 1 $ r Ps SP q" (older terminals
+    // answered 0 for a valid request), or "P 0 $ r" for a request the terminal does not know.
+    if (stringKind_ != 'P' || replyLength_ > reply_.size() ||
+        cursorStyleReply_ != CursorStyleReply::unknown)
+        return;
+    const std::string_view r(reply_.data(), replyLength_);
+    if (r.size() == 6 && (r[0] == '0' || r[0] == '1') && r.substr(1, 2) == "$r" && r[3] >= '0' &&
+        r[3] <= '6' && r.substr(4) == " q") {
+        cursorStyleReply_ = CursorStyleReply::reported;
+        cursorStyle_ = r[3] - '0';
+    } else if (r.substr(0, 3) == "0$r" || r.substr(0, 3) == "1$r") {
+        cursorStyleReply_ = CursorStyleReply::unanswered;
     }
 }
 

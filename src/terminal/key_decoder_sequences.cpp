@@ -67,6 +67,10 @@ void TKeyDecoder::finishCsi(const std::string& seq, uchar f, std::string_view bo
 
 void TKeyDecoder::finishReply(uchar f, std::string_view body) {
     if (body.find_first_not_of("0123456789;") != std::string_view::npos) return;
+    // The device attributes come after every other answer: what has not answered by then
+    // never will.
+    if (f == 'c' && cursorStyleReply_ == CursorStyleReply::unknown)
+        cursorStyleReply_ = CursorStyleReply::unanswered;
     if (keyboardProtocol_ != KeyboardProtocol::unknown) return;
     if (f == 'u')
         keyboardProtocol_ = KeyboardProtocol::supported;

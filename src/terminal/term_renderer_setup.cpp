@@ -129,15 +129,7 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
     // A line feed as the one-row move down might come out as a new line (output translation).
     if (caps_.down1 == "\n") caps_.down1.clear();
     colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
-    // A shape the terminal cannot put back is not set; cvvis is the only other way to a block,
-    // and cnorm undoes it.
-    if (!caps_.cursorShape.empty() && !caps_.cursorShapeReset.empty())
-        shapeMode_ = ShapeMode::shapes;
-    else if (!caps_.veryVisibleCursor.empty() && !caps_.showCursor.empty() &&
-             caps_.veryVisibleCursor != caps_.showCursor)
-        shapeMode_ = ShapeMode::veryVisible;
-    else
-        shapeMode_ = ShapeMode::none;
+    chooseShapeMode();
     normalEndsAlternate_ =
         !caps_.altCharsetOff.empty() && caps_.normal.find(caps_.altCharsetOff) != std::string::npos;
     // Glyphs of an earlier terminal's alternate set mean nothing now.
@@ -195,6 +187,27 @@ void TTermRenderer::setAlternateGlyphs(std::string_view acsc) {
         }
     }
     invalidate();
+}
+
+void TTermRenderer::chooseShapeMode() {
+    // A shape the terminal cannot put back is not set; cvvis is the only other way to a block,
+    // and cnorm undoes it.
+    if (!caps_.cursorShape.empty() && !caps_.cursorShapeReset.empty())
+        shapeMode_ = ShapeMode::shapes;
+    else if (!caps_.veryVisibleCursor.empty() && !caps_.showCursor.empty() &&
+             caps_.veryVisibleCursor != caps_.showCursor)
+        shapeMode_ = ShapeMode::veryVisible;
+    else
+        shapeMode_ = ShapeMode::none;
+}
+
+void TTermRenderer::setCursorShapes(const std::string& shape, const std::string& reset) {
+    caps_.cursorShape = shape;
+    caps_.cursorShapeReset = withoutPadding(reset);
+    chooseShapeMode();
+    // What the terminal shows now is not known in the new terms (cvvis may be on).
+    shape_ = -1;
+    cursorShown_ = -1;
 }
 
 }  // namespace valdemo

@@ -167,3 +167,36 @@ TEST(TerminalEnvironment, LineDrawingSet) {
     for (const Case& k : cases)
         EXPECT_EQ(lineDrawingSet(k.term, k.acsc), k.expected) << (k.term ? k.term : "(null)");
 }
+
+// Terminfo's Ss and Se where the description has them; DECSCUSR for the families known to take
+// it, put back to their default; nothing elsewhere, and nothing asked.
+TEST(TerminalEnvironment, CursorShapes) {
+    const std::string ss = "\x1b[%p1%d q", decscusr = "\x1b[%p1%d q";
+    struct Case {
+        const char* term;
+        std::string ss, se;
+        std::string set, reset;
+        bool ask;
+    };
+    const Case cases[] = {
+        {"xterm-256color", ss, "\x1b[2 q", ss, "\x1b[2 q", true},
+        {"xterm-kitty", "", "", decscusr, "\x1b[0 q", true},
+        {"foot-direct", "", "", decscusr, "\x1b[0 q", true},
+        {"rxvt-unicode-256color", "", "", decscusr, "\x1b[2 q", true},
+        {"rxvt-unicodex", "", "", "", "", false},  // a family name is matched whole
+        {"linux", "", "", "", "", false},
+        {"screen-256color", "", "", "", "", false},
+        {"vte-256color", ss, "", decscusr, "\x1b[0 q", true},  // Ss without Se: the family's
+        {"dumbterm", ss, "", "", "", false},                  // Ss alone cannot be undone
+        {nullptr, "", "", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "(null)");
+        const TCursorShapes s = cursorShapes(c.term, c.ss, c.se);
+        EXPECT_EQ(s.set, c.set);
+        EXPECT_EQ(s.reset, c.reset);
+        EXPECT_EQ(s.ask, c.ask);
+    }
+    EXPECT_EQ(cursorStyleSequence(4), "\x1b[4 q");
+    EXPECT_EQ(cursorStyleSequence(7), "");
+}

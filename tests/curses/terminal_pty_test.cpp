@@ -265,10 +265,16 @@ constexpr char kMouseOff[] = "\x1b[?1006;1002;1000l";
 constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
 constexpr char kShowCursor[] = "\x1b[?25h";
 
-// After the last time the terminal was taken: mouse off, cursor shown, alternate screen left.
+constexpr char kKeypadOn[] = "\x1b[?1h\x1b=";
+constexpr char kKeypadOff[] = "\x1b[?1l\x1b>";
+
+// After the last time the terminal was taken: keypad transmit and mouse off, cursor shown,
+// alternate screen left.
 void expectRestoredOutput(const std::string& out) {
     const std::size_t taken = out.rfind("\x1b[?1049h");
     ASSERT_NE(taken, std::string::npos);
+    EXPECT_NE(out.find(kKeypadOn, taken), std::string::npos);
+    EXPECT_NE(out.find(kKeypadOff, taken), std::string::npos);
     EXPECT_NE(out.find(kMouseOff, taken), std::string::npos);
     EXPECT_NE(out.find(kShowCursor, taken), std::string::npos);
     const std::size_t left = out.find(kLeaveAltScreen, taken);
@@ -321,6 +327,27 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(c.termiosRestored());
     expectRestoredOutput(c.output());
+}
+
+// The cursor style the terminal reports is the one the way out puts back (xterm's Se would be a
+// steady block whatever the user had); asked before the device attributes, once.
+TEST(TerminalPty, ReportedCursorStyleIsPutBack) {
+    PtyChild c(kXterm);
+    ASSERT_TRUE(c.waitFor("READY")) << c.output();
+    const std::string start = c.output();
+    const std::size_t asked = start.find("\x1bP$q q\x1b\\");
+    ASSERT_NE(asked, std::string::npos);
+    EXPECT_LT(asked, start.find("\x1b[c"));
+    c.send("\x1bP1$r4 q\x1b\\\x1b[?62;22c");
+    c.send("q");
+    ASSERT_TRUE(WIFEXITED(c.finish()));
+    const std::string out = c.output();
+    const std::size_t left = out.rfind(kLeaveAltScreen);
+    ASSERT_NE(left, std::string::npos);
+    const std::size_t put = out.rfind("\x1b[4 q", left);
+    ASSERT_NE(put, std::string::npos);
+    EXPECT_EQ(out.find("\x1b[2 q", put), std::string::npos);
+    EXPECT_LT(out.rfind(kShowCursor, left), left);
 }
 
 // Control strings from the terminal type nothing, also when they reach the program in pieces;
@@ -430,6 +457,7 @@ TEST(TerminalPty, ResizeAndSuspendRedrawTheScreen) {
     ASSERT_NE(back, std::string::npos);
     EXPECT_NE(after.find("READY", back), std::string::npos);  // full redraw
     EXPECT_NE(after.find("\x1b[?1000;1002;1006h", back), std::string::npos);
+    EXPECT_NE(after.find(kKeypadOn, back), std::string::npos);
 
     from = c.output().size();
     c.signal(SIGTSTP);

@@ -567,6 +567,41 @@ TEST(KeyDecoder, MalformedKeyboardProtocolKeysAreSwallowed) {
 
 // The terminal's answers to "Esc [ ? u" and the device attributes request behind it: swallowed,
 // whole or in pieces, between keys; only the first answer decides.
+// The answer to DECRQSS for the cursor style comes in a DCS string, which types nothing.
+TEST(KeyDecoder, CursorStyleReplies) {
+    using CR = TKeyDecoder::CursorStyleReply;
+    struct R {
+        const char* name;
+        std::vector<std::string> reads;
+        CR answer;
+        int style;
+        Events events;
+    };
+    const std::vector<R> cases = {
+        {"nothing yet", {"a"}, CR::unknown, 0, {"K:1E61"}},
+        {"steady underline", {"\x1bP1$r4 q\x1b\\\x1b[?62c"}, CR::reported, 4, {}},
+        {"older terminals say 0 for valid", {"\x1bP0$r6 q\x1b\\"}, CR::reported, 6, {}},
+        {"ended by BEL", {"\x1bP1$r3 q\x07"}, CR::reported, 3, {}},
+        {"split between reads", {"\x1bP", "1$r", "2 ", "q\x1b", "\\"}, CR::reported, 2, {}},
+        {"the first answer counts", {"\x1bP1$r4 q\x1b\\\x1bP1$r2 q\x1b\\"}, CR::reported, 4, {}},
+        {"request not known", {"\x1bP0$r\x1b\\"}, CR::unanswered, 0, {}},
+        {"attributes first", {"\x1b[?62;22c", "\x1bP1$r4 q\x1b\\"}, CR::unanswered, 0, {}},
+        {"a style out of range is not used", {"\x1bP1$r9 q\x1b\\"}, CR::unanswered, 0, {}},
+        {"another setting's answer", {"\x1bP1$r0m\x1b\\"}, CR::unanswered, 0, {}},
+        {"a longer payload is no answer", {"\x1bP1$r4 qqqqqqqq\x1b\\"}, CR::unknown, 0, {}},
+        {"an OSC string is no answer", {"\x1b]1$r4 q\x1b\\"}, CR::unknown, 0, {}},
+        {"keys around it", {"x\x1bP1$r5 q\x1b\\y"}, CR::reported, 5, {"K:2D78", "K:1579"}},
+    };
+    for (const R& c : cases) {
+        TKeyDecoder d;
+        for (const std::string& r : c.reads) d.feed(r);
+        EXPECT_EQ(d.cursorStyleReply(), c.answer) << c.name;
+        EXPECT_EQ(d.cursorStyle(), c.style) << c.name;
+        EXPECT_EQ(drain(d), c.events) << c.name;
+        EXPECT_FALSE(d.pending()) << c.name;
+    }
+}
+
 TEST(KeyDecoder, KeyboardProtocolReplies) {
     using KP = TKeyDecoder::KeyboardProtocol;
     struct R {

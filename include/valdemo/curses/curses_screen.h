@@ -25,6 +25,11 @@
 // input; nothing waits for it). Where it is answered, "disambiguate escape codes" is pushed and
 // becomes one of the modes every way out undoes; the Esc key then arrives as a sequence of its
 // own and a lone Esc byte waits no Esc delay. Everywhere else the delay stays.
+//
+// The cursor's shape (a bar to insert, a block to overwrite) is set with terminfo's Ss, or with
+// DECSCUSR in the families known to take it (cursorShapes in terminal_environment.h). Such
+// terminals are also asked for the style they show (DECRQSS, with the same query); where they
+// answer, the way out puts that style back instead of the description's fixed default.
 #pragma once
 
 #include <cstdint>
@@ -87,12 +92,14 @@ class VALDEMO_API TCursesScreen : public TScreenDriver {
     bool signalEvent(TEvent& event);
     bool readInput();
     void enableKeyboardProtocol();
+    void learnCursorStyle();
 
     bool active_ = false;
     bool hungUp_ = false;
     bool utf8_ = false;
     bool askKeyboard_ = false;       // the terminal is sent the keyboard protocol query
     bool keyboardProtocol_ = false;  // "disambiguate escape codes" is pushed
+    bool askCursorStyle_ = false;    // asked for the cursor style, no answer read yet
     int colours_ = 0;
     int escDelayMs_ = kDefaultEscDelayMs;
     TPoint size_;
@@ -104,6 +111,7 @@ class VALDEMO_API TCursesScreen : public TScreenDriver {
     std::string keypadOff_;     // rmkx
     std::string settle_;        // rmir, smam: modes the renderer counts on
     std::string scrollRegion_;  // csr, made the whole screen
+    std::string cursorShape_;   // what sets the cursor's shape (Ss or DECSCUSR), or ""
     TTerminalModes modes_;
     TTerminfoExpander expander_;
     TTermRenderer renderer_;

@@ -61,4 +61,21 @@ VALDEMO_API int terminalColours(const TTerminalEnvironment& env, bool canSetColo
 // graphics set only.
 VALDEMO_API std::string lineDrawingSet(const char* term, std::string_view acsc);
 
+// How the cursor's shape is set and put back (TERM's family and terminfo's Ss and Se). With Ss,
+// terminfo's strings; without it, DECSCUSR ("CSI Ps SP q") for the families known to take it,
+// put back to the family's default: "CSI 0 SP q" where 0 means the user's configured shape
+// (kitty, foot, VTE, Konsole, WezTerm), a steady block for rxvt-unicode (its 0 is a blinking
+// one). Empty strings where the terminal has no known way. `ask` says whether a DECRQSS
+// request for the current style is worth sending (the terminal takes DECSCUSR): its answer, the
+// shape the user had, is then what puts the shape back.
+struct VALDEMO_API TCursorShapes {
+    std::string set;
+    std::string reset;
+    bool ask = false;
+};
+VALDEMO_API TCursorShapes cursorShapes(const char* term, const std::string& ss,
+                                       const std::string& se);
+// "CSI Ps SP q" for a style 0 to 6 that a DECRQSS answer gave.
+VALDEMO_API std::string cursorStyleSequence(int style);
+
 }  // namespace valdemo

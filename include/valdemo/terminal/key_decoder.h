@@ -21,6 +21,8 @@
 // - its answers to the driver's query: "Esc [ ? flags u" says the terminal speaks that protocol,
 //   the primary device attributes "Esc [ ? ... c" (asked for right after it) that the query got
 //   no other answer; both are swallowed and only change keyboardProtocol();
+// - the answer to a DECRQSS request for the cursor style ("Esc P 1 $ r Ps SP q Esc \"), read
+//   from the control string it comes in: cursorStyleReply() and cursorStyle();
 // - SGR mouse reports (CSI < b ; x ; y M/m) and the older X10 form (CSI M b x y), as evMouseDown,
 //   evMouseUp and evMouseMove with 0-based screen coordinates; a second press of the same button
 //   at the same place within the double-click time carries meDoubleClick;
@@ -40,9 +42,11 @@
 //   (so keys typed after an unterminated string still arrive);
 // - the end of the burst: timeout() (the caller's Esc delay passing without input) drops it;
 // - kMaxControlString bytes of payload; what follows is read as keys again.
-// The payload is counted, never stored. SOS ("Esc X") is no string: it stays Alt+X.
+// The payload is counted; only the first few bytes of a DCS string are kept, for the cursor
+// style reply. SOS ("Esc X") is no string: it stays Alt+X.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -104,6 +108,13 @@ class VALDEMO_API TKeyDecoder {
     enum class KeyboardProtocol { unknown, supported, unsupported };
     KeyboardProtocol keyboardProtocol() const { return keyboardProtocol_; }
 
+    // What the terminal said of its cursor style: unknown until a DECRQSS reply (reported: the
+    // style in cursorStyle(), 0 to 6 as in "CSI Ps SP q"; unanswered: the terminal does not know
+    // the request) or a device attributes reply before one (unanswered); then fixed.
+    enum class CursorStyleReply { unknown, reported, unanswered };
+    CursorStyleReply cursorStyleReply() const { return cursorStyleReply_; }
+    int cursorStyle() const { return cursorStyle_; }
+
     // Bytes held for an unfinished sequence (never more than kMaxSequence).
     std::size_t bufferedBytes() const { return seq_.size(); }
 
@@ -132,6 +143,7 @@ class VALDEMO_API TKeyDecoder {
     void escByte(uchar b);
     void sequenceByte(uchar b);
     void stringByte(uchar b);
+    void finishString();
     void utf8Byte(uchar b);
     void finishSequence();
     void finishCsi(const std::string& seq, uchar finalByte, std::string_view body);
@@ -170,6 +182,13 @@ class VALDEMO_API TKeyDecoder {
     bool lastDownWasDouble_ = false;
 
     KeyboardProtocol keyboardProtocol_ = KeyboardProtocol::unknown;
+    CursorStyleReply cursorStyleReply_ = CursorStyleReply::unknown;
+    int cursorStyle_ = 0;
+    // The control string being read: its introducer and the start of its payload (a length past
+    // the array's size marks a payload too long to be a reply).
+    uchar stringKind_ = 0;
+    std::array<char, 8> reply_{};
+    std::size_t replyLength_ = 0;
 
     std::vector<Extra> extras_;
     std::deque<TEvent> events_;

@@ -67,6 +67,11 @@ class VALDEMO_API TTermRenderer {
     // characters the set lacks keep their glyphs.
     void setAlternateGlyphs(std::string_view acsc);
 
+    // Replaces the strings that set the cursor's shape (a parameterised DECSCUSR-like string) and
+    // put the terminal's own shape back, once the driver has learnt them from the terminal; the
+    // next frame sets the shape again. Empty strings turn shapes off.
+    void setCursorShapes(const std::string& shape, const std::string& reset);
+
     // Forgets what the terminal shows: the next frame starts with the normal rendition and a
     // cleared screen, and sends every cell.
     void invalidate();
@@ -110,6 +115,7 @@ class VALDEMO_API TTermRenderer {
     bool inAlternateSet(TScreenCell cell) const;
     void setCharset(bool alternate, std::string& out);
     void showCursor(TCursorShape shape, std::string& out);
+    void chooseShapeMode();
 
     TTermCaps caps_;
     int colours_ = 0;
