@@ -1,5 +1,5 @@
 // The screen driver interface: where the framework's back buffer goes and where events come from.
-// Two drivers exist: the ncursesw terminal driver and an in-memory one for tests.
+// Two drivers exist: the terminal driver (terminfo) and an in-memory one for tests.
 #pragma once
 
 #include <valdemo/export.h>
