@@ -1,31 +1,37 @@
 #!/usr/bin/env python3
 """Peak resident memory: valdemo side by side with `dialog --inputbox` and `whiptail --inputbox`.
 
-Each program runs in a pseudo-terminal of 80x25 with TERM=xterm-256color and LC_ALL=C.UTF-8, as
-many times as --runs says, alternating. A run waits for the first frame, opens a dialog (valdemo:
-the Filter dialog through Alt-V, F; the peers show their input box from the start), reads
-/proc/<pid>/status and /proc/<pid>/smaps while the dialog is up, then sends the exit keys. The
-program runs under /usr/bin/time (Debian package time), whose maximum resident set size is the
-peak of the whole life, exit included; without it that figure is left out (a child forked from
-this script would count the script's own memory before the exec).
+Each program runs in a pseudo-terminal of each size of --sizes (COLSxROWS, comma-separated;
+default 80x25,400x120,1000x300) with TERM=xterm-256color and LC_ALL=C.UTF-8, as many times as
+--runs says, alternating at each size. A run waits for the first frame (the output quiet and the
+program waiting for input with no time limit, so that at a large size the whole frame is drawn),
+opens a dialog (valdemo: the Filter dialog through Alt-V, F; the peers show their input box from
+the start), reads /proc/<pid>/status and /proc/<pid>/smaps while the dialog is up, changes the
+window size --resizes times (alternately to one column and one row less and back, each redraw
+waited for; a program allocates its screen again at the new size) and reads VmHWM again, then
+sends the exit keys. The program runs under /usr/bin/time (Debian package time), whose maximum
+resident set size is the peak of the whole life, the resizes and the exit included; without it
+that figure is left out (a child forked from this script would count the script's own memory
+before the exec).
 
 Printed, as medians over the runs:
 
-  peak            VmHWM with the dialog up, /usr/bin/time's maximum at exit, ratio to each peer
+  peak            per size: VmHWM with the dialog up, VmHWM after the resizes, /usr/bin/time's
+                  maximum at exit, for each program, and valdemo / whiptail; the target lines
   by mapping      resident kB per mapping (the program file, each library, the locale files, the
-                  heap, the stack, other anonymous memory), for all three programs
-  by stage        valdemo only, unless --no-stages: one more set of runs with a small preloaded
-                  library (compiled here with cc) that copies /proc/self/smaps and notes the heap
-                  in use (mallinfo2) at the points where the program takes on each part: after
-                  the dynamic loader, at the first setlocale (the C++ runtime's start-up done),
-                  after it (locale), around
+                  heap, the stack, other anonymous memory), dialog up, per size and program
+  by stage        valdemo only, at 80x25, unless --no-stages: one more set of runs with a small
+                  preloaded library (compiled here with cc) that copies /proc/self/smaps and
+                  notes the heap in use (mallinfo2) at the points where the program takes on
+                  each part: after the dynamic loader, at the first setlocale (the C++ runtime's
+                  start-up done), after it (locale), around
                   setupterm (terminfo) and newterm (ncurses' screen), after ncurses' one update,
                   at the first poll (first frame on the screen) and at the last poll before the
                   exit keys (dialog open); each row is what a stage added, by mapping. The
                   preloaded library costs about 20 kB itself.
 
-  python3 bench/memory_bench.py build/release/shell/valdemo [--runs 10] [--no-stages]
-      [--compare OTHER_VALDEMO]
+  python3 bench/memory_bench.py build/release/shell/valdemo [--runs 5] [--no-stages]
+      [--sizes 80x25,400x120,1000x300] [--resizes 4] [--compare OTHER_VALDEMO]
 """
 
 import argparse
@@ -150,16 +156,14 @@ STAGE_ROWS = [
 ]
 
 
-class Pty(term_bench.Pty):
-    """term_bench's pty driver, where a wait is for quiet from now and each key waits for quiet."""
+def settle(p, pid=None):
+    """Waits for the output to be quiet and the program to wait for input; False if it never is."""
+    return p.settle(QUIET, time.monotonic(), pid)
 
-    def quiet(self, quiet):
-        """Reads until nothing has arrived for `quiet` seconds; False if output never stops."""
-        return super().quiet(quiet, time.monotonic())
 
-    def send(self, data):
-        super().send(data)
-        self.quiet(QUIET)
+def send(p, keys, pid=None):
+    p.send(keys)
+    settle(p, pid)
 
 
 def status_kb(pid, name):
@@ -211,7 +215,7 @@ class Subject:
     def __init__(self, name, argv, open_keys, quit_keys):
         self.name, self.argv = name, argv
         self.open_keys, self.quit_keys = open_keys, quit_keys
-        self.runs = []
+        self.runs = {}  # (cols, rows) -> the runs at that size
 
 
 def only_child(pid):
@@ -223,24 +227,38 @@ def only_child(pid):
     return int(children[0]) if len(children) == 1 else None
 
 
-def one_run(subject, env, timer, workdir):
+def one_run(subject, env, timer, workdir, size, resizes):
+    cols, rows = size
     argv, report = subject.argv, None
     if timer is not None:
         report = os.path.join(workdir, "time.out")
         argv = [timer, "-f", "%M", "-o", report] + argv
-    p = Pty(argv, env)
+    p = term_bench.Pty(argv, env, rows, cols)
     try:
-        if not p.quiet(QUIET) or not p.out:
-            raise RuntimeError("%s: no first frame" % subject.name)
-        pid = only_child(p.pid) if timer is not None else p.pid
+        child = (lambda: only_child(p.pid)) if timer is not None else (lambda: p.pid)
+        if not p.settle(QUIET, p.start, child) or not p.out:
+            raise RuntimeError("%s: no first frame at %dx%d" % (subject.name, cols, rows))
+        pid = child()
         if pid is None:
             raise RuntimeError("%s: no process under %s" % (subject.name, timer))
         for keys in subject.open_keys:
-            p.send(keys)
+            send(p, keys, pid)
         r = {"hwm": status_kb(pid, "VmHWM"), "maps": mapping_kb(pid, subject.argv[0]),
-             "screen": bytes(p.out), "maxrss": None}
+             "screen": bytes(p.out), "maxrss": None, "hwm_resized": None}
+        if resizes:
+            for j in range(resizes):
+                before = len(p.out)
+                if j % 2 == 0:
+                    p.set_size(rows - 1, cols - 1)
+                else:
+                    p.set_size(rows, cols)
+                if not settle(p, pid):
+                    raise RuntimeError("%s: output did not settle after a resize at %dx%d"
+                                       % (subject.name, cols, rows))
+                r["silent_resizes"] = r.get("silent_resizes", 0) + (len(p.out) == before)
+            r["hwm_resized"] = status_kb(pid, "VmHWM")
         for keys in subject.quit_keys:
-            p.send(keys)
+            send(p, keys, pid)
         if not p.wait_exit():
             raise RuntimeError("%s did not exit" % subject.name)
         if report is not None:
@@ -271,18 +289,18 @@ def stage_run(subject, env, shim, workdir):
     """{stage: (resident kB by mapping, heap bytes in use)} of one run with the stage library."""
     log = os.path.join(workdir, "stages")
     env = dict(env, LD_PRELOAD=shim, MEMORY_BENCH_LOG=log)
-    p = Pty(subject.argv, env)
+    p = term_bench.Pty(subject.argv, env, ROWS, COLS)
     try:
-        p.quiet(QUIET)
+        settle(p)
         for keys in subject.open_keys:
-            p.send(keys)
+            send(p, keys)
         stages = {}
         with open(log) as f:
             for line in f:
                 name, heap = line.split()
                 stages[name] = (smaps_kb(log + "." + name, subject.argv[0]), int(heap))
         for keys in subject.quit_keys:
-            p.send(keys)
+            send(p, keys)
         p.wait_exit()
         return stages
     finally:
@@ -294,10 +312,24 @@ def med(values):
     return statistics.median(values) if values else float("nan")
 
 
+def ratio_text(a, b):
+    if a != a or b != b:
+        return "-"
+    if b == 0:
+        return "-" if a == 0 else "inf"
+    return "%.2f" % (a / b)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("program", help="the valdemo executable (a release build)")
-    ap.add_argument("--runs", type=int, default=10)
+    ap.add_argument("--runs", type=int, default=5, help="runs of each program at each size")
+    ap.add_argument("--sizes", type=term_bench.parse_sizes,
+                    default=term_bench.parse_sizes(term_bench.DEFAULT_SIZES),
+                    help="window sizes, COLSxROWS,... (default %s)" % term_bench.DEFAULT_SIZES)
+    ap.add_argument("--resizes", type=int, default=4,
+                    help="window size changes per run after the first reading (default 4; 0: "
+                         "none)")
     ap.add_argument("--no-stages", action="store_true", help="skip the runs by stage")
     ap.add_argument("--compare", metavar="PROGRAM",
                     help="another valdemo build (an earlier commit, say) measured in the same runs")
@@ -324,49 +356,87 @@ def main():
             continue
         subjects.append(Subject(peer, [path, "--inputbox", "Digits 0-9 only:", "8", "40"], [],
                                 [b"\r"]))
+    whiptail = next((s for s in subjects if s.name == "whiptail"), None)
+    compared = next((s for s in subjects if s.name == "compared"), None)
 
     timer = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+    if timer is None:
+        print("memory_bench: no /usr/bin/time (Debian package time); the peak at exit is left "
+              "out", file=sys.stderr)
     with tempfile.TemporaryDirectory(prefix="memory_bench.") as workdir:
         for i in range(args.runs):
-            for s in subjects:
-                s.runs.append(one_run(s, env, timer, workdir))
+            for size in args.sizes:
+                for s in subjects:
+                    s.runs.setdefault(size, []).append(
+                        one_run(s, env, timer, workdir, size, args.resizes))
             print("run %d of %d done" % (i + 1, args.runs), file=sys.stderr)
     for s in subjects:
-        if s.open_keys and b"Filter Validators" not in s.runs[-1]["screen"]:
-            sys.exit("memory_bench: %s did not show the Filter dialog" % s.name)
+        for size in args.sizes:
+            if s.open_keys and b"Filter Validators" not in s.runs[size][-1]["screen"]:
+                sys.exit("memory_bench: %s did not show the Filter dialog at %s"
+                         % (s.name, term_bench.size_name(size)))
+        silent = sum(r.get("silent_resizes", 0) for size in args.sizes for r in s.runs[size])
+        if silent:
+            print("warning: %s wrote nothing for %d resizes" % (s.name, silent))
 
-    print("pty %dx%d, TERM=xterm-256color, LC_ALL=C.UTF-8, %d runs each, alternating, medians"
-          % (COLS, ROWS, args.runs))
+    print("TERM=xterm-256color, LC_ALL=C.UTF-8, %d runs at each size, alternating, medians; "
+          "%d resizes a run, to one column and one row less and back" % (args.runs, args.resizes))
     print()
     names = [s.name for s in subjects]
-    print("| figure | " + " | ".join(names) + " | " +
-          " | ".join("valdemo/" + n for n in names[1:]) + " |")
-    print("|---|" + "---:|" * (2 * len(names) - 1))
-    for key, label in (("hwm", "peak resident, VmHWM with the dialog up (kB)"),
-                       ("maxrss", "peak resident, /usr/bin/time at exit (kB)")):
-        values = [med(r[key] for r in s.runs) for s in subjects]
-        if any(v != v for v in values):
-            continue  # not measured
-        ratios = ["%.2f" % (values[0] / v) for v in values[1:]]
-        print("| %s | %s | %s |" % (label, " | ".join("%d" % v for v in values),
-                                    " | ".join(ratios)))
+    extra = (["valdemo/whiptail"] if whiptail else []) + (["valdemo/compared"] if compared else [])
+    head = ["%s %s" % (n, term_bench.size_name(size)) for size in args.sizes
+            for n in names + extra]
+    print("| figure | " + " | ".join(head) + " |")
+    print("|---|" + "---:|" * len(head))
+    figures = [("hwm", "peak resident, VmHWM with the dialog up (kB)"),
+               ("hwm_resized", "peak resident, VmHWM after %d resizes (kB)" % args.resizes),
+               ("maxrss", "peak resident, /usr/bin/time at exit (kB)")]
+    medians = {}
+    for key, label in figures:
+        cells = []
+        for size in args.sizes:
+            values = [med(r[key] for r in s.runs[size]) for s in subjects]
+            for s, v in zip(subjects, values):
+                medians[(s.name, size, key)] = v
+            cells += ["-" if v != v else "%d" % v for v in values]
+            for other in (whiptail, compared):
+                if other is not None:
+                    cells.append(ratio_text(values[0], values[subjects.index(other)]))
+        if any(c != "-" for c in cells):
+            print("| %s | %s |" % (label, " | ".join(cells)))
     print()
+    if whiptail is not None:
+        for key, label in figures:
+            missed = [term_bench.size_name(size) for size in args.sizes
+                      if not medians[("valdemo", size, key)] <= medians[("whiptail", size, key)]]
+            if all(medians[("valdemo", size, key)] != medians[("valdemo", size, key)]
+                   for size in args.sizes):
+                continue  # not measured
+            text = label.replace("peak resident, ", "").replace(" (kB)", "")
+            print("target %-62s %s" % ("peak resident (%s) <= whiptail's at every size:" % text,
+                                       "met" if not missed else
+                                       "MISSED (at %s)" % ", ".join(missed)))
+        print()
 
     kinds = []
     for s in subjects:
-        for r in s.runs:
-            for k in r["maps"]:
-                if k not in kinds:
-                    kinds.append(k)
+        for size in args.sizes:
+            for r in s.runs[size]:
+                for k in r["maps"]:
+                    if k not in kinds:
+                        kinds.append(k)
     rows = []
     for k in kinds:
-        values = [med(r["maps"].get(k, 0) for r in s.runs) for s in subjects]
+        values = [med(r["maps"].get(k, 0) for r in s.runs[size])
+                  for size in args.sizes for s in subjects]
         rows.append((k, values))
     rows.sort(key=lambda x: -max(x[1]))
     print("Resident kB by mapping, dialog up (medians per row, so the rows need not add up):")
     print()
-    print("| mapping | " + " | ".join(names) + " |")
-    print("|---|" + "---:|" * len(names))
+    head = ["%s %s" % (s.name, term_bench.size_name(size)) for size in args.sizes
+            for s in subjects]
+    print("| mapping | " + " | ".join(head) + " |")
+    print("|---|" + "---:|" * len(head))
     for k, values in rows:
         print("| %s | %s |" % (k, " | ".join("%d" % v for v in values)))
     print()
