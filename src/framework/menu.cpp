@@ -1,8 +1,10 @@
 #include <valdemo/framework/menu.h>
 
+#include <algorithm>
 #include <new>
 
 #include <valdemo/framework/group.h>
+#include <valdemo/framework/statusline.h>
 
 namespace valdemo {
 
@@ -121,12 +123,27 @@ void TMenuBar::handleEvent(TEvent& event) {
     }
 }
 
+int TMenuBar::statusLineTop() const {
+    int top = owner->size.y;
+    for (const TView* v : owner->views())
+        if (dynamic_cast<const TStatusLine*>(v) != nullptr && (v->state & sfVisible) != 0 &&
+            v->origin.y >= origin.y + size.y)
+            top = std::min(top, v->origin.y);
+    return top;
+}
+
 void TMenuBar::openBox() {
     closeBox();
     if (current == nullptr || current->subMenu == nullptr || owner == nullptr) return;
     const TPoint where(origin.x + itemX(current), origin.y + size.y);
-    box_ = new (std::nothrow) TMenuBox(where, owner->getExtent(), current->subMenu);
-    if (box_ != nullptr) owner->insert(box_);
+    const int statusTop = statusLineTop();
+    TRect limits = owner->getExtent();
+    if (statusTop - where.y >= TMenuBox::minRows) limits.b.y = statusTop;
+    box_ = new (std::nothrow) TMenuBox(where, limits, current->subMenu);
+    if (box_ == nullptr) return;
+    // A shadow there would dim the status line, or hide it where there is no colour.
+    if (box_->origin.y + box_->size.y >= statusTop) box_->state &= static_cast<ushort>(~sfShadow);
+    owner->insert(box_);
 }
 
 void TMenuBar::closeBox() {

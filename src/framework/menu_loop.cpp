@@ -40,9 +40,11 @@ void TMenuBar::keyStep(Run& run, const TEvent& e) {
         current = run.bar[static_cast<std::size_t>(i)];
         openBox();
     } else if (box_ != nullptr && (key == kbUp || key == kbDown)) {
-        box_->current = box_->nextItem(box_->current, key == kbUp);
+        box_->select(box_->nextItem(box_->current, key == kbUp));
     } else if (box_ != nullptr && (key == kbHome || key == kbEnd)) {
-        box_->current = box_->nextItem(nullptr, key == kbEnd);
+        box_->select(box_->nextItem(nullptr, key == kbEnd));
+    } else if (box_ != nullptr && (key == kbPgUp || key == kbPgDn)) {
+        box_->select(box_->pageItem(box_->current, key == kbPgUp));
     } else if (key == kbEnter || key == kbDown) {
         run.choose(box_ != nullptr ? box_->current : current);
     } else if (TMenuItem* alt = findHotLetter(menu, getAltChar(key))) {
@@ -72,11 +74,16 @@ void TMenuBar::mouseStep(Run& run, const TEvent& e) {
             moveTo(p);
         }
     } else if (box_ != nullptr && box_->mouseInView(where)) {
-        TMenuItem* p = box_->itemAtRow(box_->makeLocal(where).y);
-        if (released)
+        const int y = box_->makeLocal(where).y;
+        TMenuItem* p = box_->itemAtRow(y);
+        if (released) {
             run.choose(p);
-        else if (p != nullptr && follows)
-            box_->current = p;
+        } else if (p != nullptr && follows) {
+            box_->select(p);
+        } else if (follows && (y == 0 || y == box_->size.y - 1)) {
+            // A press or a drag on a frame line with items beyond it: one item further that way.
+            if (TMenuItem* q = box_->itemBeyond(y == 0)) box_->select(q);
+        }
     } else if (pressed) {
         run.done = true;  // a click outside closes the menu
     }
@@ -114,7 +121,7 @@ ushort TMenuBar::runMenu(TMenuItem* item) {
                 if (e.message.command == cmScreenChanged) {
                     TMenuItem* const highlighted = box_ != nullptr ? box_->current : nullptr;
                     openBox();
-                    if (box_ != nullptr && highlighted != nullptr) box_->current = highlighted;
+                    if (box_ != nullptr && highlighted != nullptr) box_->select(highlighted);
                 }
                 break;
             default:

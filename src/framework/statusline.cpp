@@ -127,7 +127,7 @@ void TStatusLine::draw() {
     TDrawBuffer b;
     b.moveChar(0, ' ', static_cast<uchar>(color & 0xFF), size.x);
     if (dragging()) {
-        b.moveCStr(1, dragHint, color, std::max(size.x - 1, 0));
+        b.moveCStr(1, dragHintFor(size.x - 1), color, std::max(size.x - 1, 0));
         writeLine(0, 0, size.x, size.y, b);
         return;
     }
@@ -145,6 +145,12 @@ void TStatusLine::draw() {
         }
     }
     writeLine(0, 0, size.x, size.y, b);
+}
+
+const char* TStatusLine::dragHintFor(int columns) {
+    for (const char* hint : dragHints)
+        if (cstrlen(hint) <= columns) return hint;
+    return "";
 }
 
 bool TStatusLine::dragging() const {

@@ -33,14 +33,23 @@ int between(int v, int lo, int hi) {
     return std::max(lo, std::min(v, hi));
 }
 
-// The first of `room` visible coordinates, nearest to v, that shows all of `core` (from its start
-// as much as fits, when it is longer than room) and as much as possible of `extra`, which
-// contains core.
-int firstVisible(int v, int room, Span core, Span extra) {
+// The first of `room` visible coordinates, nearest to v, that shows all of `core` and as much as
+// possible of `extra`, which contains core. A core longer than room shows from its start: up to
+// `cursor` (its cursor's offset) and at least half the room, the rest of the room going to the
+// part of extra just before it (a label's end), so that the cursor wins over the label.
+int firstVisible(int v, int room, Span core, Span extra, int cursor) {
     if (extra.length() <= room) return between(v, extra.b - room, extra.a);
     if (core.length() <= room)
         return between(v, std::max(extra.a, core.b - room), std::min(core.a, extra.b - room));
-    return between(v, core.a, core.b - room);
+    const int need = std::min(core.length(), std::max(cursor + 1, room - room / 2));
+    if (need >= room) return core.a + need - room;
+    return core.a - std::min(core.a - extra.a, room - need);
+}
+
+// Where p's cursor is in p, when p shows it; (0, 0) otherwise.
+TPoint cursorOf(const TView* p) {
+    const bool shown = (p->state & sfCursorVis) != 0 && p->getExtent().contains(p->cursor);
+    return shown ? p->cursor : TPoint(0, 0);
 }
 
 // The attribute with foreground and background exchanged.
@@ -212,6 +221,9 @@ void TWindow::handleEvent(TEvent& event) {
     }
     if (event.what == evBroadcast && event.message.command == cmReceivedFocus)
         keepInSight(static_cast<TView*>(event.message.infoPtr));
+    // A key may take the focused control's cursor off the screen (typing in a line wider than
+    // it): then the window shifts to show it.
+    const bool typed = event.what == evKeyDown;
     TGroup::handleEvent(event);
     if (event.what == evCommand && event.message.command == cmClose) {
         if ((flags & wfClose) != 0 &&
@@ -233,6 +245,7 @@ void TWindow::handleEvent(TEvent& event) {
             clearEvent(event);
         }
     }
+    if (typed) keepCursorInSight();
 }
 
 void TWindow::setState(ushort aState, Boolean enable) {
@@ -296,17 +309,28 @@ void TWindow::keepInSight(TView* p) {
     if (down) edged.b.y = std::max(edged.b.y, size.y);
 
     // Along each axis: the first window coordinate the owner shows is -origin.
+    const TPoint cursor = cursorOf(p);
     auto shifted = [&](bool vertical, int at, int span) {
         const Span core = spanOf(ctl, vertical);
         const Span withEdge = spanOf(edged, vertical);
         const Span extra = withEdge.length() <= span ? withEdge : spanOf(labelled, vertical);
-        return -firstVisible(-at, span, core, extra);
+        return -firstVisible(-at, span, core, extra, vertical ? cursor.y : cursor.x);
     };
     const TPoint o =
         reachableOrigin(TPoint(shifted(false, origin.x, room.x), shifted(true, origin.y, room.y)));
     // The place the user gave the window stays as it was: after a resize the window goes back
     // to it and shifts again from there as far as the new size needs.
     if (o != origin) moveTo(o.x, o.y);
+}
+
+void TWindow::keepCursorInSight() {
+    if (owner == nullptr || current == nullptr || moving()) return;
+    const TView* p = current;
+    if ((p->state & (sfCursorVis | sfFocused)) != (sfCursorVis | sfFocused) ||
+        !p->getExtent().contains(p->cursor))
+        return;
+    const TPoint at = origin + p->origin + p->cursor;
+    if (!TRect(TPoint(0, 0), owner->size).contains(at)) keepInSight(current);
 }
 
 void TWindow::placeAt(TPoint to) {

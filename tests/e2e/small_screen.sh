@@ -2,7 +2,9 @@
 # frame, and the typing there in sight; Ctrl+F5 and Home move it to show its top-left corner, End
 # back, a drag by the title bar moves it again, and at 80x25 it stays where it was put. Back at
 # 40x12, Tab takes the focus down to the last line of More pictures (80x23), which comes into
-# sight with what is typed there.
+# sight with what is typed there. At 30x8 the Picture dialog's lines, wider than the screen, show
+# with the ends of their labels, the move hint takes its short form, and the menu box scrolls to
+# Exit above the status line.
 E2E_COLS=40 E2E_ROWS=12
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
@@ -54,5 +56,21 @@ e2e_row 1 | grep -q "More Picture" && e2e_fail "the title did not go up: '$(e2e_
 
 e2e_keys Escape
 e2e_wait_gone "needed:" || e2e_fail "Esc did not close the dialog"
-e2e_keys M-x
+
+e2e_tmux resize-window -t e2e -x 30 -y 8
+e2e_wait_row 7 "Alt-X Exit" || e2e_fail "no status line at 30x8"
+e2e_open_dialog "Picture" p 1 "Picture Validators"
+e2e_wait_row 3 " to uppercase:" || e2e_fail "line 1 without its label: '$(e2e_row 3)'"
+e2e_wait_cursor_row 3 || e2e_fail "cursor at $(e2e_cursor), not on line 1"
+e2e_keys Tab
+e2e_wait_row 4 "(no spaces):" || e2e_fail "line 2 without its label: '$(e2e_row 4)'"
+e2e_keys C-F5
+e2e_wait_row 7 " ↑↓←→ Move Enter OK Esc Cancel" || e2e_fail "hint: '$(e2e_row 7)'"
+e2e_keys Enter Escape
+e2e_wait_gone "(no spaces):" || e2e_fail "Esc did not close the dialog"
+
+e2e_keys F10 End
+e2e_wait_row 5 "Exit      Alt+X" || e2e_fail "End did not scroll to Exit: $(e2e_screen)"
+e2e_row 7 | grep -q "^ Alt-X Exit" || e2e_fail "status line covered: '$(e2e_row 7)'"
+e2e_keys Enter
 e2e_expect_clean_exit

@@ -152,6 +152,104 @@ TEST(Menu, BarHighlightsTheOpenEntryAndBoxTheCurrentItem) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A box taller than the room between the bar and the status line
+
+// At 40 x 6 the File box (Dialog, Message, a separator, Exit) has rows 1 to 4, so two items show
+// at a time, on rows 2 and 3; its arrows are in column 13 of the frame lines.
+constexpr int kArrowX = 13;
+
+TEST(MenuBox, ScrollsAboveTheStatusLine) {
+    Config cfg;
+    std::vector<uchar> status;
+    ui::Session s(40, 6);
+    s.then([&](const TMemoryScreen& scr) {
+        for (int x = 0; x < 40; ++x) status.push_back(scr.attrAt(x, 5));
+    });
+    s.alt('f').then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(1, 1, 15), "┌─────────────┐") << scr.screenText();
+        EXPECT_EQ(scr.text(1, 2, 15), "│ Dialog   F3 │");
+        EXPECT_EQ(scr.text(1, 3, 15), "│ Message     │");
+        EXPECT_EQ(scr.text(1, 4, 15), "└───────────▼─┘");
+        EXPECT_EQ(scr.row(5).substr(0, 11), " Alt-X Exit");
+        for (int x = 0; x < 40; ++x)
+            EXPECT_EQ(scr.attrAt(x, 5), status[static_cast<std::size_t>(x)])
+                << "the box or its shadow is over the status line at column " << x;
+    });
+    s.key(kbEnd).then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(1, 1, 15), "┌───────────▲─┐") << scr.screenText();
+        EXPECT_EQ(scr.text(1, 2, 15), "├─────────────┤");
+        EXPECT_EQ(scr.text(1, 3, 15), "│ Exit  Alt+X │");
+        EXPECT_EQ(scr.text(1, 4, 15), "└─────────────┘");
+        EXPECT_EQ(TProgram::menuBar->box()->rowOf(TProgram::menuBar->box()->current), 2);
+    });
+    // A press on the up arrow highlights the item above the window, which scrolls by one; its
+    // release chooses nothing.
+    s.mouseDown(kArrowX, 1).mouseUp(kArrowX, 1).then([&](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.text(1, 1, 15), "┌───────────▲─┐") << scr.screenText();
+        EXPECT_EQ(scr.text(1, 2, 15), "│ Message     │");
+        EXPECT_EQ(scr.text(1, 3, 15), "├─────────────┤");
+        EXPECT_EQ(scr.text(1, 4, 15), "└───────────▼─┘");
+        EXPECT_NE(scr.attrAt(4, 2), scr.attrAt(4, 1)) << "Message highlighted";
+        EXPECT_TRUE(cfg.commands.empty());
+    });
+    // A click goes to the item shown on its row, not to the one that row had before scrolling.
+    s.click(4, 2).then(
+        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.commands, std::vector<ushort>{cmRunMessage}); });
+    s.run<App>(cfg);
+}
+
+// PgDn and PgUp move by the two rows the box shows, to the nearest item that can be chosen and
+// without wrapping round; Up from the first item wraps to Exit, scrolled into the window.
+TEST(MenuBox, PageKeysAndWrapScroll) {
+    struct Step {
+        ushort key;
+        const char* highlighted;
+        int row;  // of the box: 1 and 2 hold items
+    };
+    const Step steps[] = {
+        {kbPgDn, "~M~essage", 2}, {kbPgDn, "E~x~it", 2},   {kbPgDn, "E~x~it", 2},
+        {kbPgUp, "~M~essage", 1}, {kbPgUp, "~D~ialog", 1}, {kbPgUp, "~D~ialog", 1},
+        {kbUp, "E~x~it", 2},      {kbDown, "~D~ialog", 1},
+    };
+    Config cfg;
+    ui::Session s(40, 6);
+    s.alt('f');
+    for (const Step& st : steps) {
+        s.key(st.key).then([&st](const TMemoryScreen& scr) {
+            const TMenuBox* box = TProgram::menuBar->box();
+            ASSERT_NE(box, nullptr);
+            EXPECT_STREQ(box->current->name, st.highlighted);
+            EXPECT_EQ(box->rowOf(box->current), st.row) << scr.screenText();
+        });
+    }
+    s.key(kbEsc);
+    s.run<App>(cfg);
+}
+
+// With fewer than three rows between the bar and the status line the box covers the status line
+// too and keeps one item's row; a screen too low cuts its bottom frame off.
+TEST(MenuBox, WithoutRoomForAnItemCoversTheStatusLine) {
+    for (int height : {4, 3}) {
+        Config cfg;
+        ui::Session s(40, height);
+        s.alt('f').then([height](const TMemoryScreen& scr) {
+            EXPECT_EQ(scr.text(1, 1, 15), "┌─────────────┐") << height << "\n" << scr.screenText();
+            EXPECT_EQ(scr.text(1, 2, 15), "│ Dialog   F3 │") << height;
+            if (height == 4) {
+                EXPECT_EQ(scr.text(1, 3, 15), "└───────────▼─┘") << scr.screenText();
+            }
+        });
+        s.key(kbDown).then([height](const TMemoryScreen& scr) {
+            EXPECT_EQ(scr.text(1, 2, 15), "│ Message     │") << height << "\n" << scr.screenText();
+        });
+        s.key(kbEnter).then([&cfg, height](const TMemoryScreen&) {
+            EXPECT_EQ(cfg.commands, std::vector<ushort>{cmRunMessage}) << height;
+        });
+        s.run<App>(cfg);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Status line
 
 TEST(StatusLine, ShowsOnlyItemsWithTextAndHighlightsTheHotPart) {

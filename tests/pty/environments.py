@@ -90,8 +90,8 @@ class Environments(unittest.TestCase):
     def session(self, name, dialog_text, **kw):
         """Menu, Filter dialog, a digit, Esc, Alt-X; returns everything written."""
         p = h.start(self, BINARY, **kw)
-        # "Range": at 20x5 the menu box shows only its first items.
-        h.open_filter_dialog(self, p, menu_shows="Range", dialog_shows=dialog_text)
+        # "Filter": at 20x5 the menu box, kept above the status line, shows only its first item.
+        h.open_filter_dialog(self, p, menu_shows="Filter", dialog_shows=dialog_text)
         p.send(b"7")
         self.assertTrue(p.wait_quiet(0.05))
         h.close_dialog_and_quit(self, p, name)

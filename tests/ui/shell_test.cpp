@@ -1,6 +1,8 @@
 // The application shell on the in-memory screen: menu bar, status line, the ways in and out of
 // the menu and the program, and how each dialog opens.
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,69 @@ TEST(Shell, MenuExitClickEndsRun) {
     s.run<TMyApp>();
     EXPECT_EQ(exitRow, 9);
     EXPECT_TRUE(s.endedByProgram());
+}
+
+// At 30 x 8 the menu box keeps to rows 1 to 6, above the status line, and scrolls: Down reaches
+// every item with the highlight on the screen, the frame's arrows say where more items lie, the
+// status line stays as it was, and Enter on Exit quits.
+TEST(Shell, MenuOnAThirtyByEightScreen) {
+    constexpr int kW = 30, kH = 8, kStatus = kH - 1;
+    // The choosable items in order; the separator lies between the last two. The box's window
+    // of four rows first moves down at the fifth.
+    const char* const items[] = {"Filter",        "Range",           "String Lookup", "Picture",
+                                 "More pictures", "Derived classes", "Exit"};
+    std::string statusText;
+    std::vector<uchar> statusAttrs;
+    auto statusUnchanged = [&](const TMemoryScreen& scr) {
+        EXPECT_EQ(scr.row(kStatus), statusText);
+        for (int x = 0; x < kW; ++x)
+            EXPECT_EQ(scr.attrAt(x, kStatus), statusAttrs[static_cast<std::size_t>(x)])
+                << "column " << x << " of the status line";
+    };
+    // The box spans rows 1 to 6; the highlighted item is on one of its rows 2 to 5, shown
+    // highlighted, and no other row is.
+    auto highlightShown = [&](const TMemoryScreen& scr, int n) {
+        const TMenuBox* box = TProgram::menuBar->box();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->current, nullptr);
+        std::string name = box->current->name;
+        std::erase(name, '~');
+        EXPECT_EQ(name, items[n]);
+        EXPECT_EQ(scr.text(1, 1, 1), "┌") << scr.screenText();
+        EXPECT_EQ(scr.text(1, 6, 1), "└") << scr.screenText();
+        const TPoint at = scr.find(std::string("│ ") + items[n]);
+        ASSERT_GE(at.y, 2) << items[n] << " not in the box:\n" << scr.screenText();
+        ASSERT_LE(at.y, 5) << scr.screenText();
+        const uchar lit = scr.attrAt(at.x + 1, at.y);
+        EXPECT_EQ(scr.attrAt(at.x + 1 + static_cast<int>(name.size()), at.y), lit);
+        for (int y = 2; y <= 5; ++y) {
+            if (y != at.y && scr.text(at.x, y, 1) == "│") {
+                EXPECT_NE(scr.attrAt(at.x + 1, y), lit) << "row " << y << "\n" << scr.screenText();
+            }
+        }
+        // The frame shows whether items lie above or below the window.
+        EXPECT_EQ(scr.row(1).find("▲") != std::string::npos, n >= 4) << scr.row(1);
+        EXPECT_EQ(scr.row(6).find("▼") != std::string::npos, n < 6) << scr.row(6);
+    };
+    ui::Session s(kW, kH);
+    s.then([&](const TMemoryScreen& scr) {
+        statusText = scr.row(kStatus);
+        ASSERT_EQ(statusText.substr(0, 11), " Alt-X Exit");
+        for (int x = 0; x < kW; ++x) statusAttrs.push_back(scr.attrAt(x, kStatus));
+    });
+    s.key(kbF10).then([&](const TMemoryScreen& scr) {
+        highlightShown(scr, 0);
+        statusUnchanged(scr);
+    });
+    for (int n = 1; n < static_cast<int>(std::size(items)); ++n) {
+        s.key(kbDown).then([&, n](const TMemoryScreen& scr) {
+            highlightShown(scr, n);
+            statusUnchanged(scr);
+        });
+    }
+    s.key(kbEnter);
+    s.run<TMyApp>();
+    EXPECT_TRUE(s.endedByProgram()) << "Enter on Exit did not quit";
 }
 
 struct DialogShape {

@@ -2,6 +2,7 @@
 // dragging by the title bar, moving with Ctrl+F5 and the arrow keys, what a resize does to a
 // moved and to an unmoved dialog, a dialog larger than the desktop following the focus, and the
 // close box.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,41 @@ TEST(KeyMove, ArrowsMoveEnterKeepsEscPutsBack) {
     s.run<TMyApp>();
 }
 
+// The status line shows the longest form of the move hint that fits after its first column,
+// whole: words go before keys, and nothing is cut in the middle of a word.
+struct HintCase {
+    int width;
+    const char* hint;
+};
+
+class MoveHint : public testing::TestWithParam<HintCase> {};
+
+TEST_P(MoveHint, LongestFormThatFits) {
+    const HintCase& c = GetParam();
+    ui::Session s(c.width, 12);
+    s.command(cmLookupDialog).key(kbF5, kbCtrlShift).then([&](const TMemoryScreen& scr) {
+        ASSERT_TRUE(topDialog() != nullptr && topDialog()->moving());
+        std::string row = scr.row(11);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(row, c.hint[0] != '\0' ? " " + std::string(c.hint) : "");
+    });
+    s.keys({kbEnter, kbEsc});
+    s.run<TMyApp>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, MoveHint,
+                         testing::Values(HintCase{80, "↑↓←→ Move  Enter Done  Esc Cancel"},
+                                         HintCase{34, "↑↓←→ Move  Enter Done  Esc Cancel"},
+                                         HintCase{33, "↑↓←→ Move Enter Done Esc Cancel"},
+                                         HintCase{31, "↑↓←→ Move Enter OK Esc Cancel"},
+                                         HintCase{30, "↑↓←→ Move Enter OK Esc Cancel"},
+                                         HintCase{29, "↑↓←→ Enter OK Esc Cancel"},
+                                         HintCase{25, "↑↓←→ Enter OK Esc Cancel"},
+                                         HintCase{24, "↑↓←→ Enter Esc"},
+                                         HintCase{15, "↑↓←→ Enter Esc"}, HintCase{14, "↑↓←→"},
+                                         HintCase{5, "↑↓←→"}, HintCase{4, ""}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
+
 // Home, End, PgUp and PgDn take the dialog to the desktop's edges. On a small screen a dialog too
 // wide for it opens shifted to show its first line, here as far as End takes it; Home shows its
 // left-hand part.
@@ -404,6 +440,68 @@ TEST(FollowFocus, TabThroughATallDialogShowsEveryLine) {
     s.then([](const TMemoryScreen& scr) {
         EXPECT_EQ(deskOrigin().y, 0);
         EXPECT_EQ(scr.find("More Picture Validators").y, 1) << scr.screenText();
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// At 30 x 8 the Picture dialog's lines (32 columns) are wider than the screen: each line the
+// focus comes to shows from its start over at least half the screen, the rest showing the end
+// of its label, and the cursor is in it.
+TEST(FollowFocus, LinesWiderThanTheScreenShowTheirLabels) {
+    constexpr int kW = 30, kH = 8;
+    ui::Session s(kW, kH);
+    s.command(cmPictureDialog).then(nullptr);
+    for (int n = 1; n <= 11; ++n) {
+        if (n > 1) s.key(kbTab);
+        s.then([n](const TMemoryScreen& scr) {
+            ASSERT_EQ(focusedLine(), n);
+            const TPoint at = screenOrigin(line(n));
+            ASSERT_GE(at.y, 1);
+            ASSERT_LT(at.y, kH - 1);
+            EXPECT_GE(at.x, 1) << "no label beside line " << n;
+            EXPECT_LE(at.x, kW / 2) << "the line takes less than half the screen";
+            // What lies left of the line is the end of its label (and the blank between).
+            const TLabel* l = labelOf(line(n));
+            ASSERT_NE(l, nullptr);
+            std::string label = l->text;
+            std::erase(label, '~');
+            label += ' ';
+            const std::string shown = scr.text(0, at.y, at.x);
+            ASSERT_GE(label.size(), shown.size());
+            EXPECT_EQ(shown, label.substr(label.size() - shown.size())) << scr.screenText();
+            EXPECT_NE(shown.find_first_not_of(' '), std::string::npos) << "only blanks";
+            EXPECT_TRUE(scr.cursorVisible());
+            EXPECT_EQ(scr.cursor(), TPoint(at.x + 1, at.y)) << "the cursor at the empty line";
+        });
+    }
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
+
+// Typing on past the screen's edge in such a line: the dialog shifts with the cursor, which
+// stays on the screen after what was typed; Home brings the line's start back.
+TEST(FollowFocus, TypingPastTheScreenEdgeKeepsTheCursorInSight) {
+    constexpr int kW = 30, kH = 8;
+    ui::Session s(kW, kH);
+    s.command(cmPictureDialog).then(nullptr);
+    const std::string typed = "abcdefghijklmnopqrstuvwxyzabc";  // 29 of the line's 30
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        s.type(typed.substr(i, 1)).then([&typed, i](const TMemoryScreen& scr) {
+            ASSERT_EQ(text(1).size(), i + 1);
+            ASSERT_TRUE(scr.cursorVisible()) << "after " << i + 1 << " characters";
+            const TPoint c = scr.cursor();
+            EXPECT_EQ(c.y, screenOrigin(line(1)).y);
+            ASSERT_GE(c.x, 1);
+            // Line 1 makes the text upper case.
+            EXPECT_EQ(scr.text(c.x - 1, c.y, 1)[0], std::toupper(typed[i]))
+                << "the last character typed, left of the cursor";
+        });
+    }
+    s.key(kbHome).then([](const TMemoryScreen& scr) {
+        ASSERT_TRUE(scr.cursorVisible());
+        EXPECT_EQ(scr.cursor().x, screenOrigin(line(1)).x + 1);
+        EXPECT_EQ(scr.text(scr.cursor().x, scr.cursor().y, 3), "ABC");
     });
     s.key(kbEsc);
     s.run<TMyApp>();

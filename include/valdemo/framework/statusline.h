@@ -58,8 +58,9 @@ VALDEMO_API TStatusDef& operator+(TStatusDef& s1, TStatusDef* s2);
 
 // Palette: 1 normal text, 2 hot text, 3 held item, 4 held item's hot text.
 //
-// While the help context is hcDragging (a window is being moved) the line shows dragHint in
-// place of its items; their keys keep working, but the hidden items cannot be clicked.
+// While the help context is hcDragging (a window is being moved) the line shows the longest
+// form of the move hint that fits (dragHintFor) in place of its items; their keys keep working,
+// but the hidden items cannot be clicked.
 class VALDEMO_API TStatusLine : public TView {
   public:
     TStatusLine(const TRect& bounds, TStatusDef& aDefs);
@@ -75,7 +76,19 @@ class VALDEMO_API TStatusLine : public TView {
     // The item a mouse button was pressed on and is held, or null.
     TStatusItem* held() const { return held_; }
 
-    static constexpr const char* dragHint = "~\x18\x19\x1B\x1A~ Move  ~Enter~ Done  ~Esc~ Cancel";
+    // The move hint, longest first: the words go before the keys do, and no form is cut.
+    static constexpr const char* dragHints[] = {
+        "~\x18\x19\x1B\x1A~ Move  ~Enter~ Done  ~Esc~ Cancel",
+        "~\x18\x19\x1B\x1A~ Move ~Enter~ Done ~Esc~ Cancel",
+        "~\x18\x19\x1B\x1A~ Move ~Enter~ OK ~Esc~ Cancel",
+        "~\x18\x19\x1B\x1A~ ~Enter~ OK ~Esc~ Cancel",
+        "~\x18\x19\x1B\x1A~ ~Enter~ ~Esc~",
+        "~\x18\x19\x1B\x1A~",
+    };
+    static constexpr const char* dragHint = dragHints[0];
+    // The longest form whose text (tildes not counted) takes at most `columns` columns; "" when
+    // none does.
+    static const char* dragHintFor(int columns);
 
     TStatusDef* defs;              // owned chain
     TStatusItem* items = nullptr;  // of the definition in force

@@ -20,7 +20,10 @@
 // controls receives the focus without lying wholly inside the owner, the window shifts, within
 // the limits of a move, by the least amount that shows the control (with its label and, for the
 // first or last control in a direction, the window's edge beyond it, as far as they fit). A
-// window that fits never shifts by itself.
+// control larger than the owner shows from its start, as far as its cursor and over at least
+// half the owner, with the end of its label in the rest. When a key takes the focused control's
+// cursor off the owner, the window shifts the same way. A window that fits never shifts by
+// itself.
 #pragma once
 
 #include <valdemo/export.h>
@@ -82,6 +85,8 @@ class VALDEMO_API TWindow : public TGroup {
     // Shifts the window so that its subview p shows on the owner, as described above; nothing
     // while the window moves, when it fits in its owner, or when p is no subview of it.
     void keepInSight(TView* p);
+    // keepInSight for the focused view when its cursor lies outside the owner.
+    void keepCursorInSight();
     static constexpr int titleKept = 8;
     ColorScheme colorScheme() const override { return scheme; }
     TPalette getPalette() const override;
