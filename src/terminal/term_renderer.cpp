@@ -66,8 +66,22 @@ std::string TTermRenderer::resetSequence() const {
     return s;
 }
 
+bool TTermRenderer::filledWithForeground(TScreenCell cell) const {
+    return glyphs_[cell.ch].fill == Fill::foreground && solidShown_[cell.attr];
+}
+
+const TTermRenderer::Glyph& TTermRenderer::cellGlyph(TScreenCell cell) const {
+    static constexpr Glyph kSpace{{' '}, 1, false, Fill::none};
+    const Glyph& g = glyphs_[cell.ch];
+    return g.fill == Fill::background || filledWithForeground(cell) ? kSpace : g;
+}
+
+const TTermStyle& TTermRenderer::cellStyle(TScreenCell cell) const {
+    return filledWithForeground(cell) ? solid_[cell.attr] : styles_[cell.attr];
+}
+
 bool TTermRenderer::inAlternateSet(TScreenCell cell) const {
-    return glyphs_[cell.ch].alternate && !styles_[cell.attr].blank;
+    return cellGlyph(cell).alternate && !cellStyle(cell).blank;
 }
 
 void TTermRenderer::setCharset(bool alternate, std::string& out) {
@@ -106,14 +120,15 @@ void TTermRenderer::showCursor(TCursorShape shape, std::string& out) {
 }
 
 int TTermRenderer::glyphLength(TScreenCell cell) const {
-    return styles_[cell.attr].blank ? 1 : glyphs_[cell.ch].length;
+    return cellStyle(cell).blank ? 1 : cellGlyph(cell).length;
 }
 
 void TTermRenderer::appendGlyph(TScreenCell cell, std::string& out) const {
-    if (styles_[cell.attr].blank)
+    const Glyph& g = cellGlyph(cell);
+    if (cellStyle(cell).blank)
         out += ' ';
     else
-        out.append(glyphs_[cell.ch].bytes, glyphs_[cell.ch].length);
+        out.append(g.bytes, g.length);
 }
 
 void TTermRenderer::setStyle(const TTermStyle& s, std::string& out) {
@@ -221,7 +236,7 @@ void TTermRenderer::afterLastColumn(int y) {
 }
 
 void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) {
-    const TTermStyle& style = styles_[cell.attr];
+    const TTermStyle& style = cellStyle(cell);
     const bool lastColumn = x == screen_.x - 1;
     if (lastColumn && y == screen_.y - 1 && caps_.autoMargins) {
         // The bottom-right cell: a wrap there would scroll the screen. Turn the margins off
@@ -250,8 +265,8 @@ void TTermRenderer::writeCell(int x, int y, TScreenCell cell, std::string& out) 
 bool TTermRenderer::erasable(TScreenCell cell) const {
     // An erased cell is a blank in the current background colour (with bce; else in the
     // default one) without any other attribute, so reverse and underline blanks are sent.
-    const TTermStyle& style = styles_[cell.attr];
-    const Glyph& g = glyphs_[cell.ch];
+    const TTermStyle& style = cellStyle(cell);
+    const Glyph& g = cellGlyph(cell);
     const bool blank = style.blank || (!g.alternate && g.length == 1 && g.bytes[0] == ' ');
     return blank && !style.reverse && !style.underline && (caps_.eraseInColour || style.bg < 0);
 }
@@ -261,7 +276,7 @@ int TTermRenderer::writeRun(int x, int y, TScreenCell cell, int changed, int equ
     // `changed` cells from x on must be sent; they and the rest of the `equal` ones are `cell`.
     const bool toEnd = x + equal == screen_.x;
     const bool corner = caps_.autoMargins && y == screen_.y - 1 && x + changed == screen_.x;
-    const TTermStyle& style = styles_[cell.attr];
+    const TTermStyle& style = cellStyle(cell);
     if (erasable(cell) && (changed > 1 || corner)) {
         // An erase leaves the cursor where it is: count the move that takes it past the run
         // (or to the next row) against writing.
@@ -292,7 +307,7 @@ int TTermRenderer::writeRun(int x, int y, TScreenCell cell, int changed, int equ
     std::string rep;
     if (n > 1 && glyphLength(cell) == 1 && !style.blank)
         rep = expandCapability(caps_, caps_.repeatChar,
-                               static_cast<unsigned char>(glyphs_[cell.ch].bytes[0]), n);
+                               static_cast<unsigned char>(cellGlyph(cell).bytes[0]), n);
     if (rep.empty() || rep.size() >= static_cast<std::size_t>(n)) {
         for (int i = 0; i < n; ++i) writeCell(x + i, y, cell, out);
         return n;
@@ -372,7 +387,7 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
                 int bytes = 0;
                 bool same = true;
                 for (int g = cursorX_; g < x && same; ++g) {
-                    same = sameLook(styles_[row[g].attr], style_) &&
+                    same = sameLook(cellStyle(row[g]), style_) &&
                            (!alternateUsed_ || inAlternateSet(row[g]) == (alternate_ == 1));
                     bytes += glyphLength(row[g]);
                 }
@@ -397,12 +412,18 @@ void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen
     }
     if (rowsSent < rows) {
         moveCursor(0, rowsSent, out);
-        setStyle(styles_[cells[static_cast<std::size_t>(rowsSent) * width].attr], out);
+        setStyle(cellStyle(cells[static_cast<std::size_t>(rowsSent) * width]), out);
         out += caps_.clearBelow;  // last_ holds the whole frame already
     }
     const bool show =
         cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;
     if (show) {
+        // The next key is most likely echoed under the cursor: its rendition and character set
+        // are sent now, with this frame, so that the echo is only the character.
+        const TScreenCell under =
+            cells[static_cast<std::size_t>(cursor.y) * width + static_cast<std::size_t>(cursor.x)];
+        setStyle(cellStyle(under), out);
+        setCharset(inAlternateSet(under), out);
         moveCursor(cursor.x, cursor.y, out);
         showCursor(shape, out);
     } else {

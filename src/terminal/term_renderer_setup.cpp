@@ -15,13 +15,15 @@ namespace {
 constexpr std::int8_t kPcToCurses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The VGA colours in curses numbering, and their nearest entries of the 256-colour palette
-// (cube levels 00 5f 87 af d7 ff, grey ramp 08 to ee in steps of 10).
+// (cube levels 00 5f 87 af d7 ff, grey ramp 08 to ee in steps of 10). Dark grey is lifted from
+// 555555 to 767676, the grey ramp's first entry with 4.5:1 against black: it is the colour of
+// text under a shadow, which stays dimmer than grey.
 constexpr std::uint32_t kVgaRgb[16] = {
     0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+    0x767676, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
 };
 constexpr int kVga256[16] = {16,  124, 34, 130, 19, 127, 37, 248,
-                             240, 203, 83, 227, 63, 207, 87, 231};
+                             243, 203, 83, 227, 63, 207, 87, 231};
 
 // The ISO 8613-6 colour sequence, for terminals that announce direct colour only through
 // COLORTERM, and for colours below 8 that a direct-colour terminfo entry takes as palette
@@ -33,12 +35,29 @@ std::string rgbSequence(int layer, std::uint32_t rgb) {
 
 }  // namespace
 
-TTermRenderer::TTermRenderer() {
-    for (int b = 0; b < 256; ++b) {
-        glyphs_[b].bytes[0] = cp437ToAscii(static_cast<std::uint8_t>(b));
-        glyphs_[b].length = 1;
-        glyphs_[b].alternate = false;
+TTermRenderer::Glyph TTermRenderer::lookAlikeOf(std::uint8_t ch) {
+    Glyph g{{cp437ToAscii(ch)}, 1, false, Fill::none};
+    // The blocks: a cell cannot show half of itself in another colour, so the upper (or left)
+    // half decides. A shadow drawn as a lower half block beside a face and upper half blocks
+    // below it then lies one whole row lower, as without colours.
+    switch (ch) {
+        case 0xDB:  // full block
+        case 0xDD:  // left half block
+        case 0xDF:  // upper half block
+            g.fill = Fill::foreground;
+            break;
+        case 0xDC:  // lower half block
+        case 0xDE:  // right half block
+            g.fill = Fill::background;
+            break;
+        default:
+            break;
     }
+    return g;
+}
+
+TTermRenderer::TTermRenderer() {
+    for (int b = 0; b < 256; ++b) glyphs_[b] = lookAlikeOf(static_cast<std::uint8_t>(b));
     setup(TTermCaps(), 0);
 }
 
@@ -133,12 +152,8 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
     normalEndsAlternate_ =
         !caps_.altCharsetOff.empty() && caps_.normal.find(caps_.altCharsetOff) != std::string::npos;
     // Glyphs of an earlier terminal's alternate set mean nothing now.
-    for (int b = 0; b < 256; ++b) {
-        if (!glyphs_[b].alternate) continue;
-        glyphs_[b].bytes[0] = cp437ToAscii(static_cast<std::uint8_t>(b));
-        glyphs_[b].length = 1;
-        glyphs_[b].alternate = false;
-    }
+    for (int b = 0; b < 256; ++b)
+        if (glyphs_[b].alternate) glyphs_[b] = lookAlikeOf(static_cast<std::uint8_t>(b));
     alternateUsed_ = false;
     // What the terminal cannot show is left out, so that the tracked rendition is the shown
     // one; attributes that only the normal rendition turns off need that capability.
@@ -151,6 +166,19 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
         s.reverse = s.reverse && canReset && !caps_.reverse.empty();
         s.underline = s.underline && canReset && !caps_.underline.empty();
         styles_[a] = s;
+        // A space showing the foreground colour: that colour as the background, else (no
+        // colours, or one the terminal lacks) the rendition reversed.
+        TTermStyle solid = s;
+        solid.underline = false;
+        bool shown = !s.blank;
+        if (s.fg >= 0 && !caps_.background[s.fg].empty())
+            solid.bg = s.fg;
+        else if (canReset && !caps_.reverse.empty())
+            solid.reverse = !s.reverse;
+        else
+            shown = false;
+        solid_[a] = solid;
+        solidShown_[a] = shown;
     }
     invalidate();
 }
@@ -163,6 +191,7 @@ void TTermRenderer::setGlyph(std::uint8_t ch, std::string_view bytes) {
     std::memcpy(glyphs_[ch].bytes, bytes.data(), bytes.size());
     glyphs_[ch].length = static_cast<std::uint8_t>(bytes.size());
     glyphs_[ch].alternate = false;
+    glyphs_[ch].fill = Fill::none;
 }
 
 void TTermRenderer::setAlternateGlyphs(std::string_view acsc) {
@@ -182,6 +211,7 @@ void TTermRenderer::setAlternateGlyphs(std::string_view acsc) {
             glyphs_[b].bytes[0] = static_cast<char>(byte);
             glyphs_[b].length = 1;
             glyphs_[b].alternate = true;
+            glyphs_[b].fill = Fill::none;
             alternateUsed_ = true;
             break;
         }

@@ -2,7 +2,8 @@
 // background reaches the WCAG contrast ratio of 4.5:1 for text and 3:1 for frame lines, in both
 // schemes, as the renderer shows the attribute (8 colours: a bright foreground in bold, judged by
 // its dark colour, and no bright backgrounds; 16 colours: under the xterm and the VGA palette;
-// 256 and direct colour: the fixed colours sent).
+// 256 and direct colour: the fixed colours sent). Text under a shadow keeps 4.5:1 where the
+// program's colours or xterm's are shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,22 +93,25 @@ Need needOf(ColorRole role) {
 
 // A way of showing colours: the colour mode the renderer is set up with, the attribute set the
 // views choose from, and the colour a sent colour number comes out as.
+// shadowedText: whether text under a shadow is held to 4.5:1 there. It is the terminal's own
+// dark grey in 16 colours (VGA's 555555 gives 2.8:1) and bold black in 8.
 struct Display {
     const char* name;
     int colours;
     ColourMode mode;
     std::uint32_t (*rgb)(int curses);
+    bool shadowedText;
 };
 
 const Display kDisplays[] = {
-    {"8 colours, xterm", 8, ColourMode::eight, [](int c) { return kXterm[c]; }},
-    {"8 colours, VGA", 8, ColourMode::eight, [](int c) { return kVgaPc[pcOf(c)]; }},
-    {"16 colours, xterm", 16, ColourMode::sixteen, [](int c) { return kXterm[c]; }},
-    {"16 colours, VGA", 16, ColourMode::sixteen, [](int c) { return kVgaPc[pcOf(c)]; }},
+    {"8 colours, xterm", 8, ColourMode::eight, [](int c) { return kXterm[c]; }, false},
+    {"8 colours, VGA", 8, ColourMode::eight, [](int c) { return kVgaPc[pcOf(c)]; }, false},
+    {"16 colours, xterm", 16, ColourMode::sixteen, [](int c) { return kXterm[c]; }, true},
+    {"16 colours, VGA", 16, ColourMode::sixteen, [](int c) { return kVgaPc[pcOf(c)]; }, false},
     {"256 colours", 256, ColourMode::sixteen,
-     [](int c) { return rgbOf256(TTermRenderer::index256Of(c)); }},
+     [](int c) { return rgbOf256(TTermRenderer::index256Of(c)); }, true},
     {"direct colour", kDirectColours, ColourMode::sixteen,
-     [](int c) { return TTermRenderer::rgbOf(c); }},
+     [](int c) { return TTermRenderer::rgbOf(c); }, true},
 };
 
 }  // namespace
@@ -135,6 +139,31 @@ TEST(ColourContrast, EveryRoleIsLegibleInEveryColourMode) {
                 std::string(d.name) + (scheme == ColorScheme::alert ? " alert" : "") + " lowest",
                 std::to_string(lowest[0]) + " text, " + std::to_string(lowest[1]) + " lines");
         }
+    }
+}
+
+TEST(ColourContrast, TextUnderAShadowStaysLegibleAndDark) {
+    // A shadow gives every cell under it one attribute, whatever the cell held: the status
+    // line's text, a dialog's labels, the desktop's pattern.
+    for (const Display& d : kDisplays) {
+        SCOPED_TRACE(d.name);
+        const uchar attr = colorOf(ColorRole::shadow, ColorScheme::normal, d.mode);
+        const TTermStyle s = TTermRenderer::styleOf(attr, d.colours);
+        ASSERT_TRUE(s.fg >= 0 && s.bg >= 0 && !s.reverse && !s.blank);
+        const double ratio = contrast(d.rgb(s.fg), d.rgb(s.bg));
+        RecordProperty(std::string(d.name) + " shadowed text", std::to_string(ratio));
+        if (d.shadowedText) {
+            EXPECT_GE(ratio, 4.5) << "attribute 0x" << std::hex << int(attr);
+        }
+        // Still a shadow: its text dimmer than the grey text it covers, its ground no lighter
+        // than any surface it falls on.
+        EXPECT_LT(luminance(d.rgb(s.fg)), luminance(d.rgb(7)));
+        for (ColorScheme scheme : {ColorScheme::normal, ColorScheme::alert})
+            for (int r = 0; r < static_cast<int>(ColorRole::count); ++r) {
+                const TTermStyle surface = TTermRenderer::styleOf(
+                    colorOf(static_cast<ColorRole>(r), scheme, d.mode), d.colours);
+                EXPECT_LE(luminance(d.rgb(s.bg)), luminance(d.rgb(surface.bg))) << kRoleNames[r];
+            }
     }
 }
 

@@ -138,7 +138,8 @@ TEST(TermRenderer, ChangesSendOnlyWhatDiffers) {
     // The frame before each case: black on cyan (0 on 6), "a" left of the cursor at (5,1).
     const Case cases[] = {
         {"typed at the cursor", {{5, 1, "x", 0x30}}, {6, 1}, true, "x"},
-        {"typed in another colour", {{5, 1, "x", 0x34}}, {6, 1}, true, "{f1}x"},
+        // The frame ends in the rendition of the cell under the cursor.
+        {"typed in another colour", {{5, 1, "x", 0x34}}, {6, 1}, true, "{f1}x{f0}"},
         {"backspace", {{4, 1, " ", 0x30}}, {4, 1}, true, "\b \b"},
         // Two unchanged blanks rewritten are cheaper than any move over them.
         {"two cells right of the cursor", {{7, 1, "y", 0x30}}, {5, 1}, true, "  y\b\b\b"},
@@ -179,8 +180,9 @@ TEST(TermRenderer, AttributesChangeOnlyWhereTheyDiffer) {
         std::uint8_t attr;
         std::string expected;  // for "x" typed at (0,1)
     };
+    // The cursor is hidden: a shown one would take the rendition back to its cell's.
     const Step steps[] = {
-        {"bold added", 0x0F, "{b}x"},
+        {"bold added", 0x0F, "{b}x{hide}"},
         {"same attribute again", 0x0F, "x"},
         {"underline added, bold kept", 0x09, "{u}x"},
         {"bold dropped: only the normal rendition turns it off", 0x01, "{0}{u}x"},
@@ -191,7 +193,7 @@ TEST(TermRenderer, AttributesChangeOnlyWhereTheyDiffer) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         f.put(x, 1, "x", s.attr);
-        EXPECT_EQ(render(r, f, TPoint(x + 1, 1)), s.expected);
+        EXPECT_EQ(render(r, f, TPoint(x + 1, 1), false), s.expected);
         ++x;
     }
 }
@@ -319,11 +321,12 @@ TEST(TermRenderer, AlternateCharacterSetGlyphByGlyph) {
         std::string expected;  // the row as sent after "{0}{clear}"
     };
     const Case cases[] = {
-        // Double lines become single ones; the close box's square and the shadows' blocks keep
-        // their ASCII look-alikes, as do the triangles.
+        // Double lines become single ones; the close box's square and the triangles keep their
+        // ASCII look-alikes. Blocks the set lacks are spaces: a lower half block in the
+        // cell's background, a full one in its foreground (reversed without colours).
         {"xterm: a double frame", kXtermAcsc, "\xC9\xCD[\xFE]\xBB", "{acs}lq{asc}[#]{acs}k"},
         {"xterm: shade, lines, blocks", kXtermAcsc, "\xB0\xB0\xC4\xB3\xDC\xDB\x10",
-         "{acs}aaqx{asc}##>"},
+         "{acs}aaqx{asc} {r} {0}{asc}>"},
         {"xterm: degree, plus-minus, pi", kXtermAcsc, "\xF8\xF1\xE3x", "{acs}fg{{asc}x"},
         // A set with double lines, a block and arrows: each comes from it.
         {"double lines and a block mapped", "lLqQCDRE0#+>", "\xC9\xCD\xDA\xC4\xFE\x10",
@@ -403,6 +406,46 @@ TEST(TermRenderer, AlternateCharacterSetSwitchesOnlyWhereNeeded) {
     g.put(0, 0, "\xC4", 0x07);
     EXPECT_EQ(render(plain, g, TPoint(0, 0), false), "{0}{asc}{clear}-{am-} {am+}{hide}");
     EXPECT_EQ(plain.resetSequence(), "{0}{asc}{show}");
+}
+
+TEST(TermRenderer, BlocksWithoutAGlyphAreSpacesInTheColourOfTheirUpperHalf) {
+    // A button's shadow on a grey surface: a lower half block beside the face, a full one below
+    // it, upper half blocks under it; black (0x70) where the shadow is.
+    struct Case {
+        const char* name;
+        int colours;
+        const char* acsc;
+        bool utf8;
+        bool reverse;  // the terminal can reverse
+        std::string expected;
+    };
+    const Case cases[] = {
+        // The lower half block shows its upper half, the surface; the others the shadow.
+        {"16 colours, xterm's set", 16, kXtermAcsc, false, true, "{f0}{g7}{asc} {g0}  "},
+        {"8 colours, xterm's set", 8, kXtermAcsc, false, true, "{f0}{g7}{asc} {g0}  "},
+        {"without colours: reversed", 0, kXtermAcsc, false, true, "{r}{asc} {0}{asc}  "},
+        {"neither colours nor reverse", 0, kXtermAcsc, false, false, "{asc} ##"},
+        {"a set with the full block", 16, "0X", false, true, "{f0}{g7}{asc} {acs}X{g0}{asc} "},
+        {"UTF-8: the blocks themselves", 16, "", true, true,
+         "{f0}{g7}\xE2\x96\x84\xE2\x96\x88\xE2\x96\x80"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TTermCaps caps = acsCaps();
+        caps.autoMargins = false;
+        if (!k.reverse) caps.reverse.clear();
+        TTermRenderer r;
+        r.setup(caps, k.colours);
+        r.setAlternateGlyphs(k.acsc);
+        if (k.utf8) {
+            r.setGlyph(0xDC, "\xE2\x96\x84");
+            r.setGlyph(0xDB, "\xE2\x96\x88");
+            r.setGlyph(0xDF, "\xE2\x96\x80");
+        }
+        Frame f(3, 1, 0x70);
+        f.put(0, 0, "\xDC\xDB\xDF", 0x70);
+        EXPECT_EQ(render(r, f, TPoint(0, 0), false), "{0}{clear}" + k.expected + "{hide}");
+    }
 }
 
 TEST(TermRenderer, CursorShapeFollowsTheInputMode) {
@@ -676,7 +719,8 @@ class FakeTerminal {
 };
 
 // Whether the terminal shows `f`: the character (the graphics set's for the shade and the single
-// lines) and the look; a blank's colour is only its background.
+// lines) and the look; a blank's colour is only its background. The lower half block is a blank,
+// the full and the upper half block one in the foreground colour.
 ::testing::AssertionResult shows(const FakeTerminal& t, const Frame& f, int colours) {
     if (!t.error().empty()) return ::testing::AssertionFailure() << t.error();
     for (int y = 0; y < f.size.y; ++y)
@@ -689,7 +733,14 @@ class FakeTerminal {
                 ch = cell.ch == 0xB0 ? 'a' : cell.ch == 0xC4 ? 'q' : 'x';
                 alternate = true;
             }
-            const TTermStyle want = TTermRenderer::styleOf(cell.attr, colours);
+            TTermStyle want = TTermRenderer::styleOf(cell.attr, colours);
+            if (cell.ch == 0xDC || cell.ch == 0xDB || cell.ch == 0xDF) ch = ' ';
+            if (cell.ch == 0xDB || cell.ch == 0xDF) {
+                if (colours > 0)
+                    want.bg = want.fg;
+                else
+                    want.reverse = !want.reverse;
+            }
             const bool blank = ch == ' ' && !want.reverse && !want.underline;
             const bool same =
                 got.ch == ch && (blank || got.alternate == alternate) &&
@@ -733,6 +784,10 @@ std::vector<Frame> scenes(TPoint size) {
     box.cells[static_cast<std::size_t>(2 * size.x + 3)] = {0xB3, 0x7F};
     box.put(5, 2, "Name", 0x70);
     box.put(5, 3, "      ", 0x1F);
+    // A button and its shadow of blocks, which this terminal has no glyphs for.
+    box.put(11, 2, "[OK]\xDC", 0x70);
+    box.put(11, 2, "[OK]", 0x20);
+    box.put(12, 3, "\xDF\xDF\xDF\xDF", 0x70);
     out.push_back(box);
     out.push_back(desktop(size));
     Frame status = out.back();
@@ -839,4 +894,55 @@ TEST(TermRenderer, RepeatsNameOneByte) {
     EXPECT_EQ(
         render(r, f, TPoint(0, 0), false),
         "{0}{clear}{f15}{g4}{asc}" + equals + "{acs}{repa*14}{asc}xx{rep-*17}{am-}-{am+}{hide}");
+}
+
+TEST(TermRenderer, AFrameWithTheCursorEndsReadyForTheKeyTypedThere) {
+    // A dialog on the desktop's shade: a focused input line with the cursor at its start, and
+    // below and right of the dialog its shadow, dark grey on black over the shade from the
+    // graphics set, drawn last. The first key typed into the line costs only its character.
+    TTermCaps caps = acsCaps();
+    caps.repeatChar = "{rep%p1%c*%p2%d}";
+    caps.eraseChars = "{ech%p1%d}";
+    caps.clearToEnd = "{el}";
+    caps.eraseInColour = true;
+    TTermRenderer r;
+    r.setup(caps, 16);
+    r.setAlternateGlyphs(kXtermAcsc);
+    const TPoint size(30, 7);
+    Frame f(size.x, size.y, 0x13);
+    for (auto& c : f.cells) c.ch = 0xB0;
+    for (int y = 1; y <= 4; ++y) f.put(2, y, std::string(20, ' '), 0x70);
+    f.put(2, 1, std::string(20, '\xC4'), 0x7F);
+    f.put(4, 2, "Digits:", 0x70);
+    f.put(12, 2, std::string(8, ' '), 0x30);
+    for (int y = 2; y <= 5; ++y)
+        for (int x = y == 5 ? 4 : 22; x < 24; ++x)
+            f.cells[static_cast<std::size_t>(y * size.x + x)].attr = 0x08;
+    FakeTerminal t(caps, size);
+    const std::string dialog = render(r, f, TPoint(12, 2));
+    t.feed(dialog);
+    ASSERT_TRUE(shows(t, f, 16)) << dialog;
+
+    struct Key {
+        const char* name;
+        int x;
+        char ch;
+        std::uint8_t attr;
+        std::string expected;
+    };
+    const Key keys[] = {
+        {"the first key", 12, '1', 0x30, "1"},
+        {"the next", 13, '2', 0x30, "2"},
+        // In another rendition the character takes it, and the frame ends in the line's.
+        {"selected", 14, '3', 0x20, "{g2}3{g6}"},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        f.put(k.x, 2, std::string(1, k.ch), k.attr);
+        const std::string out = render(r, f, TPoint(k.x + 1, 2));
+        EXPECT_EQ(out, k.expected);
+        t.feed(out);
+        EXPECT_TRUE(shows(t, f, 16));
+    }
+    EXPECT_EQ(r.resetSequence(), "{0}{asc}{show}");
 }

@@ -7,9 +7,12 @@
 // where the cursor is not already in place (the cheapest of absolute, relative and rewriting the
 // cells in between), attribute sequences only where the attributes change. Line drawing may come
 // from the terminal's alternate character set, switched on and off like an attribute, only where
-// the next glyph needs the other set. The cursor's shape follows the input mode where the terminal
-// can change it. A frame never ends in a reset of the attributes; resetSequence() resets them, the
-// character set and the cursor before the terminal is given back.
+// the next glyph needs the other set. A block character that the terminal has no glyph for is a
+// space in the colour of the half that decides it. The cursor's shape follows the input mode where
+// the terminal can change it. A frame that shows the cursor ends in the rendition and character
+// set of the cell under it, where the next key is most likely echoed; a frame never ends in a
+// reset of the attributes. resetSequence() resets them, the character set and the cursor before
+// the terminal is given back.
 //
 // The renderer knows nothing of the terminal device: the driver builds the capability table from
 // terminfo, gives the expander of its parameterised strings, and writes the bytes.
@@ -49,9 +52,10 @@ class VALDEMO_API TTermRenderer {
     static TTermStyle styleOf(std::uint8_t attr, int colours);
 
     // What a terminal with 256 or direct colours is sent for colour n (curses numbering): the
-    // classic VGA colours, so that the look does not depend on the user's palette. Direct colour
-    // takes them as they are, 0xRRGGBB; 256 colours take the nearest entry of the colour cube or
-    // the grey ramp (16-255, which terminals leave at their standard values).
+    // classic VGA colours, so that the look does not depend on the user's palette, but for a
+    // lighter dark grey (0x767676) that keeps 4.5:1 against black. Direct colour takes them as
+    // they are, 0xRRGGBB; 256 colours take the nearest entry of the colour cube or the grey ramp
+    // (16-255, which terminals leave at their standard values).
     static std::uint32_t rgbOf(int n);
     static int index256Of(int n);
 
@@ -59,7 +63,12 @@ class VALDEMO_API TTermRenderer {
     // the terminal's state.
     void setup(const TTermCaps& caps, int colours);
     // The bytes sent for a CP437 character: at most 4 bytes of one character cell's width. An
-    // empty or longer text keeps the ASCII look-alike set by default.
+    // empty or longer text keeps the ASCII look-alike set by default, but for the blocks: a
+    // full, upper half or left half block without a glyph is a space in the cell's foreground
+    // colour (that colour as the background, or the rendition reversed without colours), a
+    // lower or right half block a space in its background. The upper (or left) half decides, so
+    // a shadow of half blocks comes out in whole cells, a row lower. Without colours or reverse
+    // '#' stands for the first three.
     void setGlyph(std::uint8_t ch, std::string_view bytes);
     // Takes from the alternate character set every CP437 character that `acsc` (terminfo's pairs
     // of a VT100 graphics name and the byte that shows it in that set) has a form of; a double
@@ -93,13 +102,23 @@ class VALDEMO_API TTermRenderer {
     std::string resetSequence() const;
 
   private:
+    // How a block character without a glyph of its own is shown: as a space in the cell's
+    // background or in its foreground colour.
+    enum class Fill : std::uint8_t { none, background, foreground };
     struct Glyph {
         char bytes[4];
         std::uint8_t length;
         bool alternate;  // in the alternate character set
+        Fill fill;       // the look-alike bytes stand in only where the fill cannot be shown
     };
     // How the terminal can show the cursor's shape.
     enum class ShapeMode { none, shapes, veryVisible };
+
+    static Glyph lookAlikeOf(std::uint8_t ch);
+    // What a cell is sent as: its glyph and its rendition. Every cell goes through these two.
+    const Glyph& cellGlyph(TScreenCell cell) const;
+    const TTermStyle& cellStyle(TScreenCell cell) const;
+    bool filledWithForeground(TScreenCell cell) const;
 
     void writeCell(int x, int y, TScreenCell cell, std::string& out);
     int writeRun(int x, int y, TScreenCell cell, int changed, int equal, std::string& out);
@@ -124,6 +143,9 @@ class VALDEMO_API TTermRenderer {
     bool alternateUsed_ = false;        // some glyph comes from the alternate set
     Glyph glyphs_[256];
     TTermStyle styles_[256];
+    // A space in solid_[a] shows attribute a's foreground colour, where solidShown_[a].
+    TTermStyle solid_[256];
+    bool solidShown_[256] = {};
 
     std::vector<TScreenCell> last_;
     TPoint lastFrame_;
