@@ -21,7 +21,9 @@ import ptyharness as h  # noqa: E402
 
 BINARY = None
 
-QUERY = b"\x1b[?u\x1b[c"
+# The keyboard query, then (xterm takes DECSCUSR) the cursor style request, then the device
+# attributes that every terminal answers.
+QUERY = b"\x1b[?u\x1bP$q q\x1b\\\x1b[c"
 PUSH, POP = b"\x1b[>1u", b"\x1b[<u"
 ENTER_ALT, LEAVE_ALT = b"\x1b[?1049h", b"\x1b[?1049l"
 FLAGS_REPLY, ATTRIBUTES_REPLY = b"\x1b[?0u", b"\x1b[?62;22c"
