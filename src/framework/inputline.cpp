@@ -16,6 +16,14 @@ constexpr uchar kRightArrow = 0x10;
 
 TStreamableClass registerInputLine("TInputLine", &TInputLine::build, streamableDelta<TInputLine>());
 
+// Takes the text and the cursor of an edit the validator accepted.
+void adopt(const TEditState& edit, char* data, int maxLen, int& curPos) {
+    const int n = std::min(edit.length(), maxLen);
+    std::memcpy(data, edit.text, static_cast<std::size_t>(n));
+    data[n] = '\0';
+    curPos = edit.cursor;
+}
+
 }  // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int aMaxLen, TValidator* aValid) : TView(bounds) {
@@ -144,24 +152,19 @@ void TInputLine::deleteSelect() {
     selStart = selEnd = curPos;
 }
 
+TEditState TInputLine::editState() const {
+    return TEditState(std::string_view(data, static_cast<std::size_t>(textLength())), maxLen,
+                      curPos, selStart, selEnd, (state & sfCursorIns) != 0);
+}
+
 Boolean TInputLine::checkValid(Boolean noAutoFill) {
     if (validator == nullptr) return True;
-    const int oldLen = textLength();
-    char buf[kEditBufferSize];
-    std::memset(buf, 0, sizeof buf);
-    std::memcpy(buf, data, static_cast<std::size_t>(oldLen));
-    if (!validator->isValidInput(buf, noAutoFill)) {
+    TEditState edit = editState();
+    if (!editCheck(validator, edit, noAutoFill != False)) {
         restoreState();
         return False;
     }
-    buf[sizeof buf - 1] = '\0';
-    int newLen = static_cast<int>(std::strlen(buf));
-    if (newLen > maxLen) {
-        buf[maxLen] = '\0';
-        newLen = maxLen;
-    }
-    std::memcpy(data, buf, static_cast<std::size_t>(newLen) + 1);
-    if (curPos >= oldLen && newLen > oldLen) curPos = newLen;
+    adopt(edit, data, maxLen, curPos);
     return True;
 }
 
@@ -260,20 +263,11 @@ void TInputLine::handleEvent(TEvent& event) {
                 data[0] = '\0';
                 curPos = firstPos = 0;
             } else if (ch >= 0x20) {
-                deleteSelect();
-                if ((state & sfCursorIns) != 0 && curPos < textLength()) {
-                    const int len = textLength();
-                    std::memmove(data + curPos, data + curPos + 1,
-                                 static_cast<std::size_t>(len - curPos));
-                }
-                if (checkValid(True)) {
-                    const int len = textLength();
-                    if (len < maxLen) {
-                        std::memmove(data + curPos + 1, data + curPos,
-                                     static_cast<std::size_t>(len - curPos) + 1);
-                        data[curPos++] = static_cast<char>(ch);
-                    }
-                    checkValid(False);
+                TEditState edit = editState();
+                if (typeCharacter(validator, edit, ch) == TypedResult::refused) {
+                    restoreState();
+                } else {
+                    adopt(edit, data, maxLen, curPos);
                 }
             } else {
                 return;  // other control keys are not the line's: they go on to the dialog

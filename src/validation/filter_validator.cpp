@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <valdemo/objects/strutil.h>
+#include <valdemo/validation/next_keys.h>
 
 namespace valdemo {
 
@@ -97,6 +99,80 @@ Boolean TRangeValidator::isValid(const char* s) {
     std::int32_t value = 0;
     if (!readNumber(s, value)) return False;
     return value >= min && value <= max;
+}
+
+namespace {
+
+// Whether some number whose digits begin with `digits` (more may follow), with the sign given,
+// lies within [min, max] and within 32 bits. At least one digit more when there is none yet.
+bool extends(std::int64_t digits, bool haveDigit, bool negative, std::int32_t min,
+             std::int32_t max) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;  // the magnitude of INT32_MIN
+    std::int64_t scale = 1;  // 10 to the power of the digits that follow
+    for (int more = 0; more <= 10; ++more, scale *= 10) {
+        if (more == 0 && !haveDigit) continue;
+        if (digits > kLimit / scale) break;  // beyond 32 bits, and more digits only go further
+        const std::int64_t lo = digits * scale;
+        const std::int64_t hi = std::min(lo + scale - 1, negative ? kLimit : kLimit - 1);
+        if (lo > hi) continue;
+        const std::int64_t from = negative ? -hi : lo;
+        const std::int64_t to = negative ? -lo : hi;
+        if (from <= max && to >= min) return true;
+    }
+    return false;
+}
+
+// Whether the n characters at s, all in the set, can still grow into a valid text.
+bool couldBecomeValid(const char* s, int n, bool minusInSet, std::int32_t min, std::int32_t max) {
+    int i = 0;
+    bool negative = false;
+    if (n > 0 && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        i = 1;
+    }
+    std::int64_t digits = 0;
+    int j = i;
+    for (; j < n && s[j] >= '0' && s[j] <= '9'; ++j) {
+        digits = digits * 10 + (s[j] - '0');
+        if (digits > (std::int64_t{1} << 31)) return false;  // no number, whatever follows
+    }
+    if (j < n) {
+        // The number is settled by the character after it; none before a character that is
+        // not a digit means none at all.
+        if (j == i) return false;
+        const std::int64_t value = negative ? -digits : digits;
+        return value >= INT32_MIN && value <= INT32_MAX && value >= min && value <= max;
+    }
+    if (n == 0) {
+        return extends(0, false, false, min, max) ||
+               (minusInSet && extends(0, false, true, min, max));
+    }
+    return extends(digits, j > i, negative, min, max);
+}
+
+}  // namespace
+
+std::string TRangeValidator::describeNextKeys(const TEditState&, const TNextKeys& keys,
+                                              int maxWidth) {
+    if (!keys.keys.empty()) {
+        std::string s = describeNumberRange(std::to_string(min), std::to_string(max), maxWidth);
+        if (!s.empty()) return s;
+    }
+    return describeKeySet(keys, maxWidth);
+}
+
+int TRangeValidator::fittingLength(const char* s) {
+    const int n = s != nullptr ? static_cast<int>(strnlen(s, kEditBufferSize - 1)) : 0;
+    const bool minus = validChars != nullptr && std::strchr(validChars, '-') != nullptr;
+    int k = 0;
+    for (; k <= n; ++k) {
+        if (k > 0) {
+            const char c = s[k - 1];
+            if (validChars == nullptr || std::strchr(validChars, c) == nullptr) break;
+        }
+        if (!couldBecomeValid(s, k, minus, min, max)) break;
+    }
+    return k > 0 ? k - 1 : 0;
 }
 
 ushort TRangeValidator::transfer(char* s, void* buffer, ushort mode) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include <valdemo/objects/strutil.h>
+#include <valdemo/validation/next_keys.h>
 #include "validation/picture_match.h"
 
 namespace valdemo {
@@ -48,6 +49,37 @@ Boolean TPXPictureValidator::isValid(const char* s) {
     if (n > 0) std::memcpy(copy, s, n);
     copy[n] = '\0';
     return picture(copy, False) == Complete;
+}
+
+TNextKeys TPXPictureValidator::nextKeys(const TEditState& at) {
+    using picture_notation::isDigit;
+    using picture_notation::isLetter;
+    using picture_notation::upCase;
+    // Every picture character that is not special might be a literal, and so is every escaped
+    // one (count digits and ';' included: a kind too many costs a try, never a wrong answer).
+    bool literal[256] = {};
+    if (pattern != nullptr) {
+        for (const char* p = pattern; *p != '\0'; ++p) {
+            if (*p == ';' && p[1] != '\0') literal[static_cast<uchar>(upCase(*++p))] = true;
+            if (!picture_notation::isSpecial(*p)) literal[static_cast<uchar>(upCase(*p))] = true;
+        }
+    }
+    enum { digit, capital, small, other, kinds };
+    int first[kinds] = {-1, -1, -1, -1};
+    uchar kind[256];
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        kind[c] = static_cast<uchar>(c);
+        // Control characters are never typed: a kind's character must be one that is.
+        if (c < kFirstTypedChar || ch == ' ' || literal[static_cast<uchar>(upCase(ch))]) continue;
+        const int k = isDigit(ch)        ? digit
+                      : !isLetter(ch)    ? other
+                      : upCase(ch) == ch ? capital
+                                         : small;
+        if (first[k] < 0) first[k] = c;
+        kind[c] = static_cast<uchar>(first[k]);
+    }
+    return tryKeyKinds(this, at, kind);
 }
 
 void TPXPictureValidator::write(opstream& os) {

@@ -1,6 +1,9 @@
 #include <valdemo/validation/validator.h>
 
+#include <cstring>
 #include <new>
+
+#include <valdemo/validation/next_keys.h>
 
 namespace valdemo {
 
@@ -27,6 +30,24 @@ Boolean TValidator::isValid(const char*) {
 
 ushort TValidator::transfer(char*, void*, ushort) {
     return 0;
+}
+
+TNextKeys TValidator::nextKeys(const TEditState& at) {
+    return tryEveryKey(this, at);
+}
+
+std::string TValidator::describeNextKeys(const TEditState&, const TNextKeys& keys, int maxWidth) {
+    return describeKeySet(keys, maxWidth);
+}
+
+int TValidator::fittingLength(const char* s) {
+    const int n = s != nullptr ? static_cast<int>(strnlen(s, kEditBufferSize - 1)) : 0;
+    for (int k = 1; k <= n; ++k) {
+        char buf[kEditBufferSize] = {};
+        std::memcpy(buf, s, static_cast<std::size_t>(k));
+        if (!isValidInput(buf, True)) return k - 1;
+    }
+    return n;
 }
 
 Boolean TValidator::validate(const char* s) {

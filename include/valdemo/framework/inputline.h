@@ -11,6 +11,7 @@
 #include <valdemo/export.h>
 #include <valdemo/framework/view.h>
 #include <valdemo/objects/stream.h>
+#include <valdemo/validation/next_keys.h>
 
 namespace valdemo {
 
@@ -43,6 +44,10 @@ class VALDEMO_API TInputLine : public TView, public TStreamable {
     // Replaces (and destroys) the validator; v may be null.
     void setValidator(TValidator* v);
     void selectAll(Boolean enable);
+    // What a typed character depends on: the text, the cursor, the selection, overwrite mode and
+    // maxLen. A printable key is applied to it with typeCharacter (next_keys.h), and the same
+    // state tells the validator's nextKeys what the line takes next.
+    TEditState editState() const;
 
     // Stream form: the view part, maxLen, curPos, firstPos, selStart, selEnd (16-bit words),
     // the text as a stream string, then the validator as an owned object reference.

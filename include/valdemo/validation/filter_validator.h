@@ -51,6 +51,16 @@ class VALDEMO_API TRangeValidator : public TFilterValidator {
     std::string errorMessage() const override;
     // The set test, then a number must be readable (readNumber) and lie in [min, max].
     Boolean isValid(const char* s) override;
+    // While a key can go in, "a number from min to max" (or "min to max"); otherwise, or when
+    // neither fits maxWidth, the set's phrase.
+    std::string describeNextKeys(const TEditState& at, const TNextKeys& keys,
+                                 int maxWidth) override;
+    // The longest beginning of s that can still become a valid text: every character in the
+    // set, and some text that starts so holds a number within the bounds (digits may follow
+    // where the digits end the beginning; after a character that ends the number the number is
+    // settled, and what follows is ignored). So with bounds 10 and 90, "999" fits for 1
+    // character ("9" can become 90) and "5+" for 1 ("5" ends up below 10).
+    int fittingLength(const char* s) override;
     // Answers 0 in every mode unless options has voTransfer; then answers 4 in every mode, and
     // vtSetData writes the 32-bit value at buffer into s as "%ld" does (at most 11 characters and
     // a terminator: s must have room for 12 bytes), vtGetData stores the number read from s at

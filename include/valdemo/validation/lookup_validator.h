@@ -3,6 +3,9 @@
 // looks the text up, exactly, in a list of strings it owns. Neither restricts typing.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <valdemo/export.h>
 #include <valdemo/objects/collection.h>
 #include <valdemo/validation/validator.h>
@@ -40,6 +43,16 @@ class VALDEMO_API TStringLookupValidator : public TLookupValidator {
     // a list, or for a null s, nothing is found.
     Boolean lookup(const char* s) override;
 
+    // While a key can go in, the entries that complete the text before the typing point (the
+    // cursor, or the start of the selection a key replaces): those that begin with it and are
+    // longer, the first few in list order and their count ("one of: Intel386, Intel486"), or
+    // "nothing more: the text is complete" when it is an entry that none extends. A full line,
+    // or a text no entry begins with, gets the set's phrase; an empty list "the list is empty".
+    std::string describeNextKeys(const TEditState& at, const TNextKeys& keys,
+                                 int maxWidth) override;
+    // The length of the longest beginning of s that begins an entry (entryBegins).
+    int fittingLength(const char* s) override;
+
     // Stream form: options, then the list as an owned object reference (0 for none).
     void write(opstream& os) override;
     void* read(ipstream& is) override;
@@ -54,6 +67,9 @@ class VALDEMO_API TStringLookupValidator : public TLookupValidator {
 
   protected:
     explicit TStringLookupValidator(StreamableInit s);
+
+    // Whether entry begins with the n characters at s: byte for byte.
+    virtual bool entryBegins(const char* entry, const char* s, std::size_t n) const;
 };
 
 }  // namespace valdemo

@@ -81,6 +81,13 @@ class VALDEMO_API TPXPictureValidator : public TValidator {
     // picture on a private 256-byte copy without auto-fill; true exactly for Complete. A null
     // pattern accepts everything; a text longer than 255 characters is refused.
     Boolean isValid(const char* s) override;
+    // tryEveryKey's answer, typing one character of each kind the picture tells apart: a
+    // character is looked at only as a digit, a letter, its upper case, a space and as equal to
+    // a literal, so every character of the picture's own (in either case) and the space are
+    // kinds of their own, and the other digits, capitals, small letters and other characters
+    // are one kind each. At most 15 or so tries where tryEveryKey makes 224. A class whose
+    // isValidInput judges characters otherwise answers nextKeys itself.
+    TNextKeys nextKeys(const TEditState& at) override;
 
     // Stream form: options, then pattern as a stream string (255 for null). Reading does not
     // repeat the syntax check (status stays vsOk); picture still answers BadPicture for a bad

@@ -16,6 +16,9 @@
 
 namespace valdemo {
 
+struct TEditState;
+struct TNextKeys;
+
 // The edit buffer: a validator sees and writes the text of its line in a buffer of this many
 // bytes, so a text holds at most kEditBufferSize - 1 characters, and so does an input line.
 constexpr int kEditBufferSize = 256;
@@ -50,6 +53,19 @@ class VALDEMO_API TValidator : public TObject, public TStreamable {
     virtual Boolean isValid(const char* s);
     // Data exchange with the dialog record; 0 leaves the transfer to the input line.
     virtual ushort transfer(char* s, void* buffer, ushort mode);
+
+    // What a line guarded by this validator takes as its next typed key at `at`, and the phrase
+    // for it (next_keys.h): tryEveryKey and describeKeySet unless the validator answers the same
+    // faster or knows a better phrase. A class that changes what isValidInput makes of a
+    // character also answers nextKeys, unless tryEveryKey suits it.
+    virtual TNextKeys nextKeys(const TEditState& at);
+    virtual std::string describeNextKeys(const TEditState& at, const TNextKeys& keys, int maxWidth);
+    // Where the first character of s that no longer fits stands: the length of the longest
+    // beginning of s that could still grow into a valid text (the length of s when all of it
+    // can). The default: the length before the first beginning that isValidInput refuses with
+    // auto-fill suppressed, each beginning judged on a fresh copy, as the checker judges a text.
+    // s holds at most kEditBufferSize - 1 characters; a null s has none.
+    virtual int fittingLength(const char* s);
 
     // Stream form: options (16 bits); reading resets status to vsOk.
     void write(opstream& os) override;
