@@ -325,111 +325,130 @@ int TTermRenderer::writeRun(int x, int y, TScreenCell cell, int changed, int equ
     return n;
 }
 
+void TTermRenderer::startFullFrame(const TScreenCell* cells, TPoint frame, TPoint screen,
+                                   std::string& out) {
+    last_.assign(cells,
+                 cells + static_cast<std::size_t>(frame.x) * static_cast<std::size_t>(frame.y));
+    lastFrame_ = frame;
+    lastScreen_ = screen;
+    full_ = false;
+    // enacs first: it may choose the sets that the normal rendition then shifts between.
+    if (alternateUsed_) out += caps_.altCharsetEnable;
+    if (!cleared_) {
+        out += caps_.normal;
+        out += caps_.clearScreen;
+        cursorKnown_ = !caps_.clearScreen.empty();
+        wrapPending_ = false;
+        cursorX_ = cursorY_ = 0;
+    }
+    cleared_ = false;
+    style_ = TTermStyle();
+    styleKnown_ = true;
+    alternate_ = normalEndsAlternate_ ? 0 : -1;
+}
+
+int TTermRenderer::rowsBeforeBlankEnd(const TScreenCell* cells, TPoint frame, int rows,
+                                      int cols) const {
+    // A full frame whose last rows are all one erasable blank: one erase below does them.
+    const std::size_t width = static_cast<std::size_t>(frame.x);
+    if (caps_.clearBelow.empty() || cols != screen_.x || rows != screen_.y ||
+        !erasable(cells[static_cast<std::size_t>(rows - 1) * width]))
+        return rows;
+    const TScreenCell blank = cells[static_cast<std::size_t>(rows - 1) * width];
+    int y = rows;
+    while (y > 0) {
+        const TScreenCell* row = cells + static_cast<std::size_t>(y - 1) * width;
+        if (!std::all_of(row, row + cols, [&](TScreenCell c) { return c == blank; })) break;
+        --y;
+    }
+    return y < rows - 1 ? y : rows;
+}
+
+void TTermRenderer::catchUp(const TScreenCell* row, int x, int y, std::string& out) {
+    // A short run of unchanged cells in the current rendition and character set just before
+    // cell x: sending them again may be cheaper than moving over them. They are left of x, so
+    // never in the last column.
+    if (!cursorKnown_ || wrapPending_ || !styleKnown_ || (alternateUsed_ && alternate_ < 0) ||
+        cursorY_ != y || cursorX_ >= x || x - cursorX_ > kMaxRepeat)
+        return;
+    int bytes = 0;
+    for (int g = cursorX_; g < x; ++g) {
+        if (!sameLook(cellStyle(row[g]), style_) ||
+            (alternateUsed_ && inAlternateSet(row[g]) != (alternate_ == 1)))
+            return;
+        bytes += glyphLength(row[g]);
+    }
+    std::string move;
+    moveSequence(x, y, move);
+    if (static_cast<std::size_t>(bytes) > move.size()) return;
+    for (int g = cursorX_; g < x; ++g) appendGlyph(row[g], out);
+    cursorX_ = x;
+}
+
+void TTermRenderer::renderRow(const TScreenCell* row, TScreenCell* old, int y, int cols, bool full,
+                              std::string& out) {
+    // Most rows are unchanged after a keystroke: one comparison of the row skips them.
+    static_assert(std::has_unique_object_representations_v<TScreenCell>);
+    if (!full && std::memcmp(row, old, static_cast<std::size_t>(cols) * sizeof(TScreenCell)) == 0)
+        return;
+    for (int x = 0; x < cols;) {
+        if (!full && row[x] == old[x]) {
+            ++x;
+            continue;
+        }
+        catchUp(row, x, y, out);
+        // The run of cells like this one, and how many of them changed up to its last changed
+        // cell.
+        int equal = 1;
+        while (x + equal < cols && row[x + equal] == row[x]) ++equal;
+        int changed = equal;
+        if (!full)
+            while (changed > 1 && row[x + changed - 1] == old[x + changed - 1]) --changed;
+        const int sent = writeRun(x, y, row[x], changed, equal, out);
+        std::copy(row + x, row + x + sent, old + x);
+        x += sent;
+    }
+}
+
+void TTermRenderer::placeCursor(const TScreenCell* cells, TPoint frame, TPoint cursor, bool visible,
+                                TCursorShape shape, std::string& out) {
+    const int rows = std::min(frame.y, screen_.y);
+    const int cols = std::min(frame.x, screen_.x);
+    if (!visible || cursor.x < 0 || cursor.y < 0 || cursor.x >= cols || cursor.y >= rows) {
+        if (cursorShown_ != 0) out += caps_.hideCursor;
+        cursorShown_ = 0;
+        return;
+    }
+    // The next key is most likely echoed under the cursor: its rendition and character set are
+    // sent now, with this frame, so that the echo is only the character.
+    const TScreenCell under =
+        cells[static_cast<std::size_t>(cursor.y) * static_cast<std::size_t>(frame.x) +
+              static_cast<std::size_t>(cursor.x)];
+    setStyle(cellStyle(under), out);
+    setCharset(inAlternateSet(under), out);
+    moveCursor(cursor.x, cursor.y, out);
+    showCursor(shape, out);
+}
+
 void TTermRenderer::render(const TScreenCell* cells, TPoint frame, TPoint screen, TPoint cursor,
                            bool cursorVisible, TCursorShape shape, std::string& out) {
     if (cells == nullptr || frame.x <= 0 || frame.y <= 0 || screen.x <= 0 || screen.y <= 0) return;
     const std::size_t width = static_cast<std::size_t>(frame.x);
     const bool full = full_ || frame != lastFrame_ || screen != lastScreen_;
     screen_ = screen;
-    if (full) {
-        last_.assign(cells, cells + width * static_cast<std::size_t>(frame.y));
-        lastFrame_ = frame;
-        lastScreen_ = screen;
-        full_ = false;
-        // enacs first: it may choose the sets that the normal rendition then shifts between.
-        if (alternateUsed_) out += caps_.altCharsetEnable;
-        if (!cleared_) {
-            out += caps_.normal;
-            out += caps_.clearScreen;
-            cursorKnown_ = !caps_.clearScreen.empty();
-            wrapPending_ = false;
-            cursorX_ = cursorY_ = 0;
-        }
-        cleared_ = false;
-        style_ = TTermStyle();
-        styleKnown_ = true;
-        alternate_ = normalEndsAlternate_ ? 0 : -1;
-    }
+    if (full) startFullFrame(cells, frame, screen, out);
     const int rows = std::min(frame.y, screen.y);
     const int cols = std::min(frame.x, screen.x);
-    // A full frame whose last rows are all one erasable blank: one erase below does them.
-    int rowsSent = rows;
-    if (full && !caps_.clearBelow.empty() && cols == screen.x && rows == screen.y &&
-        erasable(cells[static_cast<std::size_t>(rows - 1) * width])) {
-        const TScreenCell blank = cells[static_cast<std::size_t>(rows - 1) * width];
-        int y = rows;
-        while (y > 0) {
-            const TScreenCell* row = cells + static_cast<std::size_t>(y - 1) * width;
-            if (!std::all_of(row, row + cols, [&](TScreenCell c) { return c == blank; })) break;
-            --y;
-        }
-        if (y < rows - 1) rowsSent = y;
-    }
-    static_assert(std::has_unique_object_representations_v<TScreenCell>);
-    for (int y = 0; y < rowsSent; ++y) {
-        const TScreenCell* row = cells + static_cast<std::size_t>(y) * width;
-        TScreenCell* old = last_.data() + static_cast<std::size_t>(y) * width;
-        // Most rows are unchanged after a keystroke: one comparison of the row skips them.
-        if (!full &&
-            std::memcmp(row, old, static_cast<std::size_t>(cols) * sizeof(TScreenCell)) == 0)
-            continue;
-        for (int x = 0; x < cols;) {
-            if (!full && row[x] == old[x]) {
-                ++x;
-                continue;
-            }
-            // A short run of unchanged cells in the current rendition and character set just
-            // before this one: sending them again may be cheaper than moving over them. They
-            // are left of this cell, so never in the last column.
-            if (cursorKnown_ && !wrapPending_ && styleKnown_ &&
-                (!alternateUsed_ || alternate_ >= 0) && cursorY_ == y && cursorX_ < x &&
-                x - cursorX_ <= kMaxRepeat) {
-                int bytes = 0;
-                bool same = true;
-                for (int g = cursorX_; g < x && same; ++g) {
-                    same = sameLook(cellStyle(row[g]), style_) &&
-                           (!alternateUsed_ || inAlternateSet(row[g]) == (alternate_ == 1));
-                    bytes += glyphLength(row[g]);
-                }
-                std::string move;
-                if (same) moveSequence(x, y, move);
-                if (same && static_cast<std::size_t>(bytes) <= move.size()) {
-                    for (int g = cursorX_; g < x; ++g) appendGlyph(row[g], out);
-                    cursorX_ = x;
-                }
-            }
-            // The run of cells like this one, and how many of them changed up to its last
-            // changed cell.
-            int equal = 1;
-            while (x + equal < cols && row[x + equal] == row[x]) ++equal;
-            int changed = equal;
-            if (!full)
-                while (changed > 1 && row[x + changed - 1] == old[x + changed - 1]) --changed;
-            const int sent = writeRun(x, y, row[x], changed, equal, out);
-            std::copy(row + x, row + x + sent, old + x);
-            x += sent;
-        }
-    }
+    const int rowsSent = full ? rowsBeforeBlankEnd(cells, frame, rows, cols) : rows;
+    for (int y = 0; y < rowsSent; ++y)
+        renderRow(cells + static_cast<std::size_t>(y) * width,
+                  last_.data() + static_cast<std::size_t>(y) * width, y, cols, full, out);
     if (rowsSent < rows) {
         moveCursor(0, rowsSent, out);
         setStyle(cellStyle(cells[static_cast<std::size_t>(rowsSent) * width]), out);
         out += caps_.clearBelow;  // last_ holds the whole frame already
     }
-    const bool show =
-        cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols && cursor.y < rows;
-    if (show) {
-        // The next key is most likely echoed under the cursor: its rendition and character set
-        // are sent now, with this frame, so that the echo is only the character.
-        const TScreenCell under =
-            cells[static_cast<std::size_t>(cursor.y) * width + static_cast<std::size_t>(cursor.x)];
-        setStyle(cellStyle(under), out);
-        setCharset(inAlternateSet(under), out);
-        moveCursor(cursor.x, cursor.y, out);
-        showCursor(shape, out);
-    } else {
-        if (cursorShown_ != 0) out += caps_.hideCursor;
-        cursorShown_ = 0;
-    }
+    placeCursor(cells, frame, cursor, cursorVisible, shape, out);
 }
 
 }  // namespace valdemo

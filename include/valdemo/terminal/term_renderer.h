@@ -133,6 +133,16 @@ class VALDEMO_API TTermRenderer {
     int glyphLength(TScreenCell cell) const;
     bool inAlternateSet(TScreenCell cell) const;
     void setCharset(bool alternate, std::string& out);
+    // The phases of render: a full frame's start (clear, known state), where the blank rows at
+    // the bottom of a full frame begin, one row's changes, the cells re-sent instead of a move,
+    // and the cursor.
+    void startFullFrame(const TScreenCell* cells, TPoint frame, TPoint screen, std::string& out);
+    int rowsBeforeBlankEnd(const TScreenCell* cells, TPoint frame, int rows, int cols) const;
+    void renderRow(const TScreenCell* row, TScreenCell* old, int y, int cols, bool full,
+                   std::string& out);
+    void catchUp(const TScreenCell* row, int x, int y, std::string& out);
+    void placeCursor(const TScreenCell* cells, TPoint frame, TPoint cursor, bool visible,
+                     TCursorShape shape, std::string& out);
     void showCursor(TCursorShape shape, std::string& out);
     void chooseShapeMode();
 
