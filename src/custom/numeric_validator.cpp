@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <valdemo/objects/strutil.h>
+#include <valdemo/validation/next_keys.h>
 #include <valdemo/validation/validator.h>
 
 namespace valdemo {
@@ -90,6 +92,15 @@ bool TNumericValidator::readLong(const char* s, std::int32_t& value) {
     if (v > INT32_MAX) return false;
     value = static_cast<std::int32_t>(v);
     return true;
+}
+
+std::string TNumericValidator::describeNextKeys(const TEditState&, const TNextKeys& keys,
+                                                int maxWidth) {
+    if (!keys.keys.empty()) {
+        std::string s = describeNumberRange(std::to_string(min), std::to_string(max), maxWidth);
+        if (!s.empty()) return s;
+    }
+    return describeKeySet(keys, maxWidth);
 }
 
 std::string TNumericValidator::errorMessage() const {
@@ -234,6 +245,20 @@ int TDoubleValidator::formatDouble(double value, int decimals, char* out, int si
         return -1;
     }
     return n;
+}
+
+std::string TDoubleValidator::describeNextKeys(const TEditState&, const TNextKeys& keys,
+                                               int maxWidth) {
+    if (!keys.keys.empty()) {
+        // Bounds too long for a phrase (300 characters for 1e308) fit no form.
+        char a[512];
+        char b[512];
+        formatDouble(min, decimals, a, sizeof a);
+        formatDouble(max, decimals, b, sizeof b);
+        std::string s = describeNumberRange(a, b, maxWidth);
+        if (!s.empty()) return s;
+    }
+    return describeKeySet(keys, maxWidth);
 }
 
 std::string TDoubleValidator::errorMessage() const {

@@ -123,6 +123,11 @@ Boolean TICStringLookupValidator::isValidInput(char* s, Boolean) {
     return True;
 }
 
+bool TICStringLookupValidator::entryBegins(const char* entry, const char* s, std::size_t n) const {
+    Prefix p{s, n};
+    return beginsIgnoringCase(const_cast<char*>(entry), &p);
+}
+
 TStreamable* TICStringLookupValidator::build() {
     return new (std::nothrow) TICStringLookupValidator(streamableInit);
 }

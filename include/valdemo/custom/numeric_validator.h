@@ -45,6 +45,10 @@ class VALDEMO_API TNumericValidator : public TPXPictureValidator {
 
     // "Value not in the range %ld to %ld" with min and max.
     std::string errorMessage() const override;
+    // While a key can go in, "a number from min to max" (or "min to max"); otherwise, or when
+    // neither fits maxWidth, the picture's set.
+    std::string describeNextKeys(const TEditState& at, const TNextKeys& keys,
+                                 int maxWidth) override;
     // A number must be readable from the start of s and lie in [min, max]; then the picture
     // must match the whole text (TPXPictureValidator::isValid).
     Boolean isValid(const char* s) override;
@@ -92,6 +96,9 @@ class VALDEMO_API TDoubleValidator : public TPXPictureValidator {
     // "Value not in the range %.*lf to %.*lf" with decimals, min, decimals, max; the text is
     // cut to 255 characters.
     std::string errorMessage() const override;
+    // As TNumericValidator's, the bounds written with decimals places.
+    std::string describeNextKeys(const TEditState& at, const TNextKeys& keys,
+                                 int maxWidth) override;
     // A number must be readable from the start of s with neither min > value nor value > max
     // (a NaN fails); then the picture must match the whole text.
     Boolean isValid(const char* s) override;

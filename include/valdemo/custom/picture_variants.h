@@ -71,6 +71,10 @@ class VALDEMO_API TICStringLookupValidator : public TStringLookupValidator {
 
   protected:
     explicit TICStringLookupValidator(StreamableInit);
+
+    // Whether entry begins with the n characters at s when ASCII letters are compared without
+    // regard to case: the entries that typing can complete the text into.
+    bool entryBegins(const char* entry, const char* s, std::size_t n) const override;
 };
 
 }  // namespace valdemo
