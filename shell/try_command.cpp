@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <valdemo/framework/button.h>
 #include <valdemo/framework/dialog.h>
 #include <valdemo/framework/inputline.h>
 #include <valdemo/framework/label.h>
+#include <valdemo/framework/program.h>
 #include <valdemo/framework/statictext.h>
 #include <valdemo/framework/statusline.h>
+#include <valdemo/validation/next_keys.h>
 #include <valdemo/validation/picture_validator.h>
 #include "shell/check_command.h"
 #include "shell/text_encoding.h"
@@ -153,12 +156,31 @@ class TReportText : public TStaticText {
     char report[kEditBufferSize + 64] = {};
 };
 
+// "Next: " and what the line takes at its cursor, with what auto-fill would add after it, in at
+// most width characters.
+std::string nextReport(TTryValidator& v, const TEditState& at, int width) {
+    constexpr char kLabel[] = "Next: ";
+    const int room = width - static_cast<int>(sizeof kLabel - 1);
+    if (room <= 0) return std::string();
+    // The edit checks of the hint would overwrite what the last key's auto-fill added.
+    char filled[sizeof v.filled];
+    std::memcpy(filled, v.filled, sizeof filled);
+    const TExpected e = expectedAt(&v, at, room);
+    std::memcpy(v.filled, filled, sizeof filled);
+    std::string text = kLabel + e.phrase;
+    const int rest = room - static_cast<int>(e.phrase.size()) - 2;
+    const std::string fill = rest > 0 ? describeFill(e.keys, rest) : std::string();
+    if (!fill.empty()) text += ", " + fill;
+    return text;
+}
+
 // After every event: the match of the line's text and, after a key that made auto-fill add
-// characters, what it added.
+// characters, what it added; below it what the line takes next.
 class TTryDialog : public TDialog {
   public:
-    TTryDialog(const TRect& bounds, TInputLine* aLine, TTryValidator* v, TReportText* r)
-        : TDialog(bounds, "Picture Playground"), line(aLine), validator(v), report(r) {}
+    TTryDialog(const TRect& bounds, TInputLine* aLine, TTryValidator* v, TReportText* r,
+               TReportText* n)
+        : TDialog(bounds, "Picture Playground"), line(aLine), validator(v), report(r), next(n) {}
 
     void handleEvent(TEvent& event) override {
         if (event.what == evKeyDown && validator != nullptr) validator->filled[0] = '\0';
@@ -194,12 +216,26 @@ class TTryDialog : public TDialog {
             std::snprintf(buf, sizeof buf, "Status: %s", pictureResultName(r));
         }
         report->setReport(buf);
+        showNext();
+    }
+
+    // The phrase fits the part of the row the screen shows, so that a narrow screen cuts no
+    // phrase in the middle.
+    void showNext() {
+        if (next == nullptr) return;
+        int width = next->size.x;
+        if (TProgram::application != nullptr) {
+            const int shown = TProgram::application->size.x - next->makeGlobal(TPoint(0, 0)).x;
+            width = std::clamp(shown, 0, width);
+        }
+        next->setReport(nextReport(*validator, line->editState(), width).c_str());
     }
 
   private:
     TInputLine* line;
     TTryValidator* validator;
     TReportText* report;
+    TReportText* next;
     long untypable = 0;  // the character last refused for want of a code, until the next key
 };
 
@@ -240,11 +276,13 @@ TDialog* newTryDialog(const TryOptions& options) {
         return nullptr;
     }
     auto* report = new (std::nothrow) TReportText(TRect(kTextX, lineY + 2, kTextEndX, lineY + 3));
-    auto* dialog = report != nullptr ? new (std::nothrow)
-                                           TTryDialog(TRect(0, 0, kDialogWidth, lineY + 7), line,
-                                                      validator, report)
-                                     : nullptr;
+    auto* next = new (std::nothrow) TReportText(TRect(kTextX, lineY + 3, kTextEndX, lineY + 4));
+    auto* dialog = report != nullptr && next != nullptr
+                       ? new (std::nothrow) TTryDialog(TRect(0, 0, kDialogWidth, lineY + 7), line,
+                                                       validator, report, next)
+                       : nullptr;
     if (dialog == nullptr) {
+        TObject::destroy(next);
         TObject::destroy(report);
         TObject::destroy(line);
         return nullptr;
@@ -256,6 +294,7 @@ TDialog* newTryDialog(const TryOptions& options) {
     dialog->insert(new (std::nothrow)
                        TLabel(TRect(kTextX, lineY, kLineX - 1, lineY + 1), "~T~ext", line));
     dialog->insert(report);
+    dialog->insert(next);
     const int buttonY = lineY + 4;
     dialog->insert(new (std::nothrow)
                        TButton(TRect(20, buttonY, 30, buttonY + 2), "O~K~", cmOK, bfDefault));

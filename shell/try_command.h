@@ -1,8 +1,9 @@
 // The picture playground, "valdemo try [--fill] [--] PICTURE": the full-screen program with one
-// dialog whose input line is guarded by that picture, a line showing the picture and a live
-// report of the match after every key. OK runs the whole-text check as the other dialogs do (its
-// refusal says that the text is not complete); an accepted text is handed back to the caller,
-// which prints it once the terminal is given back.
+// dialog whose input line is guarded by that picture, a line showing the picture, a live report
+// of the match after every key and, under it, what the line takes next at its cursor
+// ("Next: digits 0-9, then "-" (filled for you)") in a form that the screen shows whole. OK runs
+// the whole-text check as the other dialogs do (its refusal says that the text is not complete); an
+// accepted text is handed back to the caller, which prints it once the terminal is given back.
 #pragma once
 
 #include <cstdio>

@@ -20,7 +20,10 @@ start_try() {
 # Standard output captured: the screen goes to the terminal, only the text to the file.
 E2E_STDOUT=$out start_try --fill '###-##-####'
 e2e_wait_for "Picture: ###-##-####" || e2e_fail "the picture is not shown"
-e2e_text "123"
+e2e_wait_for "Next: digits 0-9" || e2e_fail "no next keys"
+e2e_text "12"
+e2e_wait_for 'Next: digits 0-9, then "-" (filled for you)' || e2e_fail "the fill is not foretold"
+e2e_text "3"
 e2e_wait_for 'Status: Partial (auto-fill added "-")' || e2e_fail "no fill reported"
 e2e_wait_for "123-" || e2e_fail "the line does not show the filled text"
 e2e_text "456789"
@@ -28,6 +31,14 @@ e2e_wait_for "Status: Complete" || e2e_fail "the report did not change to Comple
 e2e_keys Enter
 e2e_expect_clean_exit
 [ "$(cat "$out")" = "123-45-6789" ] || e2e_fail "printed '$(cat "$out")'"
+
+# On a screen of 40 columns the row of the next keys takes a form that the screen shows whole.
+E2E_COLS=40 E2E_ROWS=12 e2e_start -- try --fill '(###) ###-####'
+e2e_wait_for "Next: (" || e2e_fail "40 columns: no next keys"
+e2e_text "(12"
+e2e_wait_for 'Next: digits 0-9, then ") " filled' || e2e_fail "40 columns: not the narrow form"
+e2e_keys Escape
+e2e_wait_exit
 
 # OK on a partial text: the error box says so, and the dialog stays.
 E2E_STDOUT=$out start_try '&&&'

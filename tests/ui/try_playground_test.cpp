@@ -43,6 +43,65 @@ TEST(TryPlayground, ReportsEveryKeyAndPrintsTheAcceptedText) {
     EXPECT_STREQ(outcome.text, "123-45-6789");
 }
 
+// A check that the row under the report says what the line takes next.
+ui::Session::Check next(const std::string& phrase) {
+    return [=](const TMemoryScreen& scr) {
+        const TPoint at = scr.find("Next: ");
+        ASSERT_GE(at.y, 0) << scr.screenText();
+        EXPECT_EQ(scr.find("Status: ").y + 1, at.y) << "the row under the report";
+        // The rest of the row is blank up to the frame.
+        const std::string row = scr.text(at.x, at.y, 60);
+        EXPECT_EQ(row.substr(0, 6 + phrase.size()), "Next: " + phrase) << scr.screenText();
+        EXPECT_EQ(row.find_first_not_of(' ', 6 + phrase.size()), std::string::npos) << row;
+    };
+}
+
+TEST(TryPlayground, SaysWhatThePictureTakesNext) {
+    TryOutcome outcome;
+    ui::Session s;
+    s.then(next("digits 0-9"));
+    s.type("12").then(next("digits 0-9, then \"-\" (filled for you)"));
+    s.type("3").then([](const TMemoryScreen& scr) {
+        shows("Partial (auto-fill added \"-\")", "123-")(scr);
+        next("digits 0-9")(scr);
+    });
+    // Backspace takes the dash away and fills nothing: the dash, or a space for it, is next.
+    s.key(kbBack).then(next("-"));
+    s.type(" 456789").then(next("nothing more: the text is complete"));
+    // A selection is what a key replaces: with all of it selected the picture starts again.
+    s.key(kbHome, kbShift).then(next("digits 0-9"));
+    s.key(kbEsc);
+    s.run<TTryApp>(TryOptions{"###-##-####", true}, outcome);
+    EXPECT_FALSE(outcome.accepted);
+}
+
+// Working out the next keys runs the picture with auto-fill: what the last key's auto-fill
+// added is still reported after the next event, not what a tried key would have added.
+TEST(TryPlayground, TheNextKeysLeaveTheFillReportAlone) {
+    TryOutcome outcome;
+    ui::Session s;
+    s.type("1").then(next("digits 0-9, then \"/\" (filled for you)"));
+    s.mouseMove(1, 1, 0).then(shows("Partial (auto-fill added \"-\")", "1-"));
+    s.key(kbEsc);
+    s.run<TTryApp>(TryOptions{"#-#/#", true}, outcome);
+}
+
+// On a screen of 40 columns the dialog is cut at the right: the phrase takes a form that ends
+// before the screen does.
+TEST(TryPlayground, TheNextRowFitsANarrowScreen) {
+    TryOutcome outcome;
+    ui::Session s(40, 12);
+    s.type("(12").then([](const TMemoryScreen& scr) {
+        const TPoint at = scr.find("Next: ");
+        ASSERT_GE(at.y, 0) << scr.screenText();
+        std::string row = scr.text(at.x, at.y, 40 - at.x);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(row, "Next: digits 0-9, then \") \" filled");
+    });
+    s.key(kbEsc);
+    s.run<TTryApp>(TryOptions{"(###) ###-####", true}, outcome);
+}
+
 TEST(TryPlayground, WithoutFillNothingIsAdded) {
     TryOutcome outcome;
     MessageLog log;
