@@ -25,7 +25,7 @@ Printed, as medians over the runs:
                   notes the heap in use (mallinfo2) at the points where the program takes on
                   each part: after the dynamic loader, at the first setlocale (the C++ runtime's
                   start-up done), after it (locale), around
-                  setupterm (terminfo) and newterm (ncurses' screen), after ncurses' one update,
+                  setupterm (terminfo), when the terminal is taken (the first tcsetattr),
                   at the first poll (first frame on the screen) and at the last poll before the
                   exit keys (dialog open); each row is what a stage added, by mapping. The
                   preloaded library costs about 20 kB itself.
@@ -65,11 +65,12 @@ SHIM_C = r"""
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <termios.h>
 #include <unistd.h>
 
 static int logFd = -1;
 static const char *logPath;
-static int seenLocale, seenUpdate, polls;
+static int seenLocale, seenTaken, polls;
 
 static void note(const char *stage) {
     if (logFd < 0) return;
@@ -115,20 +116,12 @@ int setupterm(const char *term, int fd, int *err) {
     return r;
 }
 
-void *newterm(const char *term, FILE *out, FILE *in) {
-    static void *(*real)(const char *, FILE *, FILE *);
-    if (!real) real = (void *(*)(const char *, FILE *, FILE *))dlsym(RTLD_NEXT, "newterm");
-    note("before-newterm");
-    void *r = real(term, out, in);
-    note("after-newterm");
-    return r;
-}
-
-int doupdate(void) {
-    static int (*real)(void);
-    if (!real) real = (int (*)(void))dlsym(RTLD_NEXT, "doupdate");
-    int r = real();
-    if (!seenUpdate++) note("after-doupdate");
+int tcsetattr(int fd, int action, const struct termios *t) {
+    static int (*real)(int, int, const struct termios *);
+    if (!real) real = (int (*)(int, int, const struct termios *))dlsym(RTLD_NEXT, "tcsetattr");
+    int first = !seenTaken++;
+    int r = real(fd, action, t);
+    if (first) note("taken");
     return r;
 }
 
@@ -146,12 +139,9 @@ STAGE_ROWS = [
     ("C++ runtime start-up, static objects, arguments", "loaded", "main"),
     ("locale (setlocale)", "main", "locale"),
     ("up to the terminfo look-up (driver code, environment)", "locale", "before-setupterm"),
-    ("terminfo look-up (setupterm, entry freed again)", "before-setupterm", "after-setupterm"),
-    ("driver set-up up to newterm", "after-setupterm", "before-newterm"),
-    ("ncurses newterm: terminfo again, SCREEN, stdscr/curscr/newscr", "before-newterm",
-     "after-newterm"),
-    ("ncurses' one update (clear)", "after-newterm", "after-doupdate"),
-    ("our renderer, application, views, first frame", "after-doupdate", "poll1"),
+    ("terminfo (setupterm; the description is kept)", "before-setupterm", "after-setupterm"),
+    ("driver set-up, the terminal taken (its mode, the mode list)", "after-setupterm", "taken"),
+    ("our renderer, application, views, first frame", "taken", "poll1"),
     ("opening the dialog", "poll1", "last"),
 ]
 
