@@ -69,7 +69,7 @@ std::string TStringLookupValidator::describeNextKeys(const TEditState& at, const
     const int count = stringList != nullptr ? stringList->getCount() : 0;
     if (count == 0) {
         // A list of no entries: nothing passes, whatever is typed.
-        std::string s = "the list is empty";
+        std::string s = "nothing: the list is empty";
         if (static_cast<int>(s.size()) > maxWidth) s = "no entries";
         return s.substr(0, static_cast<std::size_t>(std::max(maxWidth, 0)));
     }

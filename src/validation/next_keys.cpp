@@ -182,8 +182,11 @@ bool standsForAnother(const TNextKeys& k, uchar c) {
 
 Part listing(const std::vector<uchar>& chars) {
     if (chars.size() == 1) {
-        const std::string n = charName(chars[0]);
-        return {n, n, n};
+        // A lone letter reads as a word ("expected a"): it is named as a letter.
+        const uchar c = chars[0];
+        const std::string n = charName(c);
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return {letter ? "the letter " + n : n, letter ? "the letter " + n : n, n};
     }
     std::string names;
     for (uchar c : chars) {

@@ -164,7 +164,7 @@ const PhraseCase kPhrases[] = {
      []() -> TValidator* { return new TPXPictureValidator("M{iss,s.,r{.,s.}}", True); },
      {"", 4, 0},
      " Mm",
-     "M"},
+     "the letter M"},
     {"anything",
      []() -> TValidator* { return new TPXPictureValidator("*@", False); },
      {"abc", 30, 3},
@@ -258,7 +258,7 @@ const PhraseCase kPhrases[] = {
      []() -> TValidator* { return new TStringLookupValidator(listOf({})); },
      {"", 20, 0},
      nullptr,
-     "the list is empty"},
+     "nothing: the list is empty"},
     {"none", []() -> TValidator* { return nullptr; }, {"ab", 5, 2}, nullptr, "any character"},
     {"none full",
      []() -> TValidator* { return nullptr; },
@@ -266,6 +266,10 @@ const PhraseCase kPhrases[] = {
      "",
      "the line is full (5 characters)"},
 };
+
+void PrintTo(const PhraseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Phrases : public testing::TestWithParam<PhraseCase> {};
 

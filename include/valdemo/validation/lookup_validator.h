@@ -47,7 +47,8 @@ class VALDEMO_API TStringLookupValidator : public TLookupValidator {
     // cursor, or the start of the selection a key replaces): those that begin with it and are
     // longer, the first few in list order and their count ("one of: Intel386, Intel486"), or
     // "nothing more: the text is complete" when it is an entry that none extends. A full line,
-    // or a text no entry begins with, gets the set's phrase; an empty list "the list is empty".
+    // or a text no entry begins with, gets the set's phrase; an empty list "nothing: the list is
+    // empty".
     std::string describeNextKeys(const TEditState& at, const TNextKeys& keys,
                                  int maxWidth) override;
     // The length of the longest beginning of s that begins an entry (entryBegins).
