@@ -1,8 +1,10 @@
 #include "shell/check_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,6 +15,7 @@
 #include <valdemo/objects/strutil.h>
 #include <valdemo/validation/filter_validator.h>
 #include <valdemo/validation/lookup_validator.h>
+#include <valdemo/validation/next_keys.h>
 #include <valdemo/validation/picture_syntax_error.h>
 #include <valdemo/validation/picture_validator.h>
 #include "shell/check_io.h"
@@ -28,6 +31,21 @@ using check_io::kMaxText;
 using check_io::kMaxUtf8Text;
 using check_io::LineReader;
 using check_io::Output;
+
+// The most characters of what --explain says is expected: wide enough for every long form of
+// the phrases and a few entries of a list.
+constexpr int kExplainWidth = 72;
+
+// "N: expected <phrase>" for the column N (1-based) at which a text stops fitting.
+std::string expectedNote(std::size_t column, const std::string& phrase) {
+    return std::to_string(column) + ": expected " + phrase;
+}
+
+// What a line of maxLen 255 holding the first n characters of text takes after them.
+std::string expectedAfter(TValidator& v, const char* text, std::size_t n) {
+    const TEditState at(std::string_view(text, n), static_cast<int>(kMaxText), static_cast<int>(n));
+    return expectedAt(&v, at, kExplainWidth).phrase;
+}
 
 // The validator of a run: judges a text in a field-sized buffer, which it may rewrite.
 class Judge {
@@ -53,24 +71,47 @@ class Judge {
 
 // With fill the text is typed into the line key by key, as the dialogs' lines take it with
 // auto-fill; the result is that of the line's text then, and a refused key is a Mismatch at its
-// column.
+// column. Explained: a Mismatch at the first character that no longer fits (the refused key with
+// fill), what the picture takes there; a Partial or Empty text what it takes after its end.
 class PictureJudge : public Judge {
   public:
-    PictureJudge(const char* picture, bool fill)
-        : Judge("Complete", "Mismatch"), v_(picture, fill ? True : False), fill_(fill) {}
+    PictureJudge(const char* picture, bool fill, bool explain)
+        : Judge("Complete", "Mismatch"),
+          v_(picture, fill ? True : False),
+          fill_(fill),
+          explain_(explain) {}
     bool usable() const { return v_.status == vsOk; }
     std::string_view judge(char* text, bool& passed, std::string& note) override {
+        const std::size_t keys = strnlen(text, kMaxText);
+        char given[kMaxText + 1];
+        std::memcpy(given, text, keys + 1);
         if (fill_) {
             const TypingReplay typed = replayTyping(v_, text, static_cast<int>(kMaxText));
             std::memcpy(text, typed.text, sizeof typed.text);
             if (typed.refused != 0) {
                 passed = false;
                 note = std::to_string(typed.refused) + ": refused";
+                if (explain_) {
+                    // The keys before the refused one were all taken: the line as they left it.
+                    const TypingReplay before = replayTyping(
+                        v_, std::string_view(given, typed.refused - 1), static_cast<int>(kMaxText));
+                    note += ", expected " +
+                            expectedAfter(v_, before.text, strnlen(before.text, kMaxText));
+                }
                 return pictureResultName(Mismatch);
             }
         }
         const PictureResult r = v_.picture(text, False);
         passed = r == Complete;
+        if (explain_ && !passed) {
+            if (fill_) {
+                note = expectedNote(keys + 1, expectedAfter(v_, text, strnlen(text, kMaxText)));
+            } else {
+                const std::size_t fits =
+                    r == Mismatch ? static_cast<std::size_t>(v_.fittingLength(given)) : keys;
+                note = expectedNote(fits + 1, expectedAfter(v_, given, fits));
+            }
+        }
         // The picture passed the syntax check, so the match answers one of the first four.
         return pictureResultName(r);
     }
@@ -78,37 +119,89 @@ class PictureJudge : public Judge {
   private:
     TPXPictureValidator v_;
     const bool fill_;
+    const bool explain_;
 };
 
+// Explained: the first character from which no text is a number within the bounds, and the
+// bounds.
 class RangeJudge : public Judge {
   public:
-    RangeJudge(std::int32_t min, std::int32_t max) : Judge("Valid", "Invalid"), v_(min, max) {}
-    std::string_view judge(char* text, bool& passed, std::string&) override {
+    RangeJudge(std::int32_t min, std::int32_t max, bool explain)
+        : Judge("Valid", "Invalid"), v_(min, max), explain_(explain) {}
+    std::string_view judge(char* text, bool& passed, std::string& note) override {
         passed = v_.isValid(text) != False;
+        if (explain_ && !passed) {
+            const auto fits = static_cast<std::size_t>(v_.fittingLength(text));
+            note = expectedNote(fits + 1, expectedAfter(v_, text, fits));
+        }
         return word(passed);
     }
 
   private:
     TRangeValidator v_;
+    const bool explain_;
 };
 
 // The list's answers come from an index that gives the lookup validators' answers (see
 // string_index.h), so that a list of any size is looked up without a walk through it.
+// Explained: the first character that no entry continues the text with (with --ignore-case, in
+// either case), and the entries that complete the text before it.
 class ListJudge : public Judge {
   public:
-    explicit ListJudge(const StringIndex& index) : Judge("Valid", "Invalid"), index_(index) {}
-    std::string_view judge(char* text, bool& passed, std::string&) override {
+    ListJudge(const StringIndex& index, bool explain)
+        : Judge("Valid", "Invalid"), index_(index), explain_(explain) {}
+    std::string_view judge(char* text, bool& passed, std::string& note) override {
         const std::size_t n = strnlen(text, kMaxText);
         // As typed into the field: the text takes the case of the entry it begins. An entry
         // equal to the text begins with it, so retyping would leave such a text as it is.
         passed = index_.contains(std::string_view(text, n));
         if (!passed && index_.mode() == StringIndex::Mode::ignoreCase && index_.retype(text, n))
             passed = index_.contains(std::string_view(text, n));
+        if (explain_ && !passed) note = explain(text, n);
         return word(passed);
     }
 
   private:
+    // An entry begins with the first k characters of text (in either case with --ignore-case).
+    bool begun(const char* text, std::size_t k) const {
+        char copy[kMaxText + 1];
+        std::memcpy(copy, text, k);
+        return index_.retype(copy, k);
+    }
+
+    std::string explain(const char* text, std::size_t n) const {
+        // Beginnings that an entry begins with get no longer once one is not: the longest is
+        // found by halving.
+        std::size_t fits = 0;
+        for (std::size_t lo = 1, hi = n; lo <= hi;) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (begun(text, mid)) {
+                fits = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        const std::string_view prefix(text, fits);
+        std::string_view shown[4];
+        const std::size_t count = index_.completions(prefix, shown);
+        std::string phrase;
+        if (count > 0) {
+            phrase = describeChoices(std::span(shown, std::min(count, std::size(shown))), count,
+                                     kExplainWidth);
+        } else if (index_.size() == 0) {
+            phrase = "nothing: the list is empty";
+        } else {
+            // The beginning is an entry that no other continues.
+            TNextKeys ended;
+            ended.complete = true;
+            phrase = describeKeySet(ended, kExplainWidth);
+        }
+        return expectedNote(fits + 1, phrase);
+    }
+
     const StringIndex& index_;
+    const bool explain_;
 };
 
 // ASCII is the same in UTF-8 and in the code page: such a text needs no conversion.
@@ -160,6 +253,8 @@ class Checker {
         const std::string_view word = judge_.judge(text, passed, note);
         if (!passed) allPassed_ = false;
         if (quiet_) return;
+        // A note may name characters of the text or of the list.
+        if (utf8_ && !isAscii(note.data(), note.size())) note = codePageToUtf8(note);
         const std::string_view result(text, strnlen(text, kMaxText));
         if (utf8_ && !isAscii(result.data(), result.size())) {
             const std::string shown = codePageToUtf8(result);
@@ -361,6 +456,7 @@ int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::F
         return line.usageError(err, "missing PICTURE");
     }
     const bool quiet = line.has(o::quiet);
+    const bool explain = line.has(o::explain);
     int first = line.firstOperand();
     if (ranged) {
         std::int32_t min = 0;
@@ -370,14 +466,14 @@ int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::F
         if (!parseBound(minText, min)) return line.usageError(err, "bad bound", minText);
         if (!parseBound(maxText, max)) return line.usageError(err, "bad bound", maxText);
         if (min > max) return line.usageError(err, "MIN is greater than MAX");
-        RangeJudge judge(min, max);
+        RangeJudge judge(min, max, explain);
         return checkTexts(judge, argc, args, first, in, out, err, quiet, utf8);
     }
     if (listed) {
         StringIndex index(line.has(o::ignoreCase) ? StringIndex::Mode::ignoreCase
                                                   : StringIndex::Mode::exact);
         if (!loadList(line.argument(o::list), index, utf8, err)) return 2;
-        ListJudge judge(index);
+        ListJudge judge(index, explain);
         return checkTexts(judge, argc, args, first, in, out, err, quiet, utf8);
     }
     const char* picture = args[first] != nullptr ? args[first] : "";
@@ -388,7 +484,7 @@ int runCheckCommand(int argc, char** args, std::FILE* in, std::FILE* out, std::F
         picture = converted.c_str();
     }
     if (reportPictureError(picture, kCheckForm.prefix, err)) return 2;
-    PictureJudge judge(picture, line.has(o::fill));
+    PictureJudge judge(picture, line.has(o::fill), explain);
     if (!judge.usable()) {
         std::fputs("valdemo: check: out of memory\n", err);
         return 2;

@@ -1,8 +1,8 @@
 // `valdemo check`: the validators on texts from the command line or standard input, for scripts.
 //
-//   valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]
-//   valdemo check [--quiet] --range MIN MAX [--] [TEXT...]
-//   valdemo check [--quiet] [--ignore-case] --list FILE [--] [TEXT...]
+//   valdemo check [--quiet] [--explain] [--fill] [--] PICTURE [TEXT...]
+//   valdemo check [--quiet] [--explain] --range MIN MAX [--] [TEXT...]
+//   valdemo check [--quiet] [--explain] [--ignore-case] --list FILE [--] [TEXT...]
 //
 // Each TEXT, or without any each line of the input (a trailing CR dropped, the last line with or
 // without its newline), gives one output line: the result, a tab, the text as the validator left
@@ -15,6 +15,14 @@
 // whole-text check). A text over 255 characters prints TooLong and the text unchanged, in full;
 // one holding a NUL byte, which no field can hold, prints Mismatch or Invalid and the text
 // unchanged. The options follow command_line.h.
+//
+// With --explain a text that is not Complete or Valid gets, in the third column, the column where
+// it stops fitting and what fits there (next_keys.h): "3: expected digits 0-9" for the first
+// character from which no text can become good (fittingLength; for a list the first character
+// that no entry continues the text with), the column after the end for a text that is only short
+// (Partial, Empty, or a beginning of good texts), and after a refused key with --fill
+// "N: refused, expected ...", what the line takes where the key was refused. Columns count
+// characters. The notes of texts that cannot be judged stay as they are.
 //
 // The list file holds one string a line (empty lines are skipped, duplicates kept once); with
 // --ignore-case the text is first rewritten into the case of the entry it begins, as typing it

@@ -12,9 +12,9 @@ namespace {
 // The usage lines of each form (the manual page's SYNOPSIS says the same).
 constexpr char kProgramSynopsis[] = "valdemo [--help | --version]\n";
 constexpr char kCheckSynopsis[] =
-    "valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]\n"
-    "valdemo check [--quiet] --range MIN MAX [--] [TEXT...]\n"
-    "valdemo check [--quiet] [--ignore-case] --list FILE [--] [TEXT...]\n";
+    "valdemo check [OPTION...] [--fill] [--] PICTURE [TEXT...]\n"
+    "valdemo check [OPTION...] --range MIN MAX [--] [TEXT...]\n"
+    "valdemo check [OPTION...] [--ignore-case] --list FILE [--] [TEXT...]\n";
 constexpr char kTrySynopsis[] = "valdemo try [--fill] [--] PICTURE\n";
 
 constexpr char kOptionRules[] =
@@ -62,6 +62,7 @@ constexpr const char* kCheckUsage[] = {kCheckSynopsis};
 constexpr OptionSpec kCheckOptions[] = {
     kFillOption,
     {"--quiet", "print nothing: only the exit status tells"},
+    {"--explain", "say where a text that is not good stops fitting"},
     {"--ignore-case", "with --list: the letters A-Z match in either case"},
     {"--range", "check against the integers from MIN to MAX", "MIN MAX", 2, "MIN and MAX"},
     {"--list", "check against the strings of FILE, one a line", "FILE", 1, "a FILE"},
@@ -76,13 +77,17 @@ constexpr ExitStatus kCheckStatuses[] = {
 };
 
 constexpr char kCheckAbout[] =
+    "OPTION is --quiet or --explain; both go with every form.\n"
     "Checks each TEXT, or without any each line of standard input, against PICTURE,\n"
     "the integers from MIN to MAX or the strings of FILE, as the dialogs check them,\n"
     "and prints for each a line: the result (Complete, Partial, Empty or Mismatch\n"
     "for a picture, Valid or Invalid otherwise, TooLong over 255 characters), a tab\n"
     "and the text as it was rewritten; where a key was refused or a character has\n"
     "no place in the code page, a tab and its column. With --fill each text is\n"
-    "typed key by key, as into a dialog's field.\n";
+    "typed key by key, as into a dialog's field. With --explain a text that is not\n"
+    "good gets that column, or the column of its first character that no longer\n"
+    "fits (one past its end when the text is short), and what fits there:\n"
+    "\"3: expected digits 0-9\", \"4: refused, expected digits 0-9\".\n";
 
 // ---- try --------------------------------------------------------------------------------------
 

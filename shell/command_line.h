@@ -46,7 +46,7 @@ namespace program_option {
 enum : int { help, version };
 }
 namespace check_option {
-enum : int { fill, quiet, ignoreCase, range, list, help };
+enum : int { fill, quiet, explain, ignoreCase, range, list, help };
 }
 namespace try_option {
 enum : int { fill, help };

@@ -263,6 +263,30 @@ std::size_t StringIndex::firstFolded(std::string_view key) const {
     return best;
 }
 
+std::size_t StringIndex::completions(std::string_view prefix,
+                                     std::span<std::string_view> out) const {
+    if (!sealed_ || prefix.size() > kMaxEntry || count_ == 0) return 0;
+    const bool folded = mode_ == Mode::ignoreCase;
+    // In the folded order a slot names its entry by rank, in byte order by offset.
+    const Slot* const first = folded ? folded_.get() : order_.get();
+    const Slot* const end = first + count_;
+    const auto entry = [&](const Slot& s) { return folded ? ranked(s.index) : entryAt(s.index); };
+    const std::uint64_t h = head(prefix, folded);
+    const auto against = [&](const Slot& s) {
+        return comparePrefix(
+            s.head, [&] { return entry(s); }, h, prefix, folded);
+    };
+    const Slot* from =
+        std::partition_point(first, end, [&](const Slot& s) { return against(s) < 0; });
+    const Slot* const to =
+        std::partition_point(from, end, [&](const Slot& s) { return against(s) == 0; });
+    // Entries as long as the prefix, equal to it, sort first among those that begin with it.
+    while (from != to && entry(*from).size() == prefix.size()) ++from;
+    const std::size_t count = static_cast<std::size_t>(to - from);
+    for (std::size_t i = 0; i < out.size() && i < count; ++i) out[i] = entry(from[i]);
+    return count;
+}
+
 bool StringIndex::retype(char* text, std::size_t n) const {
     if (!sealed_ || text == nullptr) return false;
     if (begins({text, n})) return true;

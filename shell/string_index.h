@@ -4,7 +4,8 @@
 //                    equals text, byte for byte;
 //   begins(text)     an entry begins with text, byte for byte (an entry equal to it counts);
 //   retype(text, n)  TICStringLookupValidator::isValidInput: the text as typed into the field,
-//                    which may take the letter case of an entry.
+//                    which may take the letter case of an entry;
+//   completions      the entries that complete a text, for what the list still takes.
 // So the checker's answer for a text is contains(text) without --ignore-case, and retype, then
 // contains, with it; the text it prints is the retyped one:
 //   StringIndex index(ignoreCase ? StringIndex::Mode::ignoreCase : StringIndex::Mode::exact);
@@ -29,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "shell/check_io.h"
@@ -74,6 +76,11 @@ class StringIndex {
     // byte folds) lends them its first n bytes, and the answer is true. Otherwise false, text
     // unchanged. Only the case of letters can change; text needs no terminator.
     bool retype(char* text, std::size_t n) const;
+    // The entries that complete prefix: those longer than it that begin with it (in the
+    // ignoreCase mode with ASCII letters folded). Answers their count and puts the first
+    // out.size() of them in out, in byte order (in the order of the folded bytes in the
+    // ignoreCase mode). O(log n) comparisons; none before seal().
+    std::size_t completions(std::string_view prefix, std::span<std::string_view> out) const;
 
   private:
     // An entry's first eight bytes as a number (see head() in the source) and where it is: its

@@ -41,6 +41,26 @@ status=$?
 [ $status = 1 ] && printf 'Valid\tVexel C++\nInvalid\tVex\n' | cmp -s - "$DIR/out" ||
     fail "list: status $status, '$(cat "$DIR/out")'"
 
+# --explain: the column where a text stops fitting and what fits there, for each form; good texts
+# print as without it.
+printf '12a45\n123\n12345\n' | "$BIN" check --explain '#####' >"$DIR/out" 2>"$DIR/err"
+status=$?
+[ $status = 1 ] && [ ! -s "$DIR/err" ] &&
+    printf 'Mismatch\t12a45\t3: expected digits 0-9\nPartial\t123\t4: expected digits 0-9\nComplete\t12345\n' |
+    cmp -s - "$DIR/out" || fail "explain picture: status $status, '$(cat "$DIR/out" "$DIR/err")'"
+"$BIN" check --explain '###-##-####' 123 >"$DIR/out" 2>"$DIR/err"
+printf 'Partial\t123\t4: expected -\n' | cmp -s - "$DIR/out" || fail "explain partial: '$(cat "$DIR/out")'"
+"$BIN" check --explain --fill '###-##-####' 'abc' >"$DIR/out" 2>"$DIR/err"
+printf 'Mismatch\t\t1: refused, expected digits 0-9\n' | cmp -s - "$DIR/out" ||
+    fail "explain refused: '$(cat "$DIR/out")'"
+"$BIN" check --explain --range 10 90 999 50 >"$DIR/out" 2>"$DIR/err"
+printf 'Invalid\t999\t2: expected a number from 10 to 90\nValid\t50\n' | cmp -s - "$DIR/out" ||
+    fail "explain range: '$(cat "$DIR/out")'"
+printf '8086\nIntel386\nIntel486\nPentium\n' >"$DIR/cpus"
+"$BIN" check --explain --list "$DIR/cpus" Intex >"$DIR/out" 2>"$DIR/err"
+printf 'Invalid\tIntex\t5: expected one of: Intel386, Intel486\n' | cmp -s - "$DIR/out" ||
+    fail "explain list: '$(cat "$DIR/out")'"
+
 # A long input streamed through: one result per line, in order.
 seq 1 200000 >"$DIR/numbers"
 "$BIN" check '*#' <"$DIR/numbers" >"$DIR/out" 2>"$DIR/err"
@@ -92,7 +112,7 @@ status=$?
 
 # The program's usage names the checker's forms; "check --help" is the checker's own.
 "$BIN" --help >"$DIR/out" 2>"$DIR/err" </dev/null
-grep -q "^ *valdemo check \[--fill\] \[--quiet\] \[--\] PICTURE \[TEXT...\]$" "$DIR/out" &&
+grep -q "^ *valdemo check \[OPTION...\] \[--fill\] \[--\] PICTURE \[TEXT...\]$" "$DIR/out" &&
     grep -q -- "--range MIN MAX" "$DIR/out" && grep -q -- "--list FILE" "$DIR/out" ||
     fail "--help: '$(cat "$DIR/out")'"
 "$BIN" check --help >"$DIR/out" 2>"$DIR/err" </dev/null

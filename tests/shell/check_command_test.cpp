@@ -251,9 +251,9 @@ TEST(CheckCommand, BadPicturesAndUsage) {
     });
     // A usage error shows the forms.
     const CheckRun r = check({"--bogus"});
-    EXPECT_NE(r.err.find("\nUsage: valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]\n"
-                         "       valdemo check [--quiet] --range MIN MAX [--] [TEXT...]\n"
-                         "       valdemo check [--quiet] [--ignore-case] --list FILE [--] "
+    EXPECT_NE(r.err.find("\nUsage: valdemo check [OPTION...] [--fill] [--] PICTURE [TEXT...]\n"
+                         "       valdemo check [OPTION...] --range MIN MAX [--] [TEXT...]\n"
+                         "       valdemo check [OPTION...] [--ignore-case] --list FILE [--] "
                          "[TEXT...]\n"),
               std::string::npos)
         << r.err;
@@ -344,6 +344,94 @@ TEST(CheckCommand, List) {
     EXPECT_EQ(tooLong.status, 2);
     EXPECT_EQ(tooLong.err,
               "valdemo: check: " + longEntry.path() + ", line 2: a string longer than 255 bytes\n");
+}
+
+// --explain: a text that is not good gets the column where it stops fitting and what fits there;
+// a short one the column after its end. Good texts, and texts that cannot be judged, print as
+// without it.
+TEST(CheckCommand, Explain) {
+    const ListFile cpus("8086\nPentium\nIntel386\nIntel486\n");
+    const ListFile none("");
+    const std::string& p = cpus.path();
+    expectCases({
+        {{"--explain", "#####", "12a45", "123", "", "12345", "123456"},
+         "",
+         1,
+         "Mismatch\t12a45\t3: expected digits 0-9\n"
+         "Partial\t123\t4: expected digits 0-9\n"
+         "Empty\t\t1: expected digits 0-9\n"
+         "Complete\t12345\n"
+         "Mismatch\t123456\t6: expected nothing more: the text is complete\n",
+         ""},
+        // A space stands for the dash, so only the dash is named; the picture's rewrites stay.
+        {{"--explain", "###-##-####", "123", "1234", "123 45"},
+         "",
+         1,
+         "Partial\t123\t4: expected -\nMismatch\t1234\t4: expected -\n"
+         "Partial\t123-45\t7: expected -\n",
+         ""},
+        {{"--explain", "&&#"}, "abc\n", 1, "Mismatch\tABc\t3: expected digits 0-9\n", ""},
+        // Typed: a refused key keeps its note and says what the line takes there; a short text
+        // gets the key after the last one typed.
+        {{"--explain", "--fill", "###-##-####", "123", "123 45 6789", "abc", "123456789"},
+         "",
+         1,
+         "Partial\t123-\t4: expected digits 0-9\n"
+         "Mismatch\t123-45-6789\t4: refused, expected digits 0-9\n"
+         "Mismatch\t\t1: refused, expected digits 0-9\n"
+         "Complete\t123-45-6789\n",
+         ""},
+        // A range: from the first character after which no text is a number in the bounds.
+        {{"--explain", "--range", "10", "90", "999", "5", "5+", "50+9", "", "abc", "-5"},
+         "",
+         1,
+         "Invalid\t999\t2: expected a number from 10 to 90\n"
+         "Invalid\t5\t2: expected a number from 10 to 90\n"
+         "Invalid\t5+\t2: expected a number from 10 to 90\n"
+         "Valid\t50+9\n"
+         "Invalid\t\t1: expected a number from 10 to 90\n"
+         "Invalid\tabc\t1: expected a number from 10 to 90\n"
+         "Invalid\t-5\t1: expected a number from 10 to 90\n",
+         ""},
+        // A list: the entries that complete the text up to the first character none continues.
+        {{"--explain", "--list", p, "Intex", "Intel38", "Pentium2", "pentium", "Pentium"},
+         "",
+         1,
+         "Invalid\tIntex\t5: expected one of: Intel386, Intel486\n"
+         "Invalid\tIntel38\t8: expected Intel386\n"
+         "Invalid\tPentium2\t8: expected nothing more: the text is complete\n"
+         "Invalid\tpentium\t1: expected one of: 8086, Intel386, Intel486, Pentium\n"
+         "Valid\tPentium\n",
+         ""},
+        {{"--explain", "--ignore-case", "--list", p, "inteX", "pentium", "pentium pro"},
+         "",
+         1,
+         "Invalid\tinteX\t5: expected one of: Intel386, Intel486\n"
+         "Valid\tPentium\n"
+         "Invalid\tpentium pro\t8: expected nothing more: the text is complete\n",
+         ""},
+        {{"--explain", "--list", none.path(), "x"},
+         "",
+         1,
+         "Invalid\tx\t1: expected nothing: the list is empty\n",
+         ""},
+        {{"--explain", "#"},
+         std::string(256, '1') + "\n",
+         1,
+         "TooLong\t" + std::string(256, '1') + "\n",
+         ""},
+        {{"--quiet", "--explain", "#", "x"}, "", 1, "", ""},
+    });
+    // In UTF-8 the note is UTF-8 too, and counts characters; a character the code page lacks
+    // keeps its own note.
+    const ListFile names("M\xc3\xbcller\n");
+    const CheckRun r = check({"--explain", "--list", names.path(), "M\xc3\xbcx", "\xc3\xa9"}, "",
+                             false, Sink::file, true);
+    EXPECT_EQ(r.out,
+              "Invalid\tM\xc3\xbcx\t3: expected M\xc3\xbcller\n"
+              "Invalid\t\xc3\xa9\t1: expected M\xc3\xbcller\n");
+    EXPECT_EQ(check({"--explain", "*#", "1\xe2\x82\xac"}, "", false, Sink::file, true).out,
+              "Mismatch\t1\xe2\x82\xac\t2: '\xe2\x82\xac' is not in the code page\n");
 }
 
 // In a UTF-8 locale pictures, texts and list files are read as UTF-8 and the engine sees its code

@@ -178,9 +178,9 @@ std::vector<std::string> usageLines(const std::string& text) {
 // A usage error is the message, the form's usage and where to find more.
 TEST(CommandLine, UsageErrorsShowTheFormsUsage) {
     const std::vector<std::string> check = {
-        "valdemo check [--fill] [--quiet] [--] PICTURE [TEXT...]",
-        "valdemo check [--quiet] --range MIN MAX [--] [TEXT...]",
-        "valdemo check [--quiet] [--ignore-case] --list FILE [--] [TEXT...]",
+        "valdemo check [OPTION...] [--fill] [--] PICTURE [TEXT...]",
+        "valdemo check [OPTION...] --range MIN MAX [--] [TEXT...]",
+        "valdemo check [OPTION...] [--ignore-case] --list FILE [--] [TEXT...]",
     };
     const std::vector<std::string> tryLines = {"valdemo try [--fill] [--] PICTURE"};
     std::vector<std::string> program = {"valdemo [--help | --version]"};

@@ -85,6 +85,46 @@ Strings textsFor(const Strings& entries, std::size_t sampled, std::mt19937& rng,
     return texts;
 }
 
+std::string folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+// The entries that complete text, walked through the validator's list: their count, and the
+// first few in the index's order (byte order is the list's; for the folded order the folded
+// bytes are compared, since entries that fold alike may come in either order).
+void expectSameCompletions(const StringIndex& index, TStringLookupValidator& list,
+                           const std::string& text, bool fold) {
+    std::vector<std::string> model;
+    for (ccIndex i = 0; i < list.stringList->getCount(); ++i) {
+        const std::string_view e(static_cast<const char*>(list.stringList->at(i)));
+        if (e.size() <= text.size()) continue;
+        const std::string_view head = e.substr(0, text.size());
+        if (fold ? folded(head) == folded(text) : head == text) model.emplace_back(e);
+    }
+    if (fold) {
+        // Bytes compare unsigned, as strcmp does.
+        const auto below = [](char p, char q) {
+            return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+        };
+        std::stable_sort(
+            model.begin(), model.end(), [&](const std::string& a, const std::string& b) {
+                const std::string x = folded(a);
+                const std::string y = folded(b);
+                return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), below);
+            });
+    }
+    std::string_view shown[3];
+    ASSERT_EQ(index.completions(text, shown), model.size()) << "'" << text << "'";
+    for (std::size_t i = 0; i < std::min<std::size_t>(3, model.size()); ++i) {
+        EXPECT_EQ(fold ? folded(shown[i]) : std::string(shown[i]),
+                  fold ? folded(model[i]) : model[i])
+            << "'" << text << "' " << i;
+    }
+}
+
 // The index's answers to text equal those of both validators over the same list: the exact
 // lookup, the case-insensitive retyping (answer and resulting text) and the checker's answer
 // after it. The exact mode retypes nothing.
@@ -115,6 +155,8 @@ void expectSameAnswers(const StringIndex& exact, const StringIndex& folded,
     EXPECT_EQ(folded.begins(text), begins) << "'" << text << "'";
     EXPECT_EQ(exact.retype(unchanged, text.size()), begins) << "'" << text << "'";
     EXPECT_EQ(std::string(unchanged), text);
+    expectSameCompletions(exact, plain, text, false);
+    expectSameCompletions(folded, plain, text, true);
 }
 
 struct ListCase {
