@@ -122,23 +122,37 @@ TEST(TerminalEnvironment, EscDelay) {
 }
 
 TEST(TerminalEnvironment, ColoursFromTheEnvironment) {
+    // The terminal's description: left out, it can set 256 colours and has no RGB flag.
     struct Case {
         const char* name;
-        TTerminalEnvironment env;
-        bool canSetColours;
-        int colours;
-        bool rgbFlag;
+        TTerminalEnvironment env = {};
+        bool canSetColours = true;
+        int colours = 256;
+        bool rgbFlag = false;
         int expected;
     };
     const Case cases[] = {
-        {"256 colours", {}, true, 256, false, 256},
-        {"NO_COLOR empty still counts", {.noColor = ""}, true, 256, false, 0},
-        {"NO_COLOR over COLORTERM", {.noColor = "1", .colorterm = "truecolor"}, true, 256, true, 0},
-        {"COLORTERM=truecolor", {.colorterm = "truecolor"}, true, 8, false, kDirectColours},
-        {"COLORTERM=24bit", {.colorterm = "24bit"}, true, 256, false, kDirectColours},
-        {"COLORTERM of another kind", {.colorterm = "yes"}, true, 16, false, 16},
-        {"RGB flag", {}, true, 256, true, kDirectColours},
-        {"COLORTERM on a colourless terminal", {.colorterm = "truecolor"}, false, -1, false, 0},
+        {.name = "256 colours", .expected = 256},
+        {.name = "NO_COLOR empty still counts", .env = {.noColor = ""}, .expected = 0},
+        {.name = "NO_COLOR over COLORTERM",
+         .env = {.noColor = "1", .colorterm = "truecolor"},
+         .rgbFlag = true,
+         .expected = 0},
+        {.name = "COLORTERM=truecolor",
+         .env = {.colorterm = "truecolor"},
+         .colours = 8,
+         .expected = kDirectColours},
+        {.name = "COLORTERM=24bit", .env = {.colorterm = "24bit"}, .expected = kDirectColours},
+        {.name = "COLORTERM of another kind",
+         .env = {.colorterm = "yes"},
+         .colours = 16,
+         .expected = 16},
+        {.name = "RGB flag", .rgbFlag = true, .expected = kDirectColours},
+        {.name = "COLORTERM on a colourless terminal",
+         .env = {.colorterm = "truecolor"},
+         .canSetColours = false,
+         .colours = -1,
+         .expected = 0},
     };
     for (const Case& k : cases)
         EXPECT_EQ(terminalColours(k.env, k.canSetColours, k.colours, k.rgbFlag), k.expected)
@@ -172,23 +186,30 @@ TEST(TerminalEnvironment, LineDrawingSet) {
 // it, put back to their default; nothing elsewhere, and nothing asked.
 TEST(TerminalEnvironment, CursorShapes) {
     const std::string ss = "\x1b[%p1%d q", decscusr = "\x1b[%p1%d q";
+    // Left out: no Ss or Se in the description, and no shapes set, put back or asked for.
     struct Case {
         const char* term;
-        std::string ss, se;
-        std::string set, reset;
-        bool ask;
+        std::string ss = "", se = "";
+        std::string set = "", reset = "";
+        bool ask = false;
     };
     const Case cases[] = {
-        {"xterm-256color", ss, "\x1b[2 q", ss, "\x1b[2 q", true},
-        {"xterm-kitty", "", "", decscusr, "\x1b[0 q", true},
-        {"foot-direct", "", "", decscusr, "\x1b[0 q", true},
-        {"rxvt-unicode-256color", "", "", decscusr, "\x1b[2 q", true},
-        {"rxvt-unicodex", "", "", "", "", false},  // a family name is matched whole
-        {"linux", "", "", "", "", false},
-        {"screen-256color", "", "", "", "", false},
-        {"vte-256color", ss, "", decscusr, "\x1b[0 q", true},  // Ss without Se: the family's
-        {"dumbterm", ss, "", "", "", false},                  // Ss alone cannot be undone
-        {nullptr, "", "", "", "", false},
+        {.term = "xterm-256color",
+         .ss = ss,
+         .se = "\x1b[2 q",
+         .set = ss,
+         .reset = "\x1b[2 q",
+         .ask = true},
+        {.term = "xterm-kitty", .set = decscusr, .reset = "\x1b[0 q", .ask = true},
+        {.term = "foot-direct", .set = decscusr, .reset = "\x1b[0 q", .ask = true},
+        {.term = "rxvt-unicode-256color", .set = decscusr, .reset = "\x1b[2 q", .ask = true},
+        {.term = "rxvt-unicodex"},  // a family name is matched whole
+        {.term = "linux"},
+        {.term = "screen-256color"},
+        // Ss without Se: the family's shapes.
+        {.term = "vte-256color", .ss = ss, .set = decscusr, .reset = "\x1b[0 q", .ask = true},
+        {.term = "dumbterm", .ss = ss},  // Ss alone cannot be undone
+        {.term = nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term ? c.term : "(null)");

@@ -20,9 +20,8 @@ struct LineState {
     const char* text;
     int L;  // the line's length argument
     int cur;
-    int selStart;
-    int selEnd;
-    bool overwrite;
+    int selStart = 0, selEnd = 0;
+    bool overwrite = false;
 };
 
 TInputLine* makeLine(TValidator* v, const LineState& s) {
@@ -40,7 +39,9 @@ TInputLine* makeLine(TValidator* v, const LineState& s) {
 }
 
 TEST(InputLineEditState, IsTheLinesTextCursorSelectionAndMode) {
-    TInputLine* line = makeLine(nullptr, {"abcdef", 9, 4, 1, 3, true});
+    TInputLine* line = makeLine(
+        nullptr,
+        {.text = "abcdef", .L = 9, .cur = 4, .selStart = 1, .selEnd = 3, .overwrite = true});
     const TEditState e = line->editState();
     EXPECT_STREQ(e.text, "abcdef");
     EXPECT_EQ(e.maxLen, 8);
@@ -60,17 +61,19 @@ TEST(InputLineNextKeys, TheLineTakesExactlyTheKeysNamed) {
         LineState state;
     };
     const Case cases[] = {
-        {"###-##-####", true, {"12", 12, 2, 0, 0, false}},
-        {"###-##-####", true, {"123", 12, 3, 0, 0, false}},
-        {"###-##-####", false, {"123-45", 12, 1, 0, 0, false}},
-        {"###-##-####", false, {"123-45", 12, 5, 0, 0, true}},
-        {"###-##-####", true, {"123-45-6789", 12, 4, 4, 6, false}},
-        {"[(###)]###-####", true, {"(555", 14, 4, 0, 0, false}},
-        {"{1[0,1,2],0#,#}/#[#]/##", true, {"1", 9, 1, 0, 0, false}},
-        {"&*?", false, {"Abcdefgh", 9, 8, 0, 0, false}},
-        {"M{iss,s.,r{.,s.}}", true, {"", 5, 0, 0, 0, false}},
-        {nullptr, false, {"12.5", 11, 2, 0, 0, false}},
-        {nullptr, false, {"1234567890", 11, 10, 0, 0, false}},
+        {"###-##-####", true, {.text = "12", .L = 12, .cur = 2}},
+        {"###-##-####", true, {.text = "123", .L = 12, .cur = 3}},
+        {"###-##-####", false, {.text = "123-45", .L = 12, .cur = 1}},
+        {"###-##-####", false, {.text = "123-45", .L = 12, .cur = 5, .overwrite = true}},
+        {"###-##-####",
+         true,
+         {.text = "123-45-6789", .L = 12, .cur = 4, .selStart = 4, .selEnd = 6}},
+        {"[(###)]###-####", true, {.text = "(555", .L = 14, .cur = 4}},
+        {"{1[0,1,2],0#,#}/#[#]/##", true, {.text = "1", .L = 9, .cur = 1}},
+        {"&*?", false, {.text = "Abcdefgh", .L = 9, .cur = 8}},
+        {"M{iss,s.,r{.,s.}}", true, {.text = "", .L = 5, .cur = 0}},
+        {nullptr, false, {.text = "12.5", .L = 11, .cur = 2}},
+        {nullptr, false, {.text = "1234567890", .L = 11, .cur = 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.picture != nullptr ? c.picture : "filter") + " '" +

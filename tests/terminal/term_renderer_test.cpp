@@ -228,17 +228,22 @@ TEST(TermRenderer, StylesOfTheColourModes) {
 }
 
 TEST(TermRenderer, TheBottomRightCellNeverScrolls) {
+    // The terminal's capabilities: what a case leaves out, the terminal has not.
     struct Case {
         const char* name;
-        bool autoMargins, eatNewline, marginSwitch;
+        bool autoMargins = false, eatNewline = false, marginSwitch = false;
         std::string expected;  // after 'x' in the bottom-right cell
     };
     const Case cases[] = {
-        {"margins switched off around it", true, true, true, "{1,2}{am-}x{am+}"},
-        {"delayed wrap", true, true, false, "{1,2}x"},
-        {"immediate wrap: not sent", true, false, false, ""},
+        {.name = "margins switched off around it",
+         .autoMargins = true,
+         .eatNewline = true,
+         .marginSwitch = true,
+         .expected = "{1,2}{am-}x{am+}"},
+        {.name = "delayed wrap", .autoMargins = true, .eatNewline = true, .expected = "{1,2}x"},
+        {.name = "immediate wrap: not sent", .autoMargins = true, .expected = ""},
         // The cursor stays in the last column, where the frame ended.
-        {"no wrap at all", false, false, false, "x"},
+        {.name = "no wrap at all", .expected = "x"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -411,23 +416,33 @@ TEST(TermRenderer, AlternateCharacterSetSwitchesOnlyWhereNeeded) {
 TEST(TermRenderer, BlocksWithoutAGlyphAreSpacesInTheColourOfTheirUpperHalf) {
     // A button's shadow on a grey surface: a lower half block beside the face, a full one below
     // it, upper half blocks under it; black (0x70) where the shadow is.
+    // Left out: xterm's line-drawing set, no UTF-8 glyphs, a terminal that can reverse.
     struct Case {
         const char* name;
         int colours;
-        const char* acsc;
-        bool utf8;
-        bool reverse;  // the terminal can reverse
+        const char* acsc = kXtermAcsc;
+        bool utf8 = false;
+        bool reverse = true;  // the terminal can reverse
         std::string expected;
     };
     const Case cases[] = {
         // The lower half block shows its upper half, the surface; the others the shadow.
-        {"16 colours, xterm's set", 16, kXtermAcsc, false, true, "{f0}{g7}{asc} {g0}  "},
-        {"8 colours, xterm's set", 8, kXtermAcsc, false, true, "{f0}{g7}{asc} {g0}  "},
-        {"without colours: reversed", 0, kXtermAcsc, false, true, "{r}{asc} {0}{asc}  "},
-        {"neither colours nor reverse", 0, kXtermAcsc, false, false, "{asc} ##"},
-        {"a set with the full block", 16, "0X", false, true, "{f0}{g7}{asc} {acs}X{g0}{asc} "},
-        {"UTF-8: the blocks themselves", 16, "", true, true,
-         "{f0}{g7}\xE2\x96\x84\xE2\x96\x88\xE2\x96\x80"},
+        {.name = "16 colours, xterm's set", .colours = 16, .expected = "{f0}{g7}{asc} {g0}  "},
+        {.name = "8 colours, xterm's set", .colours = 8, .expected = "{f0}{g7}{asc} {g0}  "},
+        {.name = "without colours: reversed", .colours = 0, .expected = "{r}{asc} {0}{asc}  "},
+        {.name = "neither colours nor reverse",
+         .colours = 0,
+         .reverse = false,
+         .expected = "{asc} ##"},
+        {.name = "a set with the full block",
+         .colours = 16,
+         .acsc = "0X",
+         .expected = "{f0}{g7}{asc} {acs}X{g0}{asc} "},
+        {.name = "UTF-8: the blocks themselves",
+         .colours = 16,
+         .acsc = "",
+         .utf8 = true,
+         .expected = "{f0}{g7}\xE2\x96\x84\xE2\x96\x88\xE2\x96\x80"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -455,48 +470,45 @@ TEST(TermRenderer, CursorShapeFollowsTheInputMode) {
         TCursorShape shape;
         std::string expected;
     };
+    // A capability a case leaves out, the terminal has not.
     struct Case {
         const char* name;
-        const char* shapeCap;     // Ss
-        const char* shapeReset;   // Se
-        const char* veryVisible;  // cvvis
-        std::vector<Step> steps;  // the cursor at (0,0) throughout
+        const char* shapeCap = "";     // Ss
+        const char* shapeReset = "";   // Se
+        const char* veryVisible = "";  // cvvis
+        std::vector<Step> steps;       // the cursor at (0,0) throughout
         std::string reset;
         std::string repaint;  // the cursor's part of a full frame in the last step's shape
     };
     const Case cases[] = {
-        {"Ss and Se: a bar, a block",
-         "{shape%p1%d}",
-         "{Se}",
-         "{vvis}",
-         {{true, insert, "{0,0}{shape6}{show}"},
-          {true, insert, ""},
-          {true, overwrite, "{shape2}"},
-          {false, overwrite, "{hide}"},
-          {true, overwrite, "{show}"},
-          {true, insert, "{shape6}"}},
-         "{0}{show}{Se}",
-         "{0,0}{shape6}{show}"},
-        {"cvvis for the block, cnorm for the rest",
-         "",
-         "",
-         "{vvis}",
-         {{true, overwrite, "{0,0}{show}{vvis}"},
-          {true, overwrite, ""},
-          {true, insert, "{show}"},
-          {true, overwrite, "{vvis}"},
-          {false, insert, "{hide}"},
-          {true, insert, "{show}"}},
-         "{0}{show}",
-         "{0,0}{show}"},
+        {.name = "Ss and Se: a bar, a block",
+         .shapeCap = "{shape%p1%d}",
+         .shapeReset = "{Se}",
+         .veryVisible = "{vvis}",
+         .steps = {{true, insert, "{0,0}{shape6}{show}"},
+                   {true, insert, ""},
+                   {true, overwrite, "{shape2}"},
+                   {false, overwrite, "{hide}"},
+                   {true, overwrite, "{show}"},
+                   {true, insert, "{shape6}"}},
+         .reset = "{0}{show}{Se}",
+         .repaint = "{0,0}{shape6}{show}"},
+        {.name = "cvvis for the block, cnorm for the rest",
+         .veryVisible = "{vvis}",
+         .steps = {{true, overwrite, "{0,0}{show}{vvis}"},
+                   {true, overwrite, ""},
+                   {true, insert, "{show}"},
+                   {true, overwrite, "{vvis}"},
+                   {false, insert, "{hide}"},
+                   {true, insert, "{show}"}},
+         .reset = "{0}{show}",
+         .repaint = "{0,0}{show}"},
         // A shape the terminal cannot reset is never set.
-        {"Ss without Se, no cvvis",
-         "{shape%p1%d}",
-         "",
-         "",
-         {{true, overwrite, "{0,0}{show}"}, {true, insert, ""}},
-         "{0}{show}",
-         "{0,0}{show}"},
+        {.name = "Ss without Se, no cvvis",
+         .shapeCap = "{shape%p1%d}",
+         .steps = {{true, overwrite, "{0,0}{show}"}, {true, insert, ""}},
+         .reset = "{0}{show}",
+         .repaint = "{0,0}{show}"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
