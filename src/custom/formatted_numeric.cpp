@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include <valdemo/custom/formatted_numeric_keys.h>
 #include <valdemo/terminal/event.h>
 #include <valdemo/validation/validator.h>
 
@@ -172,6 +173,8 @@ void TFormattedNumeric::handleEvent(TEvent& event) {
             }
             if (swallow) {
                 clearEvent(event);
+                char before[kMaxText + 1];
+                std::memcpy(before, data, strnlen(data, static_cast<std::size_t>(maxLen)) + 1);
                 // The length check: the display text within maxLen, the fraction within
                 // decimals; otherwise the last character goes again.
                 char display[kDisplaySize];
@@ -187,11 +190,17 @@ void TFormattedNumeric::handleEvent(TEvent& event) {
                     curPos = static_cast<int>(n);
                     firstPos = selStart = selEnd = 0;
                 }
+                // A typed character that changed nothing was refused.
+                if (ch >= 0x20 && std::strcmp(before, data) == 0) announceRefusal();
             }
             drawView();
         }
     }
     TInputLine::handleEvent(event);
+}
+
+std::string TFormattedNumeric::expectedPhrase(int maxWidth) const {
+    return describeFormattedNumericKeys(formattedNumericKeys(*this), maxWidth);
 }
 
 void TFormattedNumeric::setState(ushort aState, Boolean enable) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include <valdemo/framework/group.h>
 #include <valdemo/validation/validator.h>
 
 namespace valdemo {
@@ -17,6 +18,13 @@ constexpr uchar kRightArrow = 0x10;
 TStreamableClass registerInputLine("TInputLine", &TInputLine::build, streamableDelta<TInputLine>());
 
 // Takes the text and the cursor of an edit the validator accepted.
+// Broadcasts to the whole view tree v is in, from the group at its top (the application).
+void tellTree(TView* v, ushort command, void* info) {
+    TGroup* top = v->owner;
+    while (top != nullptr && top->owner != nullptr) top = top->owner;
+    if (top != nullptr) message(top, evBroadcast, command, info);
+}
+
 void adopt(const TEditState& edit, char* data, int maxLen, int& curPos) {
     const int n = std::min(edit.length(), maxLen);
     std::memcpy(data, edit.text, static_cast<std::size_t>(n));
@@ -104,6 +112,16 @@ void TInputLine::setState(ushort aState, Boolean enable) {
     TView::setState(aState, enable);
     if (aState == sfSelected || (aState == sfActive && (state & sfSelected) != 0))
         selectAll(enable);
+    // A hint about this line means nothing once typing goes elsewhere.
+    if (aState == sfFocused && !enable) tellTree(this, cmKeyRefused, nullptr);
+}
+
+std::string TInputLine::expectedPhrase(int maxWidth) const {
+    return expectedAt(validator, editState(), maxWidth).phrase;
+}
+
+void TInputLine::announceRefusal() {
+    tellTree(this, cmKeyRefused, this);
 }
 
 void TInputLine::selectAll(Boolean enable) {
@@ -266,6 +284,7 @@ void TInputLine::handleEvent(TEvent& event) {
                 TEditState edit = editState();
                 if (typeCharacter(validator, edit, ch) == TypedResult::refused) {
                     restoreState();
+                    announceRefusal();
                 } else {
                     adopt(edit, data, maxLen, curPos);
                 }

@@ -144,7 +144,10 @@ void TProgram::getEvent(TEvent& event) {
                 }
             }
         }
-        if (toStatus) statusLine->handleEvent(event);
+        if (toStatus)
+            statusLine->handleEvent(event);
+        else if (event.what == evMouseDown)
+            statusLine->clearHint();  // a click anywhere ends a refused key's hint
     }
 }
 

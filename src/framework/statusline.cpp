@@ -5,6 +5,7 @@
 
 #include <valdemo/framework/group.h>
 #include <valdemo/framework/hot_row.h>
+#include <valdemo/framework/inputline.h>
 #include <valdemo/objects/strutil.h>
 
 namespace valdemo {
@@ -131,6 +132,17 @@ void TStatusLine::draw() {
         writeLine(0, 0, size.x, size.y, b);
         return;
     }
+    if (!hint_.empty()) {
+        // The words before the colon in the shortcut colour, so the hint stands apart from the
+        // items it replaces (also without colours); the phrase may hold any character.
+        const std::size_t colon = hint_.find(':') + 1;
+        const int lead = b.moveStr(1, hint_.substr(0, colon).c_str(),
+                                   static_cast<uchar>(color >> 8), std::max(size.x - 1, 0));
+        b.moveStr(1 + lead, hint_.c_str() + colon, static_cast<uchar>(color & 0xFF),
+                  std::max(size.x - 1 - lead, 0));
+        writeLine(0, 0, size.x, size.y, b);
+        return;
+    }
     THotRow row(size.x, kFirstSlot, kBlankAfter);
     for (TStatusItem* p = items; p != nullptr; p = p->next) {
         if (p->text == nullptr) continue;
@@ -173,9 +185,37 @@ TStatusItem* TStatusLine::itemUnder(TPoint where) const {
     return mouseInView(where) ? itemAt(makeLocal(where).x) : nullptr;
 }
 
+void TStatusLine::clearHint() {
+    if (hint_.empty()) return;
+    hint_.clear();
+    drawView();
+}
+
+std::string TStatusLine::hintFor(const TInputLine& line, int columns) {
+    // One column before the text and one after it, as the items have.
+    const int room = columns - 2;
+    const char* lead = room >= 30 ? "Expected: " : "Next: ";
+    const int leadWidth = static_cast<int>(std::char_traits<char>::length(lead));
+    if (room <= leadWidth) return {};
+    const std::string phrase = line.expectedPhrase(room - leadWidth);
+    return phrase.empty() ? std::string() : lead + phrase;
+}
+
 void TStatusLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     followHelpCtx();
+    // A hint lasts until the next key or click, or until its line loses the focus; a key the
+    // line refuses again brings a new one after this.
+    if (event.what == evKeyDown || event.what == evMouseDown ||
+        (event.what == evBroadcast && event.message.command == cmKeyRefused))
+        clearHint();
+    if (event.what == evBroadcast && event.message.command == cmKeyRefused) {
+        if (event.message.infoPtr != nullptr) {
+            hint_ = hintFor(*static_cast<const TInputLine*>(event.message.infoPtr), size.x);
+            if (!hint_.empty()) drawView();
+        }
+        return;
+    }
     TStatusItem* hit = nullptr;
     if (held_ != nullptr && (event.what & evMouse) != 0 && event.what != evMouseDown) {
         const bool over = itemUnder(event.mouse.where) == held_;

@@ -44,6 +44,9 @@ class VALDEMO_API TFormattedNumeric : public TInputLine {
     // ('12.00' -> '12', '0.00' -> '0'; '12.50' and '100' stay). When the focus or the selection
     // goes, an empty text becomes "0".
     void setState(ushort aState, Boolean enable) override;
+    // The keys of the line's own table that change its text (formatted_numeric_keys.h): the
+    // line never hands a typed key to its validator.
+    std::string expectedPhrase(int maxWidth) const override;
     // The input line's check and data transfer, of "0" when the text is empty.
     Boolean valid(ushort command) override;
     void getData(void* rec) override;

@@ -26,6 +26,10 @@ constexpr ushort cmReceivedFocus = 50;
 constexpr ushort cmReleasedFocus = 51;
 constexpr ushort cmCommandSetChanged = 52;
 // cmScreenChanged (58) is the screen driver's, in valdemo/terminal/event.h.
+// An input line refused a typed character: infoPtr is the line (a TInputLine), whose
+// expectedPhrase says what it takes there; a null infoPtr takes the hint back (the line lost the
+// focus). Sent to the whole view tree, for the status line.
+constexpr ushort cmKeyRefused = 60;
 
 // Help contexts.
 constexpr ushort hcNoContext = 0;

@@ -48,6 +48,10 @@ class VALDEMO_API TInputLine : public TView, public TStreamable {
     // maxLen. A printable key is applied to it with typeCharacter (next_keys.h), and the same
     // state tells the validator's nextKeys what the line takes next.
     TEditState editState() const;
+    // What the line takes as its next typed key, in at most maxWidth characters ("digits 0-9"):
+    // the validator's answer at the cursor (expectedAt in next_keys.h). Shown in the status line
+    // after a refused key.
+    virtual std::string expectedPhrase(int maxWidth) const;
 
     // Stream form: the view part, maxLen, curPos, firstPos, selStart, selEnd (16-bit words),
     // the text as a stream string, then the validator as an owned object reference.
@@ -77,6 +81,9 @@ class VALDEMO_API TInputLine : public TView, public TStreamable {
     // Keeps the cursor inside the visible part.
     void adjustFirstPos();
     int textLength() const;
+    // Tells the view tree that a typed character was refused here (cmKeyRefused), so that the
+    // status line can say what the line takes.
+    void announceRefusal();
 
   private:
     // Buffers for a line of aMaxLen - 1 characters (clamped to 0..kEditBufferSize - 1); on

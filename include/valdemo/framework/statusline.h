@@ -15,9 +15,14 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include <valdemo/export.h>
 #include <valdemo/framework/view.h>
+
+namespace valdemo {
+class TInputLine;
+}
 
 namespace valdemo {
 
@@ -75,6 +80,12 @@ class VALDEMO_API TStatusLine : public TView {
     TStatusItem* itemAt(int x) const;
     // The item a mouse button was pressed on and is held, or null.
     TStatusItem* held() const { return held_; }
+    // What a refused key's hint shows ("Expected: digits 0-9"), "" while the items show.
+    const std::string& hint() const { return hint_; }
+    void clearHint();
+    // The hint for a line of `columns` columns: "Expected: " and the phrase, or "Next: " and a
+    // shorter one below 30 columns.
+    static std::string hintFor(const TInputLine& line, int columns);
 
     // The move hint, longest first: the words go before the keys do, and no form is cut.
     static constexpr const char* dragHints[] = {
@@ -101,6 +112,7 @@ class VALDEMO_API TStatusLine : public TView {
     bool dragging() const;  // the help context in force is hcDragging
     TStatusItem* held_ = nullptr;
     bool heldOver_ = false;  // the pointer is over the held item
+    std::string hint_;       // shown instead of the items until the next key or click
 };
 
 // A status line on the bottom row of `screen` with one definition, for every help context,
