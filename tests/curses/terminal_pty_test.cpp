@@ -26,8 +26,10 @@
 #include <valdemo/curses/curses_screen.h>
 #include <valdemo/terminal/event.h>
 #include "support/captured_child.h"
+#include "support/key_names.h"
 
 using namespace valdemo;
+using key_names::keyName;
 
 namespace {
 
@@ -44,8 +46,8 @@ void putText(std::vector<TScreenCell>& cells, TPoint size, int x, int y, const s
 std::string describeEvent(const TEvent& ev) {
     char buf[64];
     if (ev.what == evKeyDown)
-        std::snprintf(buf, sizeof buf, "KEY %04X/%X", ev.keyDown.keyCode,
-                      ev.keyDown.controlKeyState);
+        std::snprintf(buf, sizeof buf, "KEY %s",
+                      keyName(ev.keyDown.keyCode, ev.keyDown.controlKeyState).c_str());
     else if (ev.what & evMouse)
         std::snprintf(buf, sizeof buf, "MOUSE %d %d,%d b%d", ev.what, ev.mouse.where.x,
                       ev.mouse.where.y, ev.mouse.buttons);
@@ -301,12 +303,12 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
         std::string shown;
     };
     const Input inputs[] = {
-        {"x", "KEY 2D78/0."},
-        {"\x1b[A", "KEY 4800/0."},
-        {"\x1bOP", "KEY 3B00/0."},    // terminfo's F1
-        {"\x1bx", "KEY 2D00/8."},     // Alt+X
-        {"\x1b", "KEY 011B/0."},      // a lone Esc after the delay
-        {"\xC3\xA9", "KEY 0082/0."},  // UTF-8 e acute
+        {"x", "KEY x."},
+        {"\x1b[A", "KEY Up."},
+        {"\x1bOP", "KEY F1."},  // terminfo's F1
+        {"\x1bx", "KEY Alt+X."},
+        {"\x1b", "KEY Esc."},           // a lone Esc after the delay
+        {"\xC3\xA9", "KEY cp437:82."},  // UTF-8 e acute
         {"\x1b[<0;10;5M", "MOUSE 1 9,4 b1."},
         {"\x1b[<0;10;5m", "MOUSE 2 9,4 b0."},
     };
@@ -320,7 +322,7 @@ TEST(TerminalPty, FrameInputAndNormalExit) {
     const std::string updates = c.output().substr(afterFirstFrame);
     EXPECT_EQ(updates.find("\x1b[2J"), std::string::npos);
     EXPECT_EQ(updates.find("\x1b[m"), std::string::npos);
-    EXPECT_NE(updates.find("KEY 2D78/0."), std::string::npos);
+    EXPECT_NE(updates.find("KEY x."), std::string::npos);
     c.send("q");
     const int status = c.finish();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -369,21 +371,21 @@ TEST(TerminalPty, ControlStringsTypeNothing) {
         std::string shown;
     };
     const Input inputs[] = {
-        {{"\x1b]11;rgb:0000/0000/0000\x1b\\a"}, "KEY 1E61/0."},
-        {{"\x1bP1$r0m\x1b\\b"}, "KEY 3062/0."},
+        {{"\x1b]11;rgb:0000/0000/0000\x1b\\a"}, "KEY a."},
+        {{"\x1bP1$r0m\x1b\\b"}, "KEY b."},
         {{"\x1b_APC\x07\x1b^PM\x07"
           "c"},
-         "KEY 2E63/0."},
+         "KEY c."},
         {{"\x1b]0;hi m",
           "om\x07"
           "d"},
-         "KEY 2064/0."},
+         "KEY d."},
         // A hyperlink ended by ST, an APC ended by ST (as terminals send them after a paste).
-        {{"\x1b]8;;ldap://x.y/\x1b\\g"}, "KEY 2267/0."},
-        {{"\x1b_G;OK\x1b\\h"}, "KEY 2368/0."},
-        {{"\x1b]"}, "KEY 1B5D/8."},  // Alt+]
-        {{"\x1bP"}, "KEY 1900/8."},  // Alt+Shift+P
-        {{"\x1bX"}, "KEY 2D00/8."},  // Alt+Shift+X (SOS is no string)
+        {{"\x1b]8;;ldap://x.y/\x1b\\g"}, "KEY g."},
+        {{"\x1b_G;OK\x1b\\h"}, "KEY h."},
+        {{"\x1b]"}, "KEY Alt+]."},
+        {{"\x1bP"}, "KEY Alt+P."},  // Alt+Shift+P: the code of Alt+P
+        {{"\x1bX"}, "KEY Alt+X."},  // Alt+Shift+X (SOS is no string)
     };
     for (const Input& in : inputs) {
         SCOPED_TRACE(in.shown);
@@ -396,11 +398,11 @@ TEST(TerminalPty, ControlStringsTypeNothing) {
     // before the Esc delay can end the string.
     const std::size_t from = c.output().size();
     c.send("w\x1b]0;hi m");
-    ASSERT_TRUE(c.waitFor("KEY 1177/0.", from));
+    ASSERT_TRUE(c.waitFor("KEY w.", from));
     c.send(
         "om\x07"
         "f");
-    EXPECT_TRUE(c.waitFor("KEY 2166/0.", from));
+    EXPECT_TRUE(c.waitFor("KEY f.", from));
     EXPECT_EQ(keysShownSince(from), 2) << c.output().substr(from);
     c.send("q");
     const int status = c.finish();

@@ -13,8 +13,10 @@
 #include <valdemo/framework/dialog.h>
 #include <valdemo/framework/group.h>
 #include <valdemo/validation/validator.h>
+#include "support/key_names.h"
 
 using namespace valdemo;
+using key_names::keyCode;
 
 namespace {
 
@@ -154,9 +156,9 @@ TEST_P(KeyRoad, TextCursorAndChecks) {
     delete line;
 }
 
-const ushort keyX = 0x2D58;  // 'X'
-const ushort keyC = 0x2E63;  // 'c'
-const ushort key3 = 0x0433;  // '3'
+const ushort keyX = keyCode("X");
+const ushort keyC = keyCode("c");
+const ushort key3 = keyCode("3");
 
 const KeyCase kKeyCases[] = {
     {.name = "BackspaceDeletesBeforeCursor",
@@ -267,7 +269,7 @@ const KeyCase kKeyCases[] = {
     {.name = "CodePageCharacterInserted",
      .line = {.text = "ab", .cur = 2},
      .rule = acceptAll,
-     .key = 0x0082,
+     .key = keyCode("cp437:82"),
      .expect = {.text = "ab\x82", .cur = 3, .checks = {{"ab", true}, {"ab\x82", false}}}},
     {.name = "LeftNeverAsks",
      .line = {.text = "abc", .cur = 2},
@@ -297,7 +299,7 @@ const KeyCase kKeyCases[] = {
     {.name = "OtherControlKeyPassesOn",
      .line = {.text = "abc", .cur = 1},
      .rule = acceptAll,
-     .key = 0x1E01,
+     .key = keyCode("^A"),
      .expect = {.text = "abc", .cur = 1, .taken = false}},
     {.name = "EnterPassesOn",
      .line = {.text = "abc", .cur = 1},
