@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/stream_bytes.h"
+#include "support/string_list.h"
+
 using namespace valdemo;
+using namespace valdemo::stream_bytes;
 
 namespace {
-
-using Bytes = std::vector<uchar>;
-
-char* dup(const char* s) {
-    char* d = new char[std::strlen(s) + 1];
-    std::strcpy(d, s);
-    return d;
-}
 
 void* tok(std::intptr_t v) {
     return reinterpret_cast<void*>(v);
@@ -52,11 +48,11 @@ class TCounting : public TNSCollection {
 TEST(StringCollection, SortsByUnsignedBytesAndRefusesDuplicates) {
     TStringCollection c(4, 4);
     for (const char* s : {"8086", "Pentium", "80186", "\x80x", "Intel386", "", "8088", "Intel286"})
-        ASSERT_GE(c.insert(dup(s)), 0) << s;
+        ASSERT_GE(c.insert(heapCopy(s)), 0) << s;
     EXPECT_EQ(strings(c), (std::vector<std::string>{"", "80186", "8086", "8088", "Intel286",
                                                     "Intel386", "Pentium", "\x80x"}));
 
-    char* again = dup("8086");
+    char* again = heapCopy("8086");
     EXPECT_EQ(c.insert(again), -1);  // stays ours
     EXPECT_EQ(c.getCount(), 8);
     EXPECT_EQ(c.indexOf(again), 2);  // found by key
@@ -79,16 +75,16 @@ TEST(StringCollection, SortsByUnsignedBytesAndRefusesDuplicates) {
 TEST(StringCollection, DuplicatesKeepInsertionOrderAndIdentity) {
     TStringCollection c(2, 2);
     c.duplicates = true;
-    char* b1 = dup("b");
-    char* b2 = dup("b");
-    char* a = dup("a");
+    char* b1 = heapCopy("b");
+    char* b2 = heapCopy("b");
+    char* a = heapCopy("a");
     ASSERT_EQ(c.insert(b1), 0);
     ASSERT_EQ(c.insert(b2), 1);
     ASSERT_EQ(c.insert(a), 0);
     EXPECT_EQ(c.at(1), b1);
     EXPECT_EQ(c.at(2), b2);
     EXPECT_EQ(c.indexOf(b2), 2);
-    char* other = dup("b");
+    char* other = heapCopy("b");
     EXPECT_EQ(c.indexOf(other), -1);  // equal key, but not an item of the collection
     delete[] other;
 }
@@ -245,29 +241,16 @@ TEST(Collection, FreeingFollowsOwnership) {
 
 // ---- stream form ----
 
-Bytes word(ushort v) {
-    return {static_cast<uchar>(v & 0xFF), static_cast<uchar>(v >> 8)};
-}
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes str(const std::string& s) {
-    Bytes b;
-    b.reserve(s.size() + 1);
-    b.push_back(static_cast<uchar>(s.size()));
-    for (char c : s) b.push_back(static_cast<uchar>(c));
-    return b;
-}
+// A string collection's record: count, limit, delta, then the items.
 Bytes record(ushort count, ushort limit, ushort delta, const Bytes& items) {
-    return Bytes{2, '['} + str("TStringCollection") + word(count) + word(limit) + word(delta) +
-           items + Bytes{']'};
+    return stream_bytes::record("TStringCollection",
+                                word(count) + word(limit) + word(delta) + items);
 }
 
 TEST(StringCollectionStream, WritesCountLimitDeltaThenStrings) {
     TStringCollection c(3, 5);
-    c.insert(dup("b"));
-    c.insert(dup("a"));
+    c.insert(heapCopy("b"));
+    c.insert(heapCopy("a"));
     opstream os;
     os.writeObject(&c);
     ASSERT_TRUE(os.good());

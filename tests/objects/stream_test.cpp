@@ -9,12 +9,13 @@
 
 #include <valdemo/objects/collection.h>
 #include <valdemo/objects/object.h>
+#include "support/stream_bytes.h"
+#include "support/string_list.h"
 
 using namespace valdemo;
+using namespace valdemo::stream_bytes;
 
 namespace {
-
-using Bytes = std::vector<uchar>;
 
 // Live instances of the test classes below: every test must end with none left.
 int gLive = 0;
@@ -125,26 +126,8 @@ const TStreamableClass RMisnamed("TTestMisnamed", TMisnamed::build, streamableDe
 const TStreamableClass RNoBuild("TTestNoBuild", nullptr, 0);
 const TStreamableClass RItemAgain("TTestItem", TPlain::build, streamableDelta<TPlain>());
 
-// ---- byte builders ----
+// ---- the test classes' records ----
 
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-Bytes word(ushort v) {
-    return {static_cast<uchar>(v & 0xFF), static_cast<uchar>(v >> 8)};
-}
-Bytes lng(std::uint32_t v) {
-    return {static_cast<uchar>(v), static_cast<uchar>(v >> 8), static_cast<uchar>(v >> 16),
-            static_cast<uchar>(v >> 24)};
-}
-Bytes str(const std::string& s) {
-    Bytes b{static_cast<uchar>(s.size())};
-    return b + Bytes(s.begin(), s.end());
-}
-Bytes record(const std::string& name, const Bytes& fields) {
-    return Bytes{2, '['} + str(name) + fields + Bytes{']'};
-}
 const Bytes kNullRef{0};
 Bytes backRef(ushort index) {
     return Bytes{1} + word(index);
@@ -158,12 +141,6 @@ Bytes item() {
 }
 Bytes box(const Bytes& owned, const Bytes& ref) {
     return record("TTestBox", itemFields() + owned + ref);
-}
-
-char* dup(const char* s) {
-    char* d = new char[std::strlen(s) + 1];
-    std::strcpy(d, s);
-    return d;
 }
 
 Bytes written(const TStreamable* obj) {
@@ -298,7 +275,7 @@ TEST_F(StreamTest, KnownObjectHasExactFraming) {
     it.word = 0x0102;
     it.value = 0x03040506;
     it.real = 0.5;
-    it.label = dup("ab");
+    it.label = heapCopy("ab");
     opstream os;
     os.writeObject(&it);
     os.writeObject(nullptr);
@@ -327,7 +304,7 @@ TEST_F(StreamTest, ObjectsRoundTripWithBackReferences) {
     // box again, then a non-TObject whose streamable part is not at its start.
     auto* inner = new TItem;
     inner->word = 11;
-    inner->label = dup("inn");
+    inner->label = heapCopy("inn");
     TBox first;
     first.word = 1;
     first.value = 0xFFFFFFFFu;
@@ -471,11 +448,11 @@ TEST_F(StreamTest, EveryTruncationOfAValidRecordFails) {
     {
         auto* b = new TBox;
         b->owned = new TItem;
-        b->owned->label = dup("hi");
+        b->owned->label = heapCopy("hi");
         b->ref = b;
-        b->label = dup("L");
+        b->label = heapCopy("L");
         auto* list = new TStringCollection(4, 4);
-        for (const char* s : {"8086", "80186", "Intel286"}) ASSERT_GE(list->insert(dup(s)), 0);
+        for (const char* s : {"8086", "80186", "Intel286"}) ASSERT_GE(list->insert(heapCopy(s)), 0);
         opstream os;
         os << b << static_cast<const TStreamable*>(list);
         ASSERT_TRUE(os.good());

@@ -1,4 +1,4 @@
-// String collections for tests, filled with heap copies of the texts given.
+// Heap copies of strings for tests, and string collections filled with them.
 #pragma once
 
 #include <cstring>
@@ -8,14 +8,17 @@
 
 namespace valdemo {
 
+// A new[] copy of s, which a collection or an object that owns its strings frees with delete[].
+inline char* heapCopy(const char* s) {
+    char* copy = new char[std::strlen(s) + 1];
+    std::strcpy(copy, s);
+    return copy;
+}
+
 // Inserts a new[] copy of each text into list and answers list.
 inline TStringCollection* fillList(TStringCollection* list,
                                    std::initializer_list<const char*> items) {
-    for (const char* s : items) {
-        char* copy = new char[std::strlen(s) + 1];
-        std::strcpy(copy, s);
-        list->insert(copy);
-    }
+    for (const char* s : items) list->insert(heapCopy(s));
     return list;
 }
 
