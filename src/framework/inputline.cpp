@@ -189,117 +189,128 @@ Boolean TInputLine::checkValid(Boolean noAutoFill) {
 void TInputLine::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if ((state & sfSelected) == 0) return;
-
     if (event.what == evMouseDown) {
-        // Mouse events never reach the validator: they only move the cursor or select.
-        if ((event.mouse.eventFlags & meDoubleClick) != 0) {
-            selectAll(True);
-        } else {
-            const TPoint p = makeLocal(event.mouse.where);
-            curPos = std::clamp(p.x - 1 + firstPos, 0, textLength());
-            selStart = selEnd = anchor = curPos;
-            adjustFirstPos();
-            drawView();
-            // Dragging selects from the press to the pointer. On an arrow column or beyond
-            // either end each move scrolls one character further that way.
-            TEvent e = event;
-            while (mouseEvent(e, evMouseMove | evMouseAuto)) {
-                const int x = makeLocal(e.mouse.where).x;
-                if (x < 1)
-                    curPos = firstPos - 1;
-                else if (x >= size.x - 1)
-                    curPos = firstPos + size.x - 1;
-                else
-                    curPos = x - 1 + firstPos;
-                curPos = std::clamp(curPos, 0, textLength());
-                selStart = std::min(anchor, curPos);
-                selEnd = std::max(anchor, curPos);
-                adjustFirstPos();
-                drawView();
-            }
-        }
-        drawView();
+        mouseStep(event);
         clearEvent(event);
-        return;
+    } else if (event.what == evKeyDown && keyStep(event.keyDown)) {
+        clearEvent(event);
     }
-    if (event.what != evKeyDown) return;
+}
 
+void TInputLine::mouseStep(const TEvent& press) {
+    // Mouse events never reach the validator: they only move the cursor or select.
+    if ((press.mouse.eventFlags & meDoubleClick) != 0) {
+        selectAll(True);
+    } else {
+        curPos = std::clamp(makeLocal(press.mouse.where).x - 1 + firstPos, 0, textLength());
+        selStart = selEnd = anchor = curPos;
+        adjustFirstPos();
+        drawView();
+        dragSelection(press);
+    }
+    drawView();
+}
+
+void TInputLine::dragSelection(const TEvent& press) {
+    // Dragging selects from the press to the pointer. On an arrow column or beyond either end
+    // each move scrolls one character further that way.
+    TEvent e = press;
+    while (mouseEvent(e, evMouseMove | evMouseAuto)) {
+        const int x = makeLocal(e.mouse.where).x;
+        if (x < 1)
+            curPos = firstPos - 1;
+        else if (x >= size.x - 1)
+            curPos = firstPos + size.x - 1;
+        else
+            curPos = x - 1 + firstPos;
+        curPos = std::clamp(curPos, 0, textLength());
+        selStart = std::min(anchor, curPos);
+        selEnd = std::max(anchor, curPos);
+        adjustFirstPos();
+        drawView();
+    }
+}
+
+bool TInputLine::keyStep(const KeyDownEvent& key) {
     if (validator != nullptr) saveState();
-    const ushort key = event.keyDown.keyCode;
-    const uchar ch = event.keyDown.charScan.charCode;
-    const bool shift = (event.keyDown.controlKeyState & kbShift) != 0;
     bool extend = false;
-    auto moveTo = [&](int pos) {
-        const int len = textLength();
-        pos = std::clamp(pos, 0, len);
-        if (shift) {
-            if (selStart == selEnd) anchor = curPos;
-            curPos = pos;
-            selStart = std::min(anchor, curPos);
-            selEnd = std::max(anchor, curPos);
-            extend = true;
-        } else {
-            curPos = pos;
-        }
-    };
-
-    switch (key) {
-        case kbLeft:
-            moveTo(curPos - 1);
-            break;
-        case kbRight:
-            moveTo(curPos + 1);
-            break;
-        case kbHome:
-            moveTo(0);
-            break;
-        case kbEnd:
-            moveTo(textLength());
-            break;
-        case kbIns:
-            setState(sfCursorIns, (state & sfCursorIns) == 0);
-            break;
-        case kbDel:
-            if (selStart == selEnd && curPos < textLength()) {
-                selStart = curPos;
-                selEnd = curPos + 1;
-            }
-            deleteSelect();
-            checkValid(True);
-            break;
-        default:
-            if (ch == charOf(kbBack)) {
-                if (curPos > 0) {
-                    const int len = textLength();
-                    std::memmove(data + curPos - 1, data + curPos,
-                                 static_cast<std::size_t>(len - curPos) + 1);
-                    --curPos;
-                    if (firstPos > 0) --firstPos;
-                    checkValid(True);
-                }
-            } else if (ch == charOf(kbCtrlY)) {  // empties the line without asking the validator
-                data[0] = '\0';
-                curPos = firstPos = 0;
-            } else if (ch >= 0x20) {
-                TEditState edit = editState();
-                if (typeCharacter(validator, edit, ch) == TypedResult::refused) {
-                    restoreState();
-                    announceRefusal();
-                } else {
-                    adopt(edit, data, maxLen, curPos);
-                }
-            } else {
-                return;  // other control keys are not the line's: they go on to the dialog
-            }
-            break;
-    }
+    if (!moveKey(key, extend) && !editKey(key)) return false;
     if (!extend) {
         selStart = selEnd = 0;
         anchor = curPos;
     }
     adjustFirstPos();
     drawView();
-    clearEvent(event);
+    return true;
+}
+
+bool TInputLine::moveKey(const KeyDownEvent& key, bool& extend) {
+    int pos = 0;
+    switch (key.keyCode) {
+        case kbLeft:
+            pos = curPos - 1;
+            break;
+        case kbRight:
+            pos = curPos + 1;
+            break;
+        case kbHome:
+            pos = 0;
+            break;
+        case kbEnd:
+            pos = textLength();
+            break;
+        default:
+            return false;
+    }
+    pos = std::clamp(pos, 0, textLength());
+    if ((key.controlKeyState & kbShift) != 0) {
+        // Shift extends the selection from where it was anchored.
+        if (selStart == selEnd) anchor = curPos;
+        curPos = pos;
+        selStart = std::min(anchor, curPos);
+        selEnd = std::max(anchor, curPos);
+        extend = true;
+    } else {
+        curPos = pos;
+    }
+    return true;
+}
+
+bool TInputLine::editKey(const KeyDownEvent& key) {
+    const uchar ch = key.charScan.charCode;
+    if (key.keyCode == kbIns) {
+        setState(sfCursorIns, (state & sfCursorIns) == 0);
+    } else if (key.keyCode == kbDel) {
+        if (selStart == selEnd && curPos < textLength()) {
+            selStart = curPos;
+            selEnd = curPos + 1;
+        }
+        deleteSelect();
+        checkValid(True);
+    } else if (ch == charOf(kbBack)) {
+        if (curPos > 0) {
+            const int len = textLength();
+            std::memmove(data + curPos - 1, data + curPos,
+                         static_cast<std::size_t>(len - curPos) + 1);
+            --curPos;
+            if (firstPos > 0) --firstPos;
+            checkValid(True);
+        }
+    } else if (ch == charOf(kbCtrlY)) {  // empties the line without asking the validator
+        data[0] = '\0';
+        curPos = firstPos = 0;
+    } else if (ch >= 0x20) {
+        TEditState edit = editState();
+        if (typeCharacter(validator, edit, ch) == TypedResult::refused) {
+            restoreState();
+            announceRefusal();
+        } else {
+            adopt(edit, data, maxLen, curPos);
+        }
+    } else {
+        return false;  // other control keys are not the line's: they go on to the dialog
+    }
+    return true;
 }
 
 ushort TInputLine::dataSize() {

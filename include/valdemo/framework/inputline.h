@@ -86,6 +86,16 @@ class VALDEMO_API TInputLine : public TView, public TStreamable {
     void announceRefusal();
 
   private:
+    // The steps of handleEvent: a press (placing the cursor, or a double click selecting all)
+    // and the drag that follows it; a key, which is a move (moveKey: the arrows, Home and End,
+    // with Shift extending the selection) or an edit (editKey: Ins, Del, Backspace, Ctrl+Y, a
+    // typed character). keyStep is false for a key that is not the line's.
+    void mouseStep(const TEvent& press);
+    void dragSelection(const TEvent& press);
+    bool keyStep(const KeyDownEvent& key);
+    bool moveKey(const KeyDownEvent& key, bool& extend);
+    bool editKey(const KeyDownEvent& key);
+
     // Buffers for a line of aMaxLen - 1 characters (clamped to 0..kEditBufferSize - 1); on
     // allocation failure maxLen 0 and the one-byte fallbacks.
     void allocate(int aMaxLen);
