@@ -414,7 +414,10 @@ std::string describeChoices(std::span<const std::string_view> shown, std::size_t
 std::string describeFill(const TNextKeys& k, int maxWidth) {
     if (k.filling.empty()) return std::string();
     Forms f(maxWidth);
-    const std::string quoted = "\"" + std::string(k.fill) + "\"";
+    // Appended in place: gcc 12 at -O3 warns of overlapping copies in "\"" + std::string(...).
+    std::string quoted(1, '"');
+    quoted.append(k.fill, strnlen(k.fill, sizeof k.fill));
+    quoted += '"';
     if (!k.sameFill) {
         f.offer("some keys fill more in");
         f.offer("some fill");
