@@ -64,7 +64,7 @@ TEST(NextKeysCustom, NumericPicturesNameTheirBounds) {
     const TExpected s = expectedAt(&signedShort, TEditState("", 10, 0), 60);
     // A space stands for the sign the picture's first alternative has.
     EXPECT_EQ(keysOf(s.keys.keys), " +-0123456789");
-    EXPECT_EQ(s.keys.stored[' '], '+');
+    EXPECT_EQ(s.keys.stored[uchar{' '}], '+');
     EXPECT_EQ(s.phrase, "a number from -50 to 50");
 
     TNumericValidator unsignedShort(0, 50, ntUShort, True);

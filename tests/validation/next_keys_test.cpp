@@ -301,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Phrases, testing::ValuesIn(kPhrases),
 TEST(NextKeys, StoredCharactersAndFill) {
     TPXPictureValidator amp("&&&", False);
     const TNextKeys a = amp.nextKeys(TEditState("", 3, 0));
-    EXPECT_EQ(a.stored['a'], 'A');
-    EXPECT_EQ(a.stored['Q'], 'Q');
+    EXPECT_EQ(a.stored[uchar{'a'}], 'A');
+    EXPECT_EQ(a.stored[uchar{'Q'}], 'Q');
 
     TPXPictureValidator phone("(###) ###-####", True);
     const TNextKeys p = phone.nextKeys(TEditState("(12", 14, 3));
