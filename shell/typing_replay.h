@@ -1,6 +1,7 @@
-// A text replayed as typing: each character typed at the end of an input line in turn, with the
-// line's edit check and auto-fill, as the dialogs' input lines apply them. What `check --fill`
-// judges, so that the command line agrees with typing the same keys into a field.
+// A text replayed as typing: each character typed at the end of an input line in turn, through
+// the typing step the dialogs' input lines apply (typeCharacter, next_keys.h), with their edit
+// checks and auto-fill. What `check --fill` judges, so that the command line agrees with typing
+// the same keys into a field.
 #pragma once
 
 #include <cstddef>
