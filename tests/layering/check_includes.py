@@ -58,8 +58,9 @@ LAYERS = {
     "fuzz": {"folders": ["fuzz"], "may_include": ANY},
     "bench": {"folders": ["bench"], "may_include": ANY},
     # Programs built against an installed copy, as any other consumer would build them: the
-    # public headers of the library layers and nothing else (see PUBLIC_ONLY_LAYERS).
-    "examples": {"folders": ["examples"],
+    # public headers of the library layers and nothing else (see PUBLIC_ONLY_LAYERS). The
+    # consumers of CI's install check are such programs too.
+    "examples": {"folders": ["examples", "tests/install/consumers"],
                  "may_include": ["custom", "framework", "curses driver", "terminal core",
                                  "validation", "objects"]},
 }
