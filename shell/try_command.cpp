@@ -117,8 +117,9 @@ int longestAlternative(const char* p, int b, int e) {
 
 // ---- the dialog --------------------------------------------------------------------------------
 
-// The picture validator, noting what auto-fill appended during the last edit check that allowed it,
-// and saying on OK what a refusal means here: the text is not complete yet.
+// The picture validator, noting what auto-fill appended during the last edit check that allowed it
+// and the text that check left, and saying on OK what a refusal means here: the text is not
+// complete yet.
 class TTryValidator : public TPXPictureValidator {
   public:
     TTryValidator(const char* picture, bool autoFill) : TPXPictureValidator(picture, autoFill) {}
@@ -133,12 +134,26 @@ class TTryValidator : public TPXPictureValidator {
             if (after > before) {
                 std::memcpy(filled, s + before, after - before);
                 filled[after - before] = '\0';
+                std::memcpy(filledText, s, after + 1);
             }
         }
         return ok;
     }
 
+    // What auto-fill appended for the text line holds, or "": a fill counts only while the line
+    // holds the text it left, since working out the next keys types other texts through the
+    // same checks (the status line's hint after a refused key does; the playground's own row
+    // keeps the record aside while it works).
+    const char* fillOf(const TInputLine& line) const {
+        const std::size_t n = std::min(strnlen(filledText, sizeof filledText - 1),
+                                       static_cast<std::size_t>(std::max(line.maxLen, 0)));
+        const bool same =
+            strnlen(line.data, n + 1) == n && std::strncmp(line.data, filledText, n) == 0;
+        return same ? filled : "";
+    }
+
     char filled[kEditBufferSize] = {};
+    char filledText[kEditBufferSize] = {};
 };
 
 // A static text whose text the dialog replaces.
@@ -162,11 +177,14 @@ std::string nextReport(TTryValidator& v, const TEditState& at, int width) {
     constexpr char kLabel[] = "Next: ";
     const int room = width - static_cast<int>(sizeof kLabel - 1);
     if (room <= 0) return std::string();
-    // The edit checks of the hint would overwrite what the last key's auto-fill added.
+    // The texts tried would stand in for what the last key's auto-fill added: kept aside.
     char filled[sizeof v.filled];
+    char filledText[sizeof v.filledText];
     std::memcpy(filled, v.filled, sizeof filled);
+    std::memcpy(filledText, v.filledText, sizeof filledText);
     const TExpected e = expectedAt(&v, at, room);
     std::memcpy(v.filled, filled, sizeof filled);
+    std::memcpy(v.filledText, filledText, sizeof filledText);
     std::string text = kLabel + e.phrase;
     const int rest = room - static_cast<int>(e.phrase.size()) - 2;
     const std::string fill = rest > 0 ? describeFill(e.keys, rest) : std::string();
@@ -209,9 +227,9 @@ class TTryDialog : public TDialog {
             // The report is code page text: the character is named by its code.
             std::snprintf(buf, sizeof buf, "Status: %s (U+%04lX cannot be typed here)",
                           pictureResultName(r), static_cast<unsigned long>(untypable));
-        } else if (validator->filled[0] != '\0') {
+        } else if (const char* fill = validator->fillOf(*line); fill[0] != '\0') {
             std::snprintf(buf, sizeof buf, "Status: %s (auto-fill added \"%s\")",
-                          pictureResultName(r), validator->filled);
+                          pictureResultName(r), fill);
         } else {
             std::snprintf(buf, sizeof buf, "Status: %s", pictureResultName(r));
         }

@@ -86,6 +86,29 @@ TEST(TryPlayground, TheNextKeysLeaveTheFillReportAlone) {
     s.run<TTryApp>(TryOptions{"#-#/#", true}, outcome);
 }
 
+// A refused key adds nothing, whatever the checks that name the next keys (the row below the
+// report, the status line's hint) filled in the texts they tried.
+TEST(TryPlayground, ARefusedKeyReportsNoFill) {
+    // The whole report: "Partial" and nothing after it.
+    const auto only = [](const std::string& report) {
+        return [=](const TMemoryScreen& scr) {
+            const TPoint at = scr.find("Status: ");
+            ASSERT_GE(at.y, 0) << scr.screenText();
+            std::string row = scr.text(at.x, at.y, 60);
+            row.erase(row.find_last_not_of(' ') + 1);
+            EXPECT_EQ(row, "Status: " + report);
+        };
+    };
+    TryOutcome outcome;
+    ui::Session s;
+    s.type("1").then(only("Partial"));
+    s.type("x").then(only("Partial"));
+    s.mouseMove(1, 1, 0).then(only("Partial"));
+    s.key(kbCtrlY).type("3").then(shows("Partial (auto-fill added \"/\")", "3/"));
+    s.key(kbEsc);
+    s.run<TTryApp>(TryOptions{"{1[0,1,2],0#,#}/#[#]/##", true}, outcome);
+}
+
 // On a screen of 40 columns the dialog is cut at the right: the phrase takes a form that ends
 // before the screen does.
 TEST(TryPlayground, TheNextRowFitsANarrowScreen) {
