@@ -4,8 +4,8 @@
 // typing/<row>/{ours,pcre2,pcre2_jit}: every picture of the Picture and More pictures dialogs, as
 // their row tables (shell/picture_rows.h) give it, fed the texts an input line hands its validator
 // while the documented keys are typed one by one, against PCRE2 partial matching
-// (PCRE2_PARTIAL_HARD) of an equivalent regular expression, interpreted and JIT-compiled. Each iteration runs the whole typing session of the row; the
-// table at the end gives the time per call.
+// (PCRE2_PARTIAL_HARD) of an equivalent regular expression, interpreted and JIT-compiled. Each
+// iteration runs the whole typing session of the row; the table at the end gives the time per call.
 //
 // worst/<family>/<length>: the matcher alone on long pictures built to make it work hard, against
 // inputs of growing length.
@@ -34,9 +34,9 @@
 #include <string_view>
 #include <vector>
 
+#include <valdemo/validation/picture_validator.h>
 #include "bench/worst_pictures.h"
 #include "shell/picture_rows.h"
-#include <valdemo/validation/picture_validator.h>
 
 using namespace valdemo;
 
