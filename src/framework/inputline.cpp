@@ -301,12 +301,14 @@ bool TInputLine::editKey(const KeyDownEvent& key) {
         curPos = firstPos = 0;
     } else if (ch >= 0x20) {
         TEditState edit = editState();
-        if (typeCharacter(validator, edit, ch) == TypedResult::refused) {
+        const TypedResult typed = typeCharacter(validator, edit, ch);
+        if (typed == TypedResult::refused) {
             restoreState();
-            announceRefusal();
         } else {
             adopt(edit, data, maxLen, curPos);
         }
+        // A character a full line drops is refused as well, as far as the user can see.
+        if (typed != TypedResult::inserted) announceRefusal();
     } else {
         return false;  // other control keys are not the line's: they go on to the dialog
     }

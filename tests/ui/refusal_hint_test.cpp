@@ -55,6 +55,17 @@ TEST(RefusalHint, ComesWithARefusedKeyAndGoesWithTheNext) {
     s.run<TMyApp>();
 }
 
+// A character a full line drops gets a hint too: the line is full.
+TEST(RefusalHint, AFullLineSaysSo) {
+    ui::Session s;
+    s.command(cmFilterDialog).type("12345678901").then([](const TMemoryScreen& scr) {
+        EXPECT_EQ(text(1), "1234567890");
+        EXPECT_NE(statusRow(scr).find("Expected: the line is full (10 characters)"), std::string::npos)
+            << statusRow(scr);
+    });
+    s.run<TMyApp>();
+}
+
 // The words before the colon take the status line's shortcut look, the phrase its normal one:
 // the colours every status text is held to, and apart without colours too.
 TEST(RefusalHint, LooksLikeTheStatusLine) {
