@@ -38,7 +38,7 @@
 namespace valdemo {
 
 // A set of characters of the 8-bit code page.
-class TCharSet {
+class VALDEMO_API TCharSet {
   public:
     constexpr TCharSet() = default;
 
