@@ -261,7 +261,9 @@ TEST_P(MoveHint, LongestFormThatFits) {
         ASSERT_TRUE(topDialog() != nullptr && topDialog()->moving());
         std::string row = scr.row(11);
         row.erase(row.find_last_not_of(' ') + 1);
-        EXPECT_EQ(row, c.hint[0] != '\0' ? " " + std::string(c.hint) : "");
+        // Built by append: gcc 12 at -O3 warns falsely (-Wrestrict) on " " + std::string.
+        const std::string want = c.hint[0] != '\0' ? std::string(" ").append(c.hint) : "";
+        EXPECT_EQ(row, want);
     });
     s.keys({kbEnter, kbEsc});
     s.run<TMyApp>();
