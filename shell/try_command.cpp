@@ -14,6 +14,8 @@
 #include <valdemo/framework/statictext.h>
 #include <valdemo/framework/statusline.h>
 #include <valdemo/validation/next_keys.h>
+#include <valdemo/validation/picture_notation.h>
+#include <valdemo/validation/picture_syntax_error.h>
 #include <valdemo/validation/picture_validator.h>
 #include "shell/check_command.h"
 #include "shell/text_encoding.h"
@@ -26,93 +28,44 @@ constexpr int kMaxText = kEditBufferSize - 1;
 
 // ---- the longest form --------------------------------------------------------------------------
 
+using picture_notation::itemAt;
+using picture_notation::ItemKind;
+using picture_notation::PictureItem;
+
 int saturated(long n) {
     return static_cast<int>(std::min<long>(n, kMaxText));
 }
 
-// The bracket closing the group opened at i, or e when it is missing; escapes are skipped.
-int groupEnd(const char* p, int i, int e) {
-    int depth = 0;
-    for (; i < e; ++i) {
-        const char c = p[i];
-        if (c == ';') {
-            ++i;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0) return i;
-        }
-    }
-    return e;
-}
-
-// Where the term starting at i ends (exclusive).
-int termEnd(const char* p, int i, int e) {
-    if (i >= e) return e;
-    switch (p[i]) {
-        case ';':
-            return std::min(i + 2, e);
-        case '{':
-        case '[':
-            return std::min(groupEnd(p, i, e) + 1, e);
-        case '*': {
-            ++i;
-            while (i < e && p[i] >= '0' && p[i] <= '9') ++i;
-            return termEnd(p, i, e);
-        }
-        default:
-            return i + 1;
-    }
-}
-
 int longestAlternative(const char* p, int b, int e);
 
-// The items of [b, e) one after another. Recursion follows the picture's nesting only.
+// The items of one alternative, from b to its "," or e. Recursion follows the picture's nesting
+// only.
 int longestSequence(const char* p, int b, int e) {
     long total = 0;
-    for (int i = b; i < e && total < kMaxText;) {
-        const char c = p[i];
-        if (c == '*') {
-            int j = i + 1;
-            long count = 0;
-            while (j < e && p[j] >= '0' && p[j] <= '9') {
-                count = std::min<long>(count * 10 + (p[j] - '0'), 32767);
-                ++j;
-            }
-            const int stop = termEnd(p, j, e);
-            const int term = j < stop ? longestSequence(p, j, stop) : 0;
-            if (term > 0) total += count == 0 ? kMaxText : count * term;
-            i = std::max(stop, i + 1);
-        } else if (c == '{' || c == '[') {
-            const int close = groupEnd(p, i, e);
-            total += longestAlternative(p, i + 1, close);
-            i = close + 1;
+    for (int i = b; i < e && p[i] != ',' && total < kMaxText;) {
+        const PictureItem item = itemAt(p, i, e);
+        if (item.kind == ItemKind::repeat) {
+            const int term = longestSequence(p, item.inner, item.end);
+            if (term > 0)
+                total += item.count == 0 ? kMaxText : static_cast<long>(item.count) * term;
+        } else if (item.kind == ItemKind::group || item.kind == ItemKind::optional) {
+            total += longestAlternative(p, item.inner, item.close);
         } else {
             total += 1;  // a picture character, an escape pair or a literal
-            i = c == ';' ? i + 2 : i + 1;
         }
+        i = item.end;
     }
     return saturated(total);
 }
 
-// The longest of the alternatives of [b, e), split at the commas outside brackets.
+// The longest of the alternatives of [b, e): every one between two commas of the range counts.
 int longestAlternative(const char* p, int b, int e) {
     int best = 0;
-    int start = b;
-    int depth = 0;
-    for (int i = b; i <= e; ++i) {
-        if (i == e || (depth == 0 && p[i] == ',')) {
-            best = std::max(best, longestSequence(p, start, i));
-            start = i + 1;
-        } else if (p[i] == ';') {
-            ++i;
-        } else if (p[i] == '{' || p[i] == '[') {
-            ++depth;
-        } else if (p[i] == '}' || p[i] == ']') {
-            --depth;
-        }
+    for (int start = b;; ++start) {
+        best = std::max(best, longestSequence(p, start, e));
+        start = picture_notation::alternativeEnd(p, start, e);
+        if (start >= e) return best;
     }
-    return best;
 }
 
 // ---- the dialog --------------------------------------------------------------------------------
@@ -361,9 +314,9 @@ int printAcceptedText(const TryOutcome& outcome, std::FILE* out, std::FILE* err,
 }
 
 int longestPictureForm(const char* picture) {
-    if (picture == nullptr) return 0;
-    const int n = static_cast<int>(strnlen(picture, TPXPictureValidator::kMaxPictureLength));
-    return longestAlternative(picture, 0, n);
+    PictureSyntaxError fault;
+    if (describePictureError(picture, fault)) return 0;
+    return longestAlternative(picture, 0, static_cast<int>(std::strlen(picture)));
 }
 
 TTryApp::TTryApp(const TryOptions& options, TryOutcome& outcome)

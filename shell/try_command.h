@@ -55,7 +55,8 @@ int printAcceptedText(const TryOutcome& outcome, std::FILE* out, std::FILE* err,
 
 // The length of the longest text a form of the picture can have, at most 255: alternatives give
 // their longest, an optional group its content, a repetition with count N that many times its
-// term; one without a count (or with count 0) is unbounded, so 255 unless its term is empty.
+// term; one without a count (or with count 0) is unbounded, so 255 unless its term is empty. 0
+// for a picture that fails the syntax check.
 int longestPictureForm(const char* picture);
 
 class TTryApp : public TApplication {

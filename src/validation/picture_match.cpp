@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "validation/picture_syntax.h"
+
 namespace valdemo {
 
 using namespace picture_notation;
@@ -9,106 +11,68 @@ using namespace picture_notation;
 // Every range end e passed around lies within [0, picture length]; the picture has passed the
 // syntax check, so its brackets nest and no ";" is last.
 
-// Moves the picture cursor over whole terms to the next "," of the range and past it; whether
-// another alternative follows.
-bool PictureMatch::nextAlternative(int e) {
-    short& pos = s_.patternPos;
-    do {
-        pos = pictureWalkTerm(s_.pattern, pos, e);
-    } while (pos < e && s_.pattern[pos] != ',');
-    if (pos < e && s_.pattern[pos] == ',') ++pos;
-    return pos < e;
-}
-
-// One alternative, from the picture cursor to e or to the next ",". The cursors and the step
-// count live in locals while character items are matched, since writes to the input could
-// otherwise alias them and force reloads; they are handed back before another procedure runs.
+// One alternative, from the picture cursor to e or to the next ",".
 PictureResult PictureMatch::matchSequence(int e) {
-    const char* const pattern = s_.pattern;
-    char* const input = s_.input;
-    int pos = s_.patternPos;
-    int in = s_.inputPos;
-    long steps = s_.steps;
-    const long maxSteps = maxSteps_;
-    auto handBack = [&] {
-        s_.patternPos = static_cast<short>(pos);
-        s_.inputPos = static_cast<short>(in);
-        s_.steps = steps;
-    };
+    short& pos = s_.patternPos;
     PictureResult state = Empty;
-    PictureResult answer;
     for (;;) {
-        if (pos >= e || pattern[pos] == ',') {
-            answer = state == PartialNoFill ? CompleteOpen : Complete;
-            break;
-        }
-        if (++steps > maxSteps) {
-            answer = Mismatch;
-            break;
-        }
-        if (in >= s_.inputLen) {
-            handBack();
-            return optionalRest(state, e);
-        }
-        char p = pattern[pos];
-        if (p == '*' || p == '{' || p == '[') {
-            handBack();
-            PictureResult r = p == '*' ? matchRepeat(e) : matchGroup(e);
-            pos = s_.patternPos;
-            in = s_.inputPos;
-            steps = s_.steps;
-            if (p == '[') {
+        if (pos >= e || s_.pattern[pos] == ',')
+            return state == PartialNoFill ? CompleteOpen : Complete;
+        if (++s_.steps > maxSteps_) return Mismatch;
+        if (s_.inputPos >= s_.inputLen) return optionalRest(state, e);
+        const PictureItem item = itemAt(s_.pattern, pos, e);
+        PictureResult r = Partial;
+        switch (item.kind) {
+            case ItemKind::repeat:
+            case ItemKind::group:
+                r = item.kind == ItemKind::repeat ? matchRepeat(e) : matchGroup(e);
+                if (!isCompleted(r)) return r;
+                break;
+            case ItemKind::optional:
+                r = matchGroup(e);
                 if (isUnfinished(r)) return r;
                 if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
-            } else if (!isCompleted(r)) {
-                return r;
-            }
-            state = r;
-        } else {
-            // A class or a literal: the picture's character is stored for a literal.
-            const bool escaped = p == ';' && pos + 1 < e;
-            if (escaped) p = pattern[++pos];
-            char out = 0;
-            if (!matchChar(p, escaped, input[in], out)) {
-                answer = Mismatch;
+                break;
+            default: {
+                // A class or a literal: the picture's character is stored for a literal. A
+                // refusal leaves the cursor on the picture's character.
+                char out = 0;
+                const bool escaped = item.kind == ItemKind::escaped;
+                if (!matchChar(item.c, escaped, s_.input[s_.inputPos], out)) {
+                    pos = static_cast<short>(item.end - 1);
+                    return Mismatch;
+                }
+                s_.input[s_.inputPos++] = out;
+                pos = static_cast<short>(item.end);
                 break;
             }
-            input[in++] = out;
-            ++pos;
         }
         // After a repetition or group that ended open, nothing may be filled.
-        state = state == CompleteOpen ? PartialNoFill : Partial;
+        state = r == CompleteOpen ? PartialNoFill : Partial;
     }
-    handBack();
-    return answer;
 }
 
 // The input ran out inside a range: CompleteOpen when all that is left of it is optional.
 PictureResult PictureMatch::optionalRest(PictureResult state, int e) const {
     if (!isUnfinished(state)) return state;
-    return pictureOptionalFrom(s_.pattern, s_.patternPos, e) ? CompleteOpen : state;
+    return optionalFrom(s_.pattern, s_.patternPos, e) ? CompleteOpen : state;
 }
 
 PictureResult PictureMatch::matchGroup(int e) {
-    const short stop = pictureWalkTerm(s_.pattern, s_.patternPos, e);
+    const auto stop = static_cast<short>(itemAt(s_.pattern, s_.patternPos, e).end);
     ++s_.patternPos;
     const PictureResult r = matchAlternatives(stop - 1);
     if (!isUnfinished(r)) s_.patternPos = stop;
     return r;
 }
 
-// A count saturates at 32767. A pass that completes without consuming input ends the repetition:
-// every further pass would start exactly where it did.
+// A pass that completes without consuming input ends the repetition: every further pass would
+// start exactly where it did.
 PictureResult PictureMatch::matchRepeat(int e) {
-    ++s_.patternPos;
-    int count = 0;
-    while (s_.patternPos < e && isDigit(s_.pattern[s_.patternPos])) {
-        const int digit = s_.pattern[s_.patternPos] - '0';
-        count = count > (32767 - digit) / 10 ? 32767 : count * 10 + digit;
-        ++s_.patternPos;
-    }
-    const short start = s_.patternPos;
-    const short stop = pictureWalkTerm(s_.pattern, start, e);
+    const PictureItem item = itemAt(s_.pattern, s_.patternPos, e);
+    const int count = item.count;
+    const auto start = static_cast<short>(item.inner);
+    const auto stop = static_cast<short>(item.end);
     PictureResult r = Complete;
     if (count > 0) {
         for (int pass = 0; pass < count; ++pass) {
@@ -150,9 +114,9 @@ PictureResult PictureMatch::matchAlternatives(int e) {
             savedPattern = s_.patternPos;
             savedInput = s_.inputPos;
         }
-        s_.patternPos = startPattern;
+        s_.patternPos = static_cast<short>(nextAlternative(s_.pattern, startPattern, e));
         s_.inputPos = startInput;
-        if (!nextAlternative(e)) {
+        if (s_.patternPos >= e) {
             if (!saved) return Mismatch;
             s_.patternPos = savedPattern;
             s_.inputPos = savedInput;
@@ -183,14 +147,8 @@ PictureResult PictureMatch::run(char* input, bool autoFill) {
     PictureResult r = matchWhole();
 
     if (r == Partial && autoFill) {
-        bool appended = false;
-        short& pos = s_.patternPos;
-        while (pos < patternLen_ && !isSpecial(s_.pattern[pos]) && s_.inputLen < kBufferSize - 1) {
-            if (s_.pattern[pos] == ';') ++pos;  // never the last character
-            input[s_.inputLen++] = s_.pattern[pos++];
-            input[s_.inputLen] = '\0';
-            appended = true;
-        }
+        const bool appended =
+            appendLiterals(s_.pattern, patternLen_, s_.patternPos, input, s_.inputLen);
         s_.inputPos = 0;
         s_.patternPos = 0;
         if (appended) r = matchWhole();

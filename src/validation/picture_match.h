@@ -7,10 +7,19 @@
 #pragma once
 
 #include <valdemo/export.h>
-
-#include "validation/picture_index.h"
+#include <valdemo/validation/picture_notation.h>
 
 namespace valdemo {
+
+// The state of a running match of the plain procedures.
+struct PictureScan {
+    const char* pattern = nullptr;  // the picture, which has passed the syntax check
+    char* input = nullptr;          // the text, rewritten in place
+    int inputLen = 0;
+    short patternPos = 0;  // picture cursor
+    short inputPos = 0;    // input cursor
+    long steps = 0;        // item steps taken; the match gives up beyond its budget
+};
 
 class VALDEMO_API PictureMatch {
   public:
@@ -35,7 +44,6 @@ class VALDEMO_API PictureMatch {
 
   private:
     PictureResult matchWhole();
-    bool nextAlternative(int e);
     PictureResult matchSequence(int e);
     PictureResult optionalRest(PictureResult state, int e) const;
     PictureResult matchGroup(int e);

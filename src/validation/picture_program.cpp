@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <new>
 
-#include "validation/picture_index.h"
+#include "validation/picture_syntax.h"
 
 namespace valdemo {
 
@@ -73,19 +73,6 @@ int PictureProgram::compile(const char* picture) {
     std::memcpy(picture_, picture, static_cast<std::size_t>(n));
     picture_[n] = '\0';
     Scratch scratch;
-    short open[kMaxPictureLength];
-    int depth = 0;
-    for (int i = 0; i < n; ++i) {
-        const char c = picture_[i];
-        if (c == ';') {
-            ++i;
-        } else if (c == '[' || c == '{') {
-            open[depth++] = static_cast<short>(i);
-        } else if (c == ']' || c == '}') {
-            scratch.close[open[--depth]] = static_cast<short>(i);
-        }
-    }
-    close_ = scratch.close;
     ops_ = scratch.ops;
     alts_ = scratch.alts;
     ranges_ = scratch.ranges;
@@ -99,7 +86,6 @@ int PictureProgram::compile(const char* picture) {
     repeats_ = false;
     compileRange(0, n);
     buildSkips();
-    close_ = nullptr;
     if (!keep()) {
         noMemory_ = true;
         return n;
@@ -148,24 +134,13 @@ void PictureProgram::release() {
     skips_ = nullptr;
 }
 
-// The alternatives of the range [b, e), as the procedures try them: one at b, then one after each
-// "," that their walk over whole terms stops at, unless it is the range's last character.
+// The alternatives of the range [b, e), as the procedures try them (nextAlternative).
 int PictureProgram::compileRange(int b, int e) {
     const int r = rangeCount_++;
     short starts[kMaxItems];
     int count = 0;
-    int a = b;
-    for (;;) {
+    for (int a = b; a < e || count == 0; a = nextAlternative(picture_, a, e)) {
         starts[count++] = static_cast<short>(a);
-        // Whole terms up to the next ",", at least one: after an empty alternative (at a ",")
-        // that "," counts as a term, so the alternative after it is passed over.
-        int j = a;
-        do {
-            j = pictureWalkTerm(picture_, j, e);
-        } while (j < e && picture_[j] != ',');
-        if (j < e) ++j;
-        if (j >= e) break;
-        a = j;
     }
     ranges_[r].firstAlt = altCount_;
     ranges_[r].altCount = static_cast<short>(count);
@@ -176,100 +151,111 @@ int PictureProgram::compileRange(int b, int e) {
     return r;
 }
 
-// The items of the alternative from b to the next "," of its level or e.
+// The items of the alternative from b to its "," or e. Its items take their places in ops_
+// first: the ranges inside them are compiled after them.
 void PictureProgram::compileAlt(int alt, int b, int e) {
     int count = 0;
-    int j = b;
-    while (j < e && picture_[j] != ',') {
-        if (picture_[j] == '*') {
-            ++j;
-            while (j < e && isDigit(picture_[j])) ++j;
-        }
-        j = pictureWalkTerm(picture_, j, e);
-        ++count;
-    }
+    int end = b;
+    for (; end < e && picture_[end] != ','; end = itemAt(picture_, end, e).end) ++count;
     Alt& a = alts_[alt];
     a.firstOp = opCount_;
     a.opCount = static_cast<short>(count);
-    a.endSrc = static_cast<short>(j);
+    a.endSrc = static_cast<short>(end);
     const int first = opCount_;
     opCount_ = static_cast<short>(opCount_ + count);
-    int pos = b;
-    for (int k = 0; k < count; ++k) {
-        Op op;
-        op.src = static_cast<short>(pos);
-        op.restOptional = pictureOptionalFrom(picture_, pos, e);
-        const char p = picture_[pos];
-        if (p == '*') {
-            int t = pos + 1;
-            int n = 0;
-            while (t < e && isDigit(picture_[t])) {
-                const int digit = picture_[t] - '0';
-                n = n > (32767 - digit) / 10 ? 32767 : n * 10 + digit;
-                ++t;
-            }
-            op.kind = kRepeat;
-            repeats_ = true;
-            op.count = static_cast<short>(n);
-            op.termSrc = static_cast<short>(t);
-            op.stop = pictureWalkTerm(picture_, t, e);
-            op.body = static_cast<short>(compileRange(t, op.stop));
-            const Range& body = ranges_[op.body];
-            const Alt& inner = alts_[body.firstAlt];
-            if (body.altCount == 1 && inner.opCount == 1) {
-                op.item = inner.firstOp;
-                const Kind k1 = ops_[inner.firstOp].kind;
-                if (k1 == kClass || k1 == kLiteral || k1 == kSet || k1 == kOptionalSet)
-                    op.kind = kRepeatItem;
-            }
-        } else if (p == '{' || p == '[') {
-            op.stop = static_cast<short>(close_[pos] + 1 < e ? close_[pos] + 1 : e);
-            int spent = 0;
-            std::uint8_t stepsAt[kMaxPictureLength] = {};
-            if (setCount_ < kMaxSets && measureSet(pos, 0, spent, stepsAt)) {
-                SetTable& t = sets_[setCount_];
-                t.out[0] = 0;
-                t.steps[0] = static_cast<std::uint8_t>(spent);
-                for (int c = 1; c < 256; ++c) {
-                    const int item = firstItem(pos, static_cast<char>(c));
-                    char o = 0;
-                    if (item >= 0) {
-                        const bool escaped = picture_[item] == ';';
-                        matchChar(picture_[item + (escaped ? 1 : 0)], escaped, static_cast<char>(c),
-                                  o);
-                    }
-                    t.out[c] = o;
-                    t.steps[c] = item >= 0 ? stepsAt[item] : static_cast<std::uint8_t>(spent);
-                }
-                op.kind = p == '{' ? kSet : kOptionalSet;
-                op.arg = setCount_++;
-            } else {
-                op.kind = p == '{' ? kGroup : kOptional;
-                op.body = static_cast<short>(compileRange(pos + 1, close_[pos]));
-                if (setCount_ < kMaxSets && buildDispatch(op.body, sets_[setCount_]))
-                    op.table = setCount_++;
-            }
-        } else {
-            // A class or a literal: the picture's character is stored for a literal. A ";" is
-            // always followed by its character inside the range in a usable picture; the
-            // procedures take a lone one as the literal ";".
-            const bool escaped = p == ';' && pos + 1 < e;
-            const char c = escaped ? picture_[pos + 1] : p;
-            op.stop = static_cast<short>(pos + (escaped ? 2 : 1));
-            op.failPos = static_cast<short>(pos + (escaped ? 1 : 0));
-            const int cls = escaped ? -1 : classOf(c);
-            if (cls >= 0) {
-                op.kind = kClass;
-                op.map = kClasses.out[cls];
-            } else {
-                op.kind = kLiteral;
-                op.map = kLiterals.out[static_cast<unsigned char>(c)];
-            }
-        }
-        ops_[first + k] = op;
-        pos = op.stop;
+    for (int k = 0, pos = b; k < count; ++k) {
+        const PictureItem item = itemAt(picture_, pos, e);
+        ops_[first + k] = compileItem(item, e);
+        pos = item.end;
     }
-    // The runs of character items, counted from their ends.
+    markRuns(first, count);
+}
+
+// One item of a range ending at e.
+PictureProgram::Op PictureProgram::compileItem(const PictureItem& item, int e) {
+    Op op;
+    op.src = static_cast<short>(item.begin);
+    op.stop = static_cast<short>(item.end);
+    op.restOptional = optionalFrom(picture_, item.begin, e);
+    switch (item.kind) {
+        case ItemKind::repeat:
+            compileRepeat(item, op);
+            break;
+        case ItemKind::group:
+        case ItemKind::optional:
+            compileGroup(item, op);
+            break;
+        default:
+            compileCharacter(item, op);
+            break;
+    }
+    return op;
+}
+
+// A class or a literal: the picture's character is stored for a literal, and a refused
+// character leaves the picture cursor on the picture's character.
+void PictureProgram::compileCharacter(const PictureItem& item, Op& op) {
+    op.failPos = static_cast<short>(item.end - 1);
+    const int cls = item.kind == ItemKind::escaped ? -1 : classOf(item.c);
+    if (cls >= 0) {
+        op.kind = kClass;
+        op.map = kClasses.out[cls];
+    } else {
+        op.kind = kLiteral;
+        op.map = kLiterals.out[static_cast<unsigned char>(item.c)];
+    }
+}
+
+// A repetition, with the range of its term; one whose term is a single character item or set
+// runs as one loop.
+void PictureProgram::compileRepeat(const PictureItem& item, Op& op) {
+    op.kind = kRepeat;
+    repeats_ = true;
+    op.count = static_cast<short>(item.count);
+    op.termSrc = static_cast<short>(item.inner);
+    op.body = static_cast<short>(compileRange(item.inner, item.end));
+    const Range& body = ranges_[op.body];
+    const Alt& inner = alts_[body.firstAlt];
+    if (body.altCount == 1 && inner.opCount == 1) {
+        op.item = inner.firstOp;
+        const Kind k = ops_[inner.firstOp].kind;
+        if (k == kClass || k == kLiteral || k == kSet || k == kOptionalSet) op.kind = kRepeatItem;
+    }
+}
+
+// A group or optional group: a set when it is one, otherwise its range, with a dispatch table
+// when its first character decides some bytes.
+void PictureProgram::compileGroup(const PictureItem& item, Op& op) {
+    const bool optional = item.kind == ItemKind::optional;
+    if (setCount_ < kMaxSets && compileSet(item, sets_[setCount_])) {
+        op.kind = optional ? kOptionalSet : kSet;
+        op.arg = setCount_++;
+        return;
+    }
+    op.kind = optional ? kOptional : kGroup;
+    op.body = static_cast<short>(compileRange(item.inner, item.close));
+    if (setCount_ < kMaxSets && buildDispatch(op.body, sets_[setCount_])) op.table = setCount_++;
+}
+
+// The set table of the group item when it is a set (measureSet).
+bool PictureProgram::compileSet(const PictureItem& item, SetTable& t) const {
+    int spent = 0;
+    std::uint8_t stepsAt[kMaxPictureLength] = {};
+    if (!measureSet(item.inner, item.close, 0, spent, stepsAt)) return false;
+    t.out[0] = 0;
+    t.steps[0] = static_cast<std::uint8_t>(spent);
+    for (int c = 1; c < 256; ++c) {
+        char out = 0;
+        const int at = firstItem(item.inner, item.close, static_cast<char>(c), out);
+        t.out[c] = at >= 0 ? out : 0;
+        t.steps[c] = at >= 0 ? stepsAt[at] : static_cast<std::uint8_t>(spent);
+    }
+    return true;
+}
+
+// The runs of character items of the alternative whose items start at ops_[first], counted from
+// their ends.
+void PictureProgram::markRuns(int first, int count) {
     int run = 0;
     for (int k = count - 1; k >= 0; --k) {
         Op& op = ops_[first + k];
@@ -278,54 +264,46 @@ void PictureProgram::compileAlt(int alt, int b, int e) {
     }
 }
 
-// Whether the group opening at open is a set: each alternative one term that is a character item,
+// Whether the group inside [b, e) is a set: each alternative one term that is a character item,
 // an escape pair or a "{" set. Records for each item the steps from the group's first alternative
 // up to and including that item's match (base: steps before the group), and in spent the steps of
 // a byte no alternative takes.
-bool PictureProgram::measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const {
-    const int e = close_[open];
-    int a = open + 1;
+bool PictureProgram::measureSet(int b, int e, int base, int& spent, std::uint8_t* stepsAt) const {
     spent = 0;
-    if (a >= e) return false;
-    for (;;) {
-        const char p = picture_[a];
-        if (p == ',' || p == '*' || p == '[') return false;
-        const int end = p == '{' ? close_[a] + 1 : (p == ';' ? a + 2 : a + 1);
-        if (end != e && picture_[end] != ',') return false;
-        if (p == '{') {
+    if (b >= e) return false;
+    for (int a = b;;) {
+        const PictureItem item = itemAt(picture_, a, e);
+        if (item.kind == ItemKind::comma || item.kind == ItemKind::repeat ||
+            item.kind == ItemKind::optional)
+            return false;
+        if (item.end != e && picture_[item.end] != ',') return false;
+        if (item.kind == ItemKind::group) {
             int inner = 0;
-            if (!measureSet(a, base + spent + 1, inner, stepsAt)) return false;
+            if (!measureSet(item.inner, item.close, base + spent + 1, inner, stepsAt)) return false;
             spent += 1 + inner;
         } else {
             stepsAt[a] = static_cast<std::uint8_t>(base + spent + 1);
             spent += 1;
         }
-        const int next = end < e ? end + 1 : end;
+        const int next = item.end < e ? item.end + 1 : item.end;
         if (next >= e) break;
         a = next;
     }
     return true;
 }
 
-// The item of the set opening at open that takes c, or -1: the first in the order the
-// alternatives are tried.
-int PictureProgram::firstItem(int open, char c) const {
-    const int e = close_[open];
-    int a = open + 1;
-    for (;;) {
-        const char p = picture_[a];
-        int end;
-        if (p == '{') {
-            const int item = firstItem(a, c);
-            if (item >= 0) return item;
-            end = close_[a] + 1;
-        } else {
-            char out = 0;
-            const bool escaped = p == ';';
-            if (matchChar(escaped ? picture_[a + 1] : p, escaped, c, out)) return a;
-            end = a + (escaped ? 2 : 1);
+// The item of the set inside [b, e) that takes c, or -1: the first in the order the alternatives
+// are tried; out gets what it stores.
+int PictureProgram::firstItem(int b, int e, char c, char& out) const {
+    for (int a = b;;) {
+        const PictureItem item = itemAt(picture_, a, e);
+        if (item.kind == ItemKind::group) {
+            const int at = firstItem(item.inner, item.close, c, out);
+            if (at >= 0) return at;
+        } else if (matchChar(item.c, item.kind == ItemKind::escaped, c, out)) {
+            return a;
         }
-        const int next = end < e ? end + 1 : end;
+        const int next = item.end < e ? item.end + 1 : item.end;
         if (next >= e) return -1;
         a = next;
     }

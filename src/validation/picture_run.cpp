@@ -579,16 +579,7 @@ PictureResult PictureProgram::runWithout(const char* picture, char* input, bool 
 // filled text matched again.
 template <bool Memo>
 inline PictureResult PictureProgram::Run<Memo>::fill(PictureResult r) {
-    const char* const picture = p_.picture_;
-    const int n = p_.length_;
-    bool appended = false;
-    int pos = pos_;
-    while (pos < n && !isSpecial(picture[pos]) && len_ < kBufferSize - 1) {
-        if (picture[pos] == ';') ++pos;  // never the last character
-        input_[len_++] = picture[pos++];
-        input_[len_] = '\0';
-        appended = true;
-    }
+    const bool appended = appendLiterals(p_.picture_, p_.length_, pos_, input_, len_);
     in_ = 0;
     pos_ = 0;
     // The text is longer now: no answer kept so far holds for it.

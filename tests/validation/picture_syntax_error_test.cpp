@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "validation/picture_index.h"
+#include "validation/picture_syntax.h"
 
 using namespace valdemo;
 

@@ -134,16 +134,21 @@ class VALDEMO_API PictureProgram {
     int compile(const char* picture);
     int compileRange(int b, int e);
     void compileAlt(int alt, int b, int e);
+    Op compileItem(const picture_notation::PictureItem& item, int e);
+    void compileCharacter(const picture_notation::PictureItem& item, Op& op);
+    void compileRepeat(const picture_notation::PictureItem& item, Op& op);
+    void compileGroup(const picture_notation::PictureItem& item, Op& op);
+    bool compileSet(const picture_notation::PictureItem& item, SetTable& t) const;
+    void markRuns(int first, int count);
     static char take(const Op& op, char c) { return op.map[static_cast<unsigned char>(c)]; }
     bool buildDispatch(int range, SetTable& t) const;
-    bool measureSet(int open, int base, int& spent, std::uint8_t* stepsAt) const;
-    int firstItem(int open, char c) const;
+    bool measureSet(int b, int e, int base, int& spent, std::uint8_t* stepsAt) const;
+    int firstItem(int b, int e, char c, char& out) const;
     void buildSkips();
 
     // The arrays while a picture is compiled; the program then keeps copies of exactly the size
     // the picture needs.
     struct Scratch {
-        short close[picture_notation::kMaxPictureLength];  // for each "[" or "{"
         Op ops[kMaxItems];
         Alt alts[kMaxItems];
         Range ranges[kMaxItems];
@@ -162,7 +167,6 @@ class VALDEMO_API PictureProgram {
     bool noMemory_ = false;  // the last usable picture could not be kept
     bool repeats_ = false;   // the picture has a repetition
     char picture_[picture_notation::kMaxPictureLength + 1] = {};
-    const short* close_ = nullptr;  // while compiling
     Op* ops_ = nullptr;
     Alt* alts_ = nullptr;
     Range* ranges_ = nullptr;

@@ -1,6 +1,5 @@
-// Why a picture fails the syntax check, and where: for messages that point at the fault. It
-// agrees with pictureSyntax (picture_index.h) on every picture: it finds an error exactly when
-// the check refuses the picture.
+// Why a picture fails the syntax check, and where: for messages that point at the fault. It is
+// the syntax check's own walk, so it finds an error exactly when the check refuses the picture.
 #pragma once
 
 #include <valdemo/export.h>
