@@ -1,7 +1,15 @@
-// Every control of the six dialogs as the real program builds them, in insertion order: kind,
-// bounds, texts, line lengths and options, each validator with its settings, the label links and
-// the OK button; and each dialog's title, size, centring and record size.
+// The six dialogs as the real program opens them on an 80 x 25 screen. Their layout is checked on
+// the screen: its text against a picture of the whole screen, and the colours of the dialog's
+// cells against a picture of those, in which the input lines, the focused line and its label, the
+// button and the shadows stand out from the dialog's surface. What the screen does not show is
+// checked on the views: each control in insertion order with its kind, texts, line length and
+// options, each validator with its settings, the label links and the OK button; the centring and
+// the record size; and the extents the screen leaves open: an input line is one row, a label one
+// row, a blank and its text wide, ending a blank column before its line, a static text as wide
+// as its text.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,17 +17,18 @@
 #include <valdemo/custom/numeric_validator.h>
 #include <valdemo/custom/picture_variants.h>
 #include <valdemo/framework/button.h>
-#include <valdemo/objects/collection.h>
 #include <valdemo/framework/label.h>
+#include <valdemo/framework/palette.h>
 #include <valdemo/framework/statictext.h>
 #include <valdemo/framework/window.h>
+#include <valdemo/objects/collection.h>
+#include <valdemo/validation/filter_validator.h>
+#include <valdemo/validation/lookup_validator.h>
+#include <valdemo/validation/picture_validator.h>
 #include "shell/dialog_data.h"
 #include "shell/myapp.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
-#include <valdemo/validation/filter_validator.h>
-#include <valdemo/validation/lookup_validator.h>
-#include <valdemo/validation/picture_validator.h>
 
 using namespace valdemo;
 
@@ -27,14 +36,79 @@ using namespace shell_ui;
 
 namespace {
 
-std::string str(const char* s) {
-    return s != nullptr ? "'" + std::string(s) + "'" : "null";
+// ---- pictures of the screen ----
+
+// A picture's rows: the text between the opening newline of a raw string and its end.
+std::vector<std::string> rowsOf(const char* picture) {
+    std::vector<std::string> rows;
+    std::string s = picture;
+    if (!s.empty() && s.front() == '\n') s.erase(0, 1);
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = s.find('\n', from)) != std::string::npos; from = nl + 1)
+        rows.push_back(s.substr(from, nl - from));
+    if (from < s.size()) rows.push_back(s.substr(from));
+    return rows;
 }
 
-std::string rect(const TRect& r) {
-    char b[64];
-    std::snprintf(b, sizeof b, "(%d,%d,%d,%d)", r.a.x, r.a.y, r.b.x, r.b.y);
-    return b;
+std::string trimmedRight(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// Rows joined by newlines, each without its trailing blanks (a row's width is the screen's or
+// the picture's anyway), so that a picture keeps no invisible trailing spaces.
+std::string joined(const std::vector<std::string>& rows) {
+    std::string s;
+    for (const std::string& r : rows) s += trimmedRight(r) + "\n";
+    return s;
+}
+
+std::string screenPicture(const TMemoryScreen& scr) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < scr.frameSize().y; ++y) rows.push_back(scr.row(y));
+    return joined(rows);
+}
+
+// The colours of the dialog's cells, one letter per colour, named after a role that has it:
+// ' ' the dialog's surface (also its labels, static texts, close box and the button's shadow),
+// '=' the frame, '#' an input line (also the title), '@' the focused line (also its label), '%'
+// the selected text in it, 'b' the button, 'k' its hot letter, 's' a shadow, '.' the desktop.
+struct Shade {
+    char letter;
+    ColorRole role;
+};
+constexpr Shade kShades[] = {
+    {' ', ColorRole::dialogInterior},    {'=', ColorRole::frameActive},
+    {'#', ColorRole::inputLine},         {'@', ColorRole::inputLineFocused},
+    {'%', ColorRole::inputLineSelected}, {'b', ColorRole::buttonNormal},
+    {'k', ColorRole::buttonHot},         {'s', ColorRole::shadow},
+    {'.', ColorRole::desktop},
+};
+
+char shadeOf(uchar attr) {
+    for (const Shade& s : kShades)
+        if (colorOf(s.role, ColorScheme::normal, ColourMode::sixteen) == attr) return s.letter;
+    return '?';
+}
+
+// The shades of the cells from `corner` on, over as many rows as `expected` has and as many
+// columns as its longest row.
+std::string colourPicture(const TMemoryScreen& scr, TPoint corner,
+                          const std::vector<std::string>& expected) {
+    std::size_t width = 0;
+    for (const std::string& r : expected) width = std::max(width, r.size());
+    std::vector<std::string> rows;
+    for (int y = 0; y < static_cast<int>(expected.size()); ++y) {
+        std::string row;
+        for (int x = 0; x < static_cast<int>(width); ++x)
+            row += shadeOf(scr.attrAt(corner.x + x, corner.y + y));
+        rows.push_back(row);
+    }
+    return joined(rows);
+}
+
+std::string str(const char* s) {
+    return s != nullptr ? "'" + std::string(s) + "'" : "null";
 }
 
 std::string list(TStringCollection* c) {
@@ -81,7 +155,7 @@ std::string validator(TValidator* v) {
     return s + b + (v->status == vsOk ? "" : " NOT-OK");
 }
 
-// One line per control of the top dialog (its frame left out).
+// One line per control of the top dialog (its frame left out), in insertion order.
 std::vector<std::string> controls() {
     std::vector<std::string> out;
     TDialog* d = topDialog();
@@ -95,35 +169,343 @@ std::vector<std::string> controls() {
         return std::string("?");
     };
     for (TView* v : d->views()) {
-        const std::string at = rect(v->getBounds());
         if (dynamic_cast<TFrame*>(v) != nullptr) continue;
         if (auto* f = dynamic_cast<TFormattedNumeric*>(v)) {
-            out.push_back("fmt " + at + " L" + std::to_string(f->maxLen + 1) + " d" +
+            out.push_back("fmt L" + std::to_string(f->maxLen + 1) + " d" +
                           std::to_string(f->decimals) + " " + validator(f->validator));
         } else if (auto* l = dynamic_cast<TInputLine*>(v)) {
-            out.push_back("line " + at + " L" + std::to_string(l->maxLen + 1) +
+            out.push_back("line L" + std::to_string(l->maxLen + 1) +
                           ((l->options & ofValidate) != 0 ? " validate " : " ") +
                           validator(l->validator));
         } else if (auto* l = dynamic_cast<TLabel*>(v)) {
-            out.push_back("label " + at + " " + str(l->text) + " -> " + lineNumber(l->link));
+            out.push_back("label " + str(l->text) + " -> " + lineNumber(l->link));
         } else if (auto* b = dynamic_cast<TButton*>(v)) {
-            out.push_back("button " + at + " " + str(b->title) + " cm" +
-                          std::to_string(b->command) + " f" + std::to_string(b->flags));
+            out.push_back("button " + str(b->title) + " cm" + std::to_string(b->command) + " f" +
+                          std::to_string(b->flags));
         } else if (auto* t = dynamic_cast<TStaticText*>(v)) {
-            out.push_back("static " + at + " " + str(t->text));
+            out.push_back("static " + str(t->text));
         } else {
-            out.push_back("other " + at);
+            out.push_back("other");
         }
     }
     return out;
 }
 
+// The width of a text as drawn: the '~' around a hot letter takes no column.
+int drawnWidth(const char* text) {
+    return static_cast<int>(std::strlen(text) - std::count(text, text + std::strlen(text), '~'));
+}
+
+// What the screen leaves open: the rows of an input line under the line drawn below it, and the
+// blank cells of labels and static texts, which have the dialog's colour. Every input line is one
+// row; every label is one row, a blank and its text wide, on its line's row and ending a blank
+// column before it; every static text is one row as wide as its text.
+void expectOneRowControlsFit() {
+    for (TView* v : topDialog()->views()) {
+        const TRect r = v->getBounds();
+        if (dynamic_cast<TInputLine*>(v) != nullptr) {
+            EXPECT_EQ(r.b.y - r.a.y, 1) << "the input line at row " << r.a.y;
+        } else if (auto* l = dynamic_cast<TLabel*>(v)) {
+            SCOPED_TRACE(l->text);
+            EXPECT_EQ(r.b.y - r.a.y, 1);
+            EXPECT_EQ(r.b.x - r.a.x, 1 + drawnWidth(l->text));
+            ASSERT_NE(l->link, nullptr);
+            EXPECT_EQ(r.a.y, l->link->origin.y);
+            EXPECT_EQ(r.b.x, l->link->origin.x - 1);
+        } else if (auto* t = dynamic_cast<TStaticText*>(v)) {
+            SCOPED_TRACE(t->text);
+            EXPECT_EQ(r.b.y - r.a.y, 1);
+            EXPECT_EQ(r.b.x - r.a.x, drawnWidth(t->text));
+        }
+    }
+}
+
+// ---- the dialogs ----
+
+const char* const kFilterScreen = R"(
+  Validator Examples
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░╔═[■]════════════════════ Filter Validators ════════════════════════╗░░░░░░
+░░░░░║                                                                   ║░░░░░░
+░░░░░║                                   Digits 0-9 only:                ║░░░░░░
+░░░░░║                                Uppercase A-Z only:                ║░░░░░░
+░░░░░║                                Lowercase a-z only:                ║░░░░░░
+░░░░░║   Digits 0-9, +, -, and/or . in no specific order:                ║░░░░░░
+░░░░░║                                                                   ║░░░░░░
+░░░░░║                                 OK    ▄                           ║░░░░░░
+░░░░░║                               ▀▀▀▀▀▀▀▀▀                           ║░░░░░░
+░░░░░╚═══════════════════════════════════════════════════════════════════╝░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit
+)";
+
+const char* const kFilterColours = R"(
+=== =====================###################=========================..
+=                                                                   =ss
+=                                  @@@@@@@@@@@@@@@@@ @@@@@@@@@@@@   =ss
+=                                                    ############   =ss
+=                                                    ############   =ss
+=                                                    ############   =ss
+=                                                                   =ss
+=                              bbbbkbbbb                            =ss
+=                                                                   =ss
+=====================================================================ss
+..sssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss
+)";
+
+const char* const kRangeScreen = R"(
+  Validator Examples
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░╔═[■]═════════ Range Validators ══════════════╗░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                                             ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║             -32768 to 32767:  -32000        ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                    10 to 90:  21            ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                    -50 to 0:  0             ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                0 to 1000000:  16384         ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║  -2147483648 to +2147483647:  -2000000      ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                                             ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                       OK    ▄               ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░║                     ▀▀▀▀▀▀▀▀▀               ║░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░╚═════════════════════════════════════════════╝░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit
+)";
+
+const char* const kRangeColours = R"(
+=== ==========##################===============..
+=                                             =ss
+=            @@@@@@@@@@@@@@@@@ @%%%%%%@@@@@@  =ss
+=                              #############  =ss
+=                              #############  =ss
+=                              #############  =ss
+=                              #############  =ss
+=                                             =ss
+=                    bbbbkbbbb                =ss
+=                                             =ss
+===============================================ss
+..sssssssssssssssssssssssssssssssssssssssssssssss
+)";
+
+const char* const kLookupScreen = R"(
+  Validator Examples
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░╔═[■]═══ String Lookup Validators ═══════╗░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░║                                        ║░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░║       CPUs:  Intel386                  ║░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░║  Compilers:  Quendal C++               ║░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░║                                        ║░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░║                  OK    ▄               ║░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░║                ▀▀▀▀▀▀▀▀▀               ║░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░╚════════════════════════════════════════╝░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit
+)";
+
+const char* const kLookupColours = R"(
+=== ====##########################========..
+=                                        =ss
+=      @@@@@@ @%%%%%%%%@@@@@@@@@@@@@     =ss
+=             ######################     =ss
+=                                        =ss
+=               bbbbkbbbb                =ss
+=                                        =ss
+==========================================ss
+..ssssssssssssssssssssssssssssssssssssssssss
+)";
+
+const char* const kPictureScreen = R"(
+  Validator Examples
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+╔═[■]═════════════════════════ Picture Validators ═════════════════════════════╗
+║                                                                              ║
+║        Any character, letters to uppercase:                                  ║
+║     Letter only, all uppercase (no spaces):                                  ║
+║   Upper/lowercase letters only (no spaces):                                  ║
+║         As above, first letter capitalized:                                  ║
+║      Capitalize first letter of first word:                                  ║
+║      Capitalize first letter of every word:                                  ║
+║    Capitalize after a space , - ( or . too:                                  ║
+║         Number, +/- optional, .## optional:                                  ║
+║             As above, but either .# or .##:                                  ║
+║         Numeric ranges (i.e. page numbers):                                  ║
+║         DOS filename without form checking:                                  ║
+║                                                                              ║
+║                                                                              ║
+║                                       OK    ▄                                ║
+║                                     ▀▀▀▀▀▀▀▀▀                                ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit
+)";
+
+const char* const kPictureColours = R"(
+=== ==========================####################==============================
+=                                                                              =
+=       @@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@ @@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                             ################################ =
+=                                                                              =
+=                                                                              =
+=                                    bbbbkbbbb                                 =
+=                                                                              =
+================================================================================
+..ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss
+)";
+
+const char* const kMorePicturesScreen = R"(
+  Validator Examples
+╔═[■]══════════════════════ More Picture Validators ═══════════════════════════╗
+║                                                                              ║
+║      US zip code with optional last 4 digits:                                ║
+║            US, Canadian, or British zip code:                                ║
+║                      SSN with auto dash fill:                                ║
+║             SSN with dash fill by space or -:                                ║
+║       Phone number with or without area code:                                ║
+║         Phone number with optional extension:                                ║
+║  Phone Number w/optional 1-800- or area code:                                ║
+║                    Time HH:MM (optional :SS):                                ║
+║                          Time HH:MM AM or PM:                                ║
+║                    Date with auto slash fill:                                ║
+║              Date forcing first of the month:                                ║
+║                     Abbr. months of the year:                                ║
+║     List selection example: (hit 1, 2, or 3):                                ║
+║                            Miss/Ms./Mr./Mrs.:                                ║
+║             Extensive title entry (see code):                                ║
+║              Separator example (lead with |):                                ║
+║           Separator with no leading | needed:                                ║
+║                                                                              ║
+║                                     OK    ▄                                  ║
+║                                   ▀▀▀▀▀▀▀▀▀                                  ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+ Alt-X Exit
+)";
+
+const char* const kMorePicturesColours = R"(
+=== =======================#########################============================
+=                                                                              =
+=     @@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@ @@@@@@@@@@@@                   =
+=                                               ############                   =
+=                                               #############                  =
+=                                               #############                  =
+=                                               ###############                =
+=                                               ######################         =
+=                                               ################               =
+=                                               ##########                     =
+=                                               ##########                     =
+=                                               ##########                     =
+=                                               ##########                     =
+=                                               #####                          =
+=                                               ##########                     =
+=                                               ######                         =
+=                                               ############                   =
+=                                               ######################         =
+=                                               ######################         =
+=                                                                              =
+=                                  bbbbkbbbb                                   =
+=                                                                              =
+================================================================================
+)";
+
+const char* const kDerivedScreen = R"(
+  Validator Examples
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░╔═[■]════════════════ Derived Validators ════════════════════╗░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║                                Unformatted    Formatted    ║░░░░░░░░░
+░░░░░░░░░║                 Numeric short:  0                      0   ║░░░░░░░░░
+░░░░░░░░░║        Numeric unsigned short:  0                      0   ║░░░░░░░░░
+░░░░░░░░░║                   Numeric int:  0                      0   ║░░░░░░░░░
+░░░░░░░░░║          Numeric unsigned int:  0                      0   ║░░░░░░░░░
+░░░░░░░░░║                  Numeric long:  0                      0   ║░░░░░░░░░
+░░░░░░░░░║                Numeric double:  0.00                0.00   ║░░░░░░░░░
+░░░░░░░░░║  Picture allowing empty field:                             ║░░░░░░░░░
+░░░░░░░░░║  Case insensitive string list:                             ║░░░░░░░░░
+░░░░░░░░░║  User definable error message:                             ║░░░░░░░░░
+░░░░░░░░░║                                                            ║░░░░░░░░░
+░░░░░░░░░║                            OK    ▄                         ║░░░░░░░░░
+░░░░░░░░░║                          ▀▀▀▀▀▀▀▀▀                         ║░░░░░░░░░
+░░░░░░░░░╚════════════════════════════════════════════════════════════╝░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ Alt-X Exit
+)";
+
+const char* const kDerivedColours = R"(
+=== =================####################=====================..
+=                                                            =ss
+=                                                            =ss
+=                @@@@@@@@@@@@@@@ @%@@@@@@@@@@  ############  =ss
+=                                ############  ############  =ss
+=                                ############  ############  =ss
+=                                ############  ############  =ss
+=                                ############  ############  =ss
+=                                ############  ############  =ss
+=                                ############                =ss
+=                                ############                =ss
+=                                ############                =ss
+=                                                            =ss
+=                         bbbbkbbbb                          =ss
+=                                                            =ss
+==============================================================ss
+..ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss
+)";
+
 struct Layout {
     ushort command;
     const char* title;
-    TPoint size;
     std::size_t recordSize;  // 0: the dialog runs without a record
     std::vector<std::string> controls;
+    const char* screen;   // the whole screen as the dialog opens
+    const char* colours;  // the dialog's cells with its shadow, from its top-left corner
 };
 
 void PrintTo(const Layout& l, std::ostream* os) {
@@ -140,157 +522,177 @@ const std::string kMessage =
 const Layout kLayouts[] = {
     {cmFilterDialog,
      "Filter Validators",
-     {69, 10},
      0,
      {
-         "line (53,2,65,3) L11 filter '1234567890' o0",
-         "label (35,2,52,3) 'Digits 0-9 only:' -> 1",
-         "line (53,3,65,4) L11 filter 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' o0",
-         "label (32,3,52,4) 'Uppercase A-Z only:' -> 2",
-         "line (53,4,65,5) L11 filter 'abcdefghijklmnopqrstuvwxyz' o0",
-         "label (32,4,52,5) 'Lowercase a-z only:' -> 3",
-         "line (53,5,65,6) L11 filter '1234567890+-.' o0",
-         "label (3,5,52,6) 'Digits 0-9, +, -, and/or . in no specific order:' -> 4",
-         "button (31,7,41,9)" + kOk,
-     }},
+         "line L11 filter '1234567890' o0",
+         "label 'Digits 0-9 only:' -> 1",
+         "line L11 filter 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' o0",
+         "label 'Uppercase A-Z only:' -> 2",
+         "line L11 filter 'abcdefghijklmnopqrstuvwxyz' o0",
+         "label 'Lowercase a-z only:' -> 3",
+         "line L11 filter '1234567890+-.' o0",
+         "label 'Digits 0-9, +, -, and/or . in no specific order:' -> 4",
+         "button" + kOk,
+     },
+     kFilterScreen,
+     kFilterColours},
     {cmRangeDialog,
      "Range Validators",
-     {47, 11},
      34,
      {
-         "line (31,2,44,3) L11 range -32768..32767 '+-0123456789' o0",
-         "label (13,2,30,3) '-32768 to 32767:' -> 1",
-         "line (31,3,44,4) L11 range 10..90 '+0123456789' o2",
-         "label (20,3,30,4) '10 to 90:' -> 2",
-         "line (31,4,44,5) L11 range -50..0 '+-0123456789' o0",
-         "label (20,4,30,5) '-50 to 0:' -> 3",
-         "line (31,5,44,6) L11 range 0..1000000 '+0123456789' o2",
-         "label (16,5,30,6) '0 to 1000000:' -> 4",
-         "line (31,6,44,7) L12 range -2147483648..2147483647 '+-0123456789' o2",
-         "label (2,6,30,7) '-2147483648 to +2147483647:' -> 5",
-         "button (21,8,31,10)" + kOk,
-     }},
+         "line L11 range -32768..32767 '+-0123456789' o0",
+         "label '-32768 to 32767:' -> 1",
+         "line L11 range 10..90 '+0123456789' o2",
+         "label '10 to 90:' -> 2",
+         "line L11 range -50..0 '+-0123456789' o0",
+         "label '-50 to 0:' -> 3",
+         "line L11 range 0..1000000 '+0123456789' o2",
+         "label '0 to 1000000:' -> 4",
+         "line L12 range -2147483648..2147483647 '+-0123456789' o2",
+         "label '-2147483648 to +2147483647:' -> 5",
+         "button" + kOk,
+     },
+     kRangeScreen,
+     kRangeColours},
     {cmLookupDialog,
      "String Lookup Validators",
-     {42, 8},
      42,
      {
-         "line (14,2,36,3) L21 validate lookup " + kCpus + " o0",
-         "label (7,2,13,3) 'CPUs:' -> 1",
-         "line (14,3,36,4) L21 validate lookup Quendal C++|Vexel C|Vexel C++ o0",
-         "label (2,3,13,4) 'Compilers:' -> 2",
-         "button (16,5,26,7)" + kOk,
-     }},
+         "line L21 validate lookup " + kCpus + " o0",
+         "label 'CPUs:' -> 1",
+         "line L21 validate lookup Quendal C++|Vexel C|Vexel C++ o0",
+         "label 'Compilers:' -> 2",
+         "button" + kOk,
+     },
+     kLookupScreen,
+     kLookupColours},
     {cmPictureDialog,
      "Picture Validators",
-     {80, 18},
      341,
      {
-         "line (46,2,78,3) L31 picture '*!' o0",
-         "label (8,2,45,3) 'Any character, letters to uppercase:' -> 1",
-         "line (46,3,78,4) L31 picture '*&' o0",
-         "label (5,3,45,4) 'Letter only, all uppercase (no spaces):' -> 2",
-         "line (46,4,78,5) L31 picture '*?' o0",
-         "label (3,4,45,5) 'Upper/lowercase letters only (no spaces):' -> 3",
-         "line (46,5,78,6) L31 picture '&*?' o0",
-         "label (9,5,45,6) 'As above, first letter capitalized:' -> 4",
-         "line (46,6,78,7) L31 picture '!*@' o0",
-         "label (6,6,45,7) 'Capitalize first letter of first word:' -> 5",
-         "line (46,7,78,8) L31 picture '!*[ * !,@]' o0",
-         "label (6,7,45,8) 'Capitalize first letter of every word:' -> 6",
-         "line (46,8,78,9) L31 picture '!*[{ ,-,.,(,;,}*{ ,-,.,(,;,}!,@]' o0",
-         "label (4,8,45,9) 'Capitalize after a space , - ( or . too:' -> 7",
-         "line (46,9,78,10) L31 picture '[+,-]*#[.##]' o1",
-         "label (9,9,45,10) 'Number, +/- optional, .## optional:' -> 8",
-         "line (46,10,78,11) L31 picture '[+,-]*#[.#[#]]' o1",
-         "label (13,10,45,11) 'As above, but either .# or .##:' -> 9",
-         "line (46,11,78,12) L31 picture '*#[-*#][;,]*{*#[-*#][;,]}' o0",
-         "label (9,11,45,12) 'Numeric ranges (i.e. page numbers):' -> 10",
-         "line (46,12,78,13) L31 picture "
+         "line L31 picture '*!' o0",
+         "label 'Any character, letters to uppercase:' -> 1",
+         "line L31 picture '*&' o0",
+         "label 'Letter only, all uppercase (no spaces):' -> 2",
+         "line L31 picture '*?' o0",
+         "label 'Upper/lowercase letters only (no spaces):' -> 3",
+         "line L31 picture '&*?' o0",
+         "label 'As above, first letter capitalized:' -> 4",
+         "line L31 picture '!*@' o0",
+         "label 'Capitalize first letter of first word:' -> 5",
+         "line L31 picture '!*[ * !,@]' o0",
+         "label 'Capitalize first letter of every word:' -> 6",
+         "line L31 picture '!*[{ ,-,.,(,;,}*{ ,-,.,(,;,}!,@]' o0",
+         "label 'Capitalize after a space , - ( or . too:' -> 7",
+         "line L31 picture '[+,-]*#[.##]' o1",
+         "label 'Number, +/- optional, .## optional:' -> 8",
+         "line L31 picture '[+,-]*#[.#[#]]' o1",
+         "label 'As above, but either .# or .##:' -> 9",
+         "line L31 picture '*#[-*#][;,]*{*#[-*#][;,]}' o0",
+         "label 'Numeric ranges (i.e. page numbers):' -> 10",
+         "line L31 picture "
          "'{&:,{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,^,_,~}}"
          "*[{\\,#,&,;#,;?,;@,;&,;!,;;,;*,;{,;},$,%,(,),-,.,^,_,~}]' o0",
-         "label (9,12,45,13) 'DOS filename without form checking:' -> 11",
-         "button (37,15,47,17)" + kOk,
-     }},
+         "label 'DOS filename without form checking:' -> 11",
+         "button" + kOk,
+     },
+     kPictureScreen,
+     kPictureColours},
     {cmMorePicturesDialog,
      "More Picture Validators",
-     {80, 23},
      203,
      {
-         "line (48,2,60,3) L11 picture '#####[-####]' o1",
-         "label (6,2,47,3) 'US zip code with optional last 4 digits:' -> 1",
-         "line (48,3,60,4) L11 picture '{&#&#&#,#####[-####]}' o1",
-         "label (12,3,47,4) 'US, Canadian, or British zip code:' -> 2",
-         "line (48,4,61,5) L12 picture '###-##-####' o1",
-         "label (22,4,47,5) 'SSN with auto dash fill:' -> 3",
-         "line (48,5,61,6) L12 picture '###{-}##{-}####' o1",
-         "label (13,5,47,6) 'SSN with dash fill by space or -:' -> 4",
-         "line (48,6,63,7) L14 picture '[(###)]###-####' o1",
-         "label (7,6,47,7) 'Phone number with or without area code:' -> 5",
-         "line (48,7,70,8) L21 picture '[(###)]###-####[x#*#]' o1",
-         "label (9,7,47,8) 'Phone number with optional extension:' -> 6",
-         "line (48,8,64,9) L15 picture '[{1-800-,(###)}]###-####' o1",
-         "label (2,8,47,9) 'Phone Number w/optional 1-800- or area code:' -> 7",
-         "line (48,9,58,10) L9 picture '{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]' o1",
-         "label (20,9,47,10) 'Time HH:MM (optional :SS):' -> 8",
-         "line (48,10,58,11) L9 picture '{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}' "
+         "line L11 picture '#####[-####]' o1",
+         "label 'US zip code with optional last 4 digits:' -> 1",
+         "line L11 picture '{&#&#&#,#####[-####]}' o1",
+         "label 'US, Canadian, or British zip code:' -> 2",
+         "line L12 picture '###-##-####' o1",
+         "label 'SSN with auto dash fill:' -> 3",
+         "line L12 picture '###{-}##{-}####' o1",
+         "label 'SSN with dash fill by space or -:' -> 4",
+         "line L14 picture '[(###)]###-####' o1",
+         "label 'Phone number with or without area code:' -> 5",
+         "line L21 picture '[(###)]###-####[x#*#]' o1",
+         "label 'Phone number with optional extension:' -> 6",
+         "line L15 picture '[{1-800-,(###)}]###-####' o1",
+         "label 'Phone Number w/optional 1-800- or area code:' -> 7",
+         "line L9 picture '{0#,1#,2{0,1,2,3}}:{0,1,2,3,4,5}#[:{0,1,2,3,4,5}#]' o1",
+         "label 'Time HH:MM (optional :SS):' -> 8",
+         "line L9 picture '{1{:,{0,1,2}:},{2,3,4,5,6,7,8,9}:}{0,1,2,3,4,5}# {AM,PM}' "
          "o1",
-         "label (26,10,47,11) 'Time HH:MM AM or PM:' -> 9",
-         "line (48,11,58,12) L9 picture '{1[0,1,2],0#,#}/#[#]/##' o1",
-         "label (20,11,47,12) 'Date with auto slash fill:' -> 10",
-         "line (48,12,58,13) L9 picture '{1[0,1,2],0#,#}/01/##' o1",
-         "label (14,12,47,13) 'Date forcing first of the month:' -> 11",
-         "line (48,13,53,14) L4 picture 'Feb,Sep,Oct,Nov,Dec,J{an,u{n,l}},Ma{r,y},A{pr,ug}' o1",
-         "label (21,13,47,14) 'Abbr. months of the year:' -> 12",
-         "line (48,14,58,15) L9 picture '{1st item,2nd item,3rd item}' o1",
-         "label (5,14,47,15) 'List selection example: (hit 1, 2, or 3):' -> 13",
-         "line (48,15,54,16) L5 picture 'M{iss,s.,r{.,s.}}' o1",
-         "label (28,15,47,16) 'Miss/Ms./Mr./Mrs.:' -> 14",
-         "line (48,16,60,17) L11 picture "
+         "label 'Time HH:MM AM or PM:' -> 9",
+         "line L9 picture '{1[0,1,2],0#,#}/#[#]/##' o1",
+         "label 'Date with auto slash fill:' -> 10",
+         "line L9 picture '{1[0,1,2],0#,#}/01/##' o1",
+         "label 'Date forcing first of the month:' -> 11",
+         "line L4 picture 'Feb,Sep,Oct,Nov,Dec,J{an,u{n,l}},Ma{r,y},A{pr,ug}' o1",
+         "label 'Abbr. months of the year:' -> 12",
+         "line L9 picture '{1st item,2nd item,3rd item}' o1",
+         "label 'List selection example: (hit 1, 2, or 3):' -> 13",
+         "line L5 picture 'M{iss,s.,r{.,s.}}' o1",
+         "label 'Miss/Ms./Mr./Mrs.:' -> 14",
+         "line L11 picture "
          "'{D{r.,octor},Father,M{iss,r{s.,.[ ;& Mrs.]},s{.,gr.}},Pastor,Reverend}' o1",
-         "label (13,16,47,17) 'Extensive title entry (see code):' -> 15",
-         "line (48,17,70,18) L21 picture '|@|*[@|]' o1",
-         "label (14,17,47,18) 'Separator example (lead with |):' -> 16",
-         "line (48,18,70,19) L21 picture '@|*{@|}' o1",
-         "label (11,18,47,19) 'Separator with no leading | needed:' -> 17",
-         "button (35,20,45,22)" + kOk,
-     }},
+         "label 'Extensive title entry (see code):' -> 15",
+         "line L21 picture '|@|*[@|]' o1",
+         "label 'Separator example (lead with |):' -> 16",
+         "line L21 picture '@|*{@|}' o1",
+         "label 'Separator with no leading | needed:' -> 17",
+         "button" + kOk,
+     },
+     kMorePicturesScreen,
+     kMorePicturesColours},
     {cmDerivedDialog,
      "Derived Validators",
-     {62, 16},
      sizeof(DerivedDialogData),
      {
-         "static (33,2,44,3) 'Unformatted'",
-         "static (48,2,57,3) 'Formatted'",
-         "line (33,3,45,4) L11 numeric -50..50 t0 '[+,-]*#' o3",
-         "label (17,3,32,4) 'Numeric short:' -> 1",
-         "fmt (47,3,59,4) L11 d0 numeric -50..50 t0 '[+,-]*#' o3",
-         "line (33,4,45,5) L11 numeric 0..50 t1 '*#' o3",
-         "label (8,4,32,5) 'Numeric unsigned short:' -> 3",
-         "fmt (47,4,59,5) L11 d0 numeric 0..50 t1 '*#' o3",
-         "line (33,5,45,6) L11 numeric -50..50 t2 '[+,-]*#' o3",
-         "label (19,5,32,6) 'Numeric int:' -> 5",
-         "fmt (47,5,59,6) L11 d0 numeric -50..50 t2 '[+,-]*#' o3",
-         "line (33,6,45,7) L11 numeric 0..50 t3 '*#' o3",
-         "label (10,6,32,7) 'Numeric unsigned int:' -> 7",
-         "fmt (47,6,59,7) L11 d0 numeric 0..50 t3 '*#' o3",
-         "line (33,7,45,8) L11 numeric -500000..500000 t4 '[+,-]*#' o3",
-         "label (18,7,32,8) 'Numeric long:' -> 9",
-         "fmt (47,7,59,8) L11 d0 numeric -500000..500000 t4 '[+,-]*#' o3",
-         "line (33,8,45,9) L11 double -19999.99..19999.99 d2 '[+,-]*#[.[#][#]]' o3",
-         "label (16,8,32,9) 'Numeric double:' -> 11",
-         "fmt (47,8,59,9) L11 d2 double -19999.99..19999.99 d2 '[+,-]*#[.[#][#]]' o3",
-         "line (33,9,45,10) L11 emptypx '###-####' o1",
-         "label (2,9,32,10) 'Picture allowing empty field:' -> 13",
-         "line (33,10,45,11) L11 iclookup " + kCities + " o0",
-         "label (2,10,32,11) 'Case insensitive string list:' -> 14",
-         "line (33,11,45,12) L11 custmsg '###-####' " + kMessage + " o1",
-         "label (2,11,32,12) 'User definable error message:' -> 15",
-         "button (26,13,36,15)" + kOk,
-     }},
+         "static 'Unformatted'",
+         "static 'Formatted'",
+         "line L11 numeric -50..50 t0 '[+,-]*#' o3",
+         "label 'Numeric short:' -> 1",
+         "fmt L11 d0 numeric -50..50 t0 '[+,-]*#' o3",
+         "line L11 numeric 0..50 t1 '*#' o3",
+         "label 'Numeric unsigned short:' -> 3",
+         "fmt L11 d0 numeric 0..50 t1 '*#' o3",
+         "line L11 numeric -50..50 t2 '[+,-]*#' o3",
+         "label 'Numeric int:' -> 5",
+         "fmt L11 d0 numeric -50..50 t2 '[+,-]*#' o3",
+         "line L11 numeric 0..50 t3 '*#' o3",
+         "label 'Numeric unsigned int:' -> 7",
+         "fmt L11 d0 numeric 0..50 t3 '*#' o3",
+         "line L11 numeric -500000..500000 t4 '[+,-]*#' o3",
+         "label 'Numeric long:' -> 9",
+         "fmt L11 d0 numeric -500000..500000 t4 '[+,-]*#' o3",
+         "line L11 double -19999.99..19999.99 d2 '[+,-]*#[.[#][#]]' o3",
+         "label 'Numeric double:' -> 11",
+         "fmt L11 d2 double -19999.99..19999.99 d2 '[+,-]*#[.[#][#]]' o3",
+         "line L11 emptypx '###-####' o1",
+         "label 'Picture allowing empty field:' -> 13",
+         "line L11 iclookup " + kCities + " o0",
+         "label 'Case insensitive string list:' -> 14",
+         "line L11 custmsg '###-####' " + kMessage + " o1",
+         "label 'User definable error message:' -> 15",
+         "button" + kOk,
+     },
+     kDerivedScreen,
+     kDerivedColours},
 };
 
 class DialogLayout : public testing::TestWithParam<Layout> {};
+
+TEST_P(DialogLayout, ScreenAsDrawn) {
+    const Layout& l = GetParam();
+    ui::Session s;
+    s.command(l.command).then([&](const TMemoryScreen& scr) {
+        ASSERT_EQ(title(), l.title) << scr.screenText();
+        EXPECT_EQ(screenPicture(scr), joined(rowsOf(l.screen)));
+        const std::vector<std::string> colours = rowsOf(l.colours);
+        const TPoint corner = scr.find("\u2554");
+        EXPECT_EQ(colourPicture(scr, corner, colours), joined(colours));
+    });
+    s.key(kbEsc);
+    s.run<TMyApp>();
+}
 
 TEST_P(DialogLayout, ControlsInInsertionOrder) {
     const Layout& l = GetParam();
@@ -299,7 +701,6 @@ TEST_P(DialogLayout, ControlsInInsertionOrder) {
         TDialog* d = topDialog();
         ASSERT_NE(d, nullptr) << scr.screenText();
         EXPECT_EQ(title(), l.title);
-        EXPECT_EQ(d->size, l.size);
         EXPECT_EQ(d->options & ofCentered, ofCentered);
         if (l.recordSize != 0) {
             EXPECT_EQ(d->dataSize(), l.recordSize);
@@ -308,6 +709,7 @@ TEST_P(DialogLayout, ControlsInInsertionOrder) {
         EXPECT_EQ(got.size(), l.controls.size());
         for (std::size_t i = 0; i < got.size() && i < l.controls.size(); ++i)
             EXPECT_EQ(got[i], l.controls[i]) << "control " << i + 1;
+        expectOneRowControlsFit();
     });
     s.key(kbEsc);
     s.run<TMyApp>();
