@@ -2,7 +2,6 @@
 // each class through its registered name.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <valdemo/custom/formatted_numeric.h>
 #include <valdemo/custom/numeric_validator.h>
 #include <valdemo/custom/picture_variants.h>
+#include "support/stream_bytes.h"
 #include "support/stream_roundtrip.h"
 #include "support/string_list.h"
 
@@ -19,19 +19,6 @@ namespace {
 
 TStringCollection* cities() {
     return stringList({"Spokane", "Seattle", "Tacoma", "Boise"});
-}
-
-// Bytes of a little-endian value.
-template <class T>
-void put(std::vector<uchar>& out, T value) {
-    uchar b[sizeof(T)];
-    std::memcpy(b, &value, sizeof(T));
-    out.insert(out.end(), b, b + sizeof(T));
-}
-
-void putString(std::vector<uchar>& out, const char* s) {
-    out.push_back(static_cast<uchar>(std::strlen(s)));
-    out.insert(out.end(), s, s + std::strlen(s));
 }
 
 TEST(CustomStreams, RegisteredInOrderUnderTheirNames) {
@@ -57,28 +44,19 @@ TEST(CustomStreams, RegisteredInOrderUnderTheirNames) {
 }
 
 TEST(CustomStreams, NumericRecordLayout) {
+    using namespace stream_bytes;
     TNumericValidator v(-50, 50, ntLong, True);
-    std::vector<uchar> expected = {2, '['};
-    putString(expected, "TNumericValidator");
-    put<ushort>(expected, voFill | voTransfer);
-    putString(expected, "[+,-]*#");
-    put<std::int32_t>(expected, -50);
-    put<std::int32_t>(expected, 50);
-    put<ushort>(expected, ntLong);
-    expected.push_back(']');
+    const Bytes expected = record("TNumericValidator",
+                                  word(voFill | voTransfer) + str("[+,-]*#") +
+                                      lng(static_cast<std::uint32_t>(-50)) + lng(50) + word(ntLong));
     EXPECT_EQ(bytesOf(v), expected);
 }
 
 TEST(CustomStreams, DoubleRecordLayout) {
+    using namespace stream_bytes;
     TDoubleValidator v(-1.5, 2.5, 2, False);
-    std::vector<uchar> expected = {2, '['};
-    putString(expected, "TDoubleValidator");
-    put<ushort>(expected, voTransfer);
-    putString(expected, "[+,-]*#[.[#][#]]");
-    put<double>(expected, -1.5);
-    put<double>(expected, 2.5);
-    put<short>(expected, 2);
-    expected.push_back(']');
+    const Bytes expected = record("TDoubleValidator", word(voTransfer) + str("[+,-]*#[.[#][#]]") +
+                                                          dbl(-1.5) + dbl(2.5) + word(2));
     EXPECT_EQ(bytesOf(v), expected);
 }
 

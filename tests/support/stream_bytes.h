@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ inline Bytes word(ushort v) {
 inline Bytes lng(std::uint32_t v) {
     return {static_cast<uchar>(v), static_cast<uchar>(v >> 8), static_cast<uchar>(v >> 16),
             static_cast<uchar>(v >> 24)};
+}
+
+// A double as the stream holds it: its eight bytes in the machine's order (little-endian here).
+inline Bytes dbl(double v) {
+    Bytes b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
 }
 
 // The length byte is the size cut to 8 bits, as a hand-made record may want it wrong.
