@@ -122,81 +122,85 @@ void TFormattedNumeric::handleEvent(TEvent& event) {
         if ((event.what & evMouse) != 0) {
             clearEvent(event);
         } else if (event.what == evKeyDown) {
-            const ushort key = event.keyDown.keyCode;
-            // The edit is made on a copy with room for one character more than the line holds.
-            char t[kMaxText + 2];
-            std::size_t n = strnlen(data, static_cast<std::size_t>(maxLen));
-            std::memcpy(t, data, n);
-            t[n] = '\0';
-            bool swallow = true;
-            const uchar ch = charOf(key);
-            const char c = static_cast<char>(ch);
-            if (ch == charOf(kbBack)) {
-                if (n > 0) t[--n] = '\0';
-                if (n == 1 && isSign(t[0])) t[--n] = '\0';
-            } else if (ch == charOf(kbCtrlY)) {
-                t[0] = '\0';
-                n = 0;
-            } else if (isSign(c)) {
-                if (!isSign(t[0])) {
-                    if (std::strcmp(t, "0") == 0) {
-                        t[0] = '\0';
-                        n = 0;
-                    }
-                    std::memmove(t + 1, t, n + 1);  // room at the front
-                    ++n;
-                    t[0] = '\0';
-                }
-                if (t[0] == c) {
-                    std::memmove(t, t + 1, n);  // the same sign again: removed
-                    --n;
-                } else {
-                    t[0] = c;
-                }
-            } else if (c == '.') {
-                if (decimals > 0 && std::memchr(t, '.', n) == nullptr) {
-                    t[n++] = '.';
-                    t[n] = '\0';
-                }
-            } else if (c >= '0' && c <= '9') {
-                if (std::strcmp(t, "0") == 0) {
-                    t[0] = '\0';
-                    n = 0;
-                }
-                if (!(c == '0' && n == 1 && isSign(t[0]))) {
-                    t[n++] = c;
-                    t[n] = '\0';
-                }
-            } else if (key == kbEnter || key == kbEsc || key == kbTab || key == kbShiftTab ||
-                       isDialogKey(key)) {
-                swallow = false;
-            }
-            if (swallow) {
-                clearEvent(event);
-                char before[kMaxText + 1];
-                std::memcpy(before, data, strnlen(data, static_cast<std::size_t>(maxLen)) + 1);
-                // The length check: the display text within maxLen, the fraction within
-                // decimals; otherwise the last character goes again.
-                char display[kDisplaySize];
-                int fracLen = 0;
-                const int len = formatText(t, decimals, display, fracLen, true);
-                const void* point = std::memchr(t, '.', n);
-                const bool longFraction =
-                    point != nullptr &&
-                    static_cast<int>(t + n - static_cast<const char*>(point)) - 1 > decimals;
-                if ((len > maxLen || longFraction) && n > 0) t[--n] = '\0';
-                if (static_cast<int>(n) <= maxLen) {
-                    std::memcpy(data, t, n + 1);
-                    curPos = static_cast<int>(n);
-                    firstPos = selStart = selEnd = 0;
-                }
-                // A typed character that changed nothing was refused.
-                if (ch >= 0x20 && std::strcmp(before, data) == 0) announceRefusal();
-            }
+            if (keyStep(event.keyDown.keyCode)) clearEvent(event);
             drawView();
         }
     }
     TInputLine::handleEvent(event);
+}
+
+bool TFormattedNumeric::keyStep(ushort key) {
+    // The edit is made on a copy with room for one character more than the line holds.
+    char t[kMaxText + 2];
+    std::size_t n = strnlen(data, static_cast<std::size_t>(maxLen));
+    std::memcpy(t, data, n);
+    t[n] = '\0';
+    if (!editCopy(t, n, key)) return false;
+    char before[kMaxText + 1];
+    std::memcpy(before, data, strnlen(data, static_cast<std::size_t>(maxLen)) + 1);
+    // The length check: the display text within maxLen, the fraction within decimals; otherwise
+    // the last character goes again.
+    char display[kDisplaySize];
+    int fracLen = 0;
+    const int len = formatText(t, decimals, display, fracLen, true);
+    const void* point = std::memchr(t, '.', n);
+    const bool longFraction =
+        point != nullptr && static_cast<int>(t + n - static_cast<const char*>(point)) - 1 > decimals;
+    if ((len > maxLen || longFraction) && n > 0) t[--n] = '\0';
+    if (static_cast<int>(n) <= maxLen) {
+        std::memcpy(data, t, n + 1);
+        curPos = static_cast<int>(n);
+        firstPos = selStart = selEnd = 0;
+    }
+    // A typed character that changed nothing was refused.
+    if (charOf(key) >= 0x20 && std::strcmp(before, data) == 0) announceRefusal();
+    return true;
+}
+
+bool TFormattedNumeric::editCopy(char* t, std::size_t& n, ushort key) const {
+    const uchar ch = charOf(key);
+    const char c = static_cast<char>(ch);
+    if (ch == charOf(kbBack)) {
+        if (n > 0) t[--n] = '\0';
+        if (n == 1 && isSign(t[0])) t[--n] = '\0';
+    } else if (ch == charOf(kbCtrlY)) {
+        t[0] = '\0';
+        n = 0;
+    } else if (isSign(c)) {
+        if (!isSign(t[0])) {
+            if (std::strcmp(t, "0") == 0) {
+                t[0] = '\0';
+                n = 0;
+            }
+            std::memmove(t + 1, t, n + 1);  // room at the front
+            ++n;
+            t[0] = '\0';
+        }
+        if (t[0] == c) {
+            std::memmove(t, t + 1, n);  // the same sign again: removed
+            --n;
+        } else {
+            t[0] = c;
+        }
+    } else if (c == '.') {
+        if (decimals > 0 && std::memchr(t, '.', n) == nullptr) {
+            t[n++] = '.';
+            t[n] = '\0';
+        }
+    } else if (c >= '0' && c <= '9') {
+        if (std::strcmp(t, "0") == 0) {
+            t[0] = '\0';
+            n = 0;
+        }
+        if (!(c == '0' && n == 1 && isSign(t[0]))) {
+            t[n++] = c;
+            t[n] = '\0';
+        }
+    } else if (key == kbEnter || key == kbEsc || key == kbTab || key == kbShiftTab ||
+               isDialogKey(key)) {
+        return false;  // the dialog's keys go on to it
+    }
+    return true;  // every other key is swallowed with no effect
 }
 
 std::string TFormattedNumeric::expectedPhrase(int maxWidth) const {

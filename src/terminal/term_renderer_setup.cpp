@@ -97,6 +97,23 @@ int TTermRenderer::index256Of(int n) {
 
 void TTermRenderer::setup(const TTermCaps& caps, int colours) {
     caps_ = caps;
+    setupColours(colours);
+    stripPadding();
+    // A line feed as the one-row move down might come out as a new line (output translation).
+    if (caps_.down1 == "\n") caps_.down1.clear();
+    colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+    chooseShapeMode();
+    normalEndsAlternate_ =
+        !caps_.altCharsetOff.empty() && caps_.normal.find(caps_.altCharsetOff) != std::string::npos;
+    // Glyphs of an earlier terminal's alternate set mean nothing now.
+    for (int b = 0; b < 256; ++b)
+        if (glyphs_[b].alternate) glyphs_[b] = lookAlikeOf(static_cast<std::uint8_t>(b));
+    alternateUsed_ = false;
+    setupStyles();
+    invalidate();
+}
+
+void TTermRenderer::setupColours(int colours) {
     // With more than 16 colours the 16 colour numbers are sent as fixed colours.
     for (int c = 0; c < 16; ++c) {
         std::string fg, bg;
@@ -119,6 +136,9 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
             caps_.background[c] = bg;
         }
     }
+}
+
+void TTermRenderer::stripPadding() {
     for (std::string* s : {&caps_.clearScreen,
                            &caps_.normal,
                            &caps_.bold,
@@ -145,16 +165,9 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
         caps_.foreground[c] = withoutPadding(caps_.foreground[c]);
         caps_.background[c] = withoutPadding(caps_.background[c]);
     }
-    // A line feed as the one-row move down might come out as a new line (output translation).
-    if (caps_.down1 == "\n") caps_.down1.clear();
-    colours_ = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
-    chooseShapeMode();
-    normalEndsAlternate_ =
-        !caps_.altCharsetOff.empty() && caps_.normal.find(caps_.altCharsetOff) != std::string::npos;
-    // Glyphs of an earlier terminal's alternate set mean nothing now.
-    for (int b = 0; b < 256; ++b)
-        if (glyphs_[b].alternate) glyphs_[b] = lookAlikeOf(static_cast<std::uint8_t>(b));
-    alternateUsed_ = false;
+}
+
+void TTermRenderer::setupStyles() {
     // What the terminal cannot show is left out, so that the tracked rendition is the shown
     // one; attributes that only the normal rendition turns off need that capability.
     const bool canReset = !caps_.normal.empty();
@@ -180,7 +193,6 @@ void TTermRenderer::setup(const TTermCaps& caps, int colours) {
         solid_[a] = solid;
         solidShown_[a] = shown;
     }
-    invalidate();
 }
 
 void TTermRenderer::setGlyph(std::uint8_t ch, std::string_view bytes) {

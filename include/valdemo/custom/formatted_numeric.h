@@ -70,6 +70,11 @@ class VALDEMO_API TFormattedNumeric : public TInputLine {
   private:
     // An empty text becomes "0" (the value it shows).
     void zeroIfEmpty();
+    // A key while the line is selected: its edit on a copy of the text (editCopy: false for the
+    // keys that go on to the dialog), then the length check and the text taken from the copy.
+    // False when the key is not the line's.
+    bool keyStep(ushort key);
+    bool editCopy(char* t, std::size_t& n, ushort key) const;
 };
 
 }  // namespace valdemo

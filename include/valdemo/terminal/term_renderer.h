@@ -145,6 +145,12 @@ class VALDEMO_API TTermRenderer {
                      TCursorShape shape, std::string& out);
     void showCursor(TCursorShape shape, std::string& out);
     void chooseShapeMode();
+    // The phases of setup: the 16 colours' strings for the colour mode, the padding marks taken
+    // off every fixed string, and the rendition of each of the 256 attributes as this terminal
+    // can show it.
+    void setupColours(int colours);
+    void stripPadding();
+    void setupStyles();
 
     TTermCaps caps_;
     int colours_ = 0;
