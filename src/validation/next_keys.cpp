@@ -279,30 +279,115 @@ TNextKeys tryKeyKinds(TValidator* validator, const TEditState& at, const uchar (
     return tryKinds(validator, at, kind);
 }
 
-std::string describeKeySet(const TNextKeys& k, int maxWidth) {
+namespace {
+
+// The phrase for a set with no key: complete, full, or nothing fitting.
+std::string describeNoKey(const TNextKeys& k, int maxWidth) {
     Forms f(maxWidth);
-    if (k.keys.empty()) {
-        if (k.complete) {
-            f.offer("nothing more: the text is complete");
-            f.offer("nothing more: text complete");
-            f.offer("nothing more");
-            f.offer("done");
-        } else if (k.full) {
-            const std::string n =
-                countOf(static_cast<std::size_t>(k.maxLen), "character", "characters");
-            f.offer("the line is full (" + n + ")");
-            f.offer("line full (" + n + ")");
-            f.offer("the line is full");
-            f.offer("line full");
-            f.offer("full");
-        } else {
-            f.offer("nothing fits here");
-            f.offer("nothing fits");
-            f.offer("none");
-        }
-        return f.result();
+    if (k.complete) {
+        f.offer("nothing more: the text is complete");
+        f.offer("nothing more: text complete");
+        f.offer("nothing more");
+        f.offer("done");
+    } else if (k.full) {
+        const std::string n = countOf(static_cast<std::size_t>(k.maxLen), "character", "characters");
+        f.offer("the line is full (" + n + ")");
+        f.offer("line full (" + n + ")");
+        f.offer("the line is full");
+        f.offer("line full");
+        f.offer("full");
+    } else {
+        f.offer("nothing fits here");
+        f.offer("nothing fits");
+        f.offer("none");
+    }
+    return f.result();
+}
+
+// The parts of a phrase: ranges named ("digits 0-9", "capital letters A-Z") and the other
+// characters listed one by one.
+class PartsOfSet {
+  public:
+    explicit PartsOfSet(const TNextKeys& k) : k_(k) {
+        digits_.addRange('0', '9');
+        capitals_.addRange('A', 'Z');
+        smalls_.addRange('a', 'z');
     }
 
+    std::vector<Part> build() {
+        addDigits(k_.keys & digits_);
+        addLetters();
+        listEach(k_.keys - digits_ - capitals_ - smalls_);
+        std::sort(listed_.begin(), listed_.end());
+        if (!listed_.empty()) parts_.push_back(listing(listed_));
+        if (parts_.empty()) {
+            // Only characters that stand for others: name them all.
+            for (int c = 0; c < 256; ++c)
+                if (k_.keys.has(static_cast<uchar>(c))) listed_.push_back(static_cast<uchar>(c));
+            parts_.push_back(listing(listed_));
+        }
+        return parts_;
+    }
+
+  private:
+    void listEach(const TCharSet& set) {
+        for (int c = 0; c < 256; ++c) {
+            const auto ch = static_cast<uchar>(c);
+            if (set.has(ch) && !standsForAnother(k_, ch)) listed_.push_back(ch);
+        }
+    }
+
+    // All ten digits, a run of three or more, or each one listed.
+    void addDigits(const TCharSet& d) {
+        if (d == digits_) {
+            parts_.push_back({"digits 0-9", "a digit", "0-9"});
+            return;
+        }
+        if (d.count() >= 3) {
+            int lo = '0';
+            while (!d.has(static_cast<uchar>(lo))) ++lo;
+            const int hi = lo + d.count() - 1;
+            bool contiguous = hi <= '9';
+            for (int c = lo; contiguous && c <= hi; ++c) contiguous = d.has(static_cast<uchar>(c));
+            if (contiguous) {
+                const std::string r = std::string(1, static_cast<char>(lo)) + "-" +
+                                      std::string(1, static_cast<char>(hi));
+                parts_.push_back({"digits " + r, "a digit " + r, r});
+                return;
+            }
+        }
+        listEach(d);
+    }
+
+    // Whole alphabets by name, the letters of a part of one listed.
+    void addLetters() {
+        const bool allCapitals = (k_.keys & capitals_) == capitals_;
+        const bool allSmalls = (k_.keys & smalls_) == smalls_;
+        if (allCapitals && allSmalls) {
+            parts_.push_back({"a letter", "a letter", "A-Z a-z"});
+            return;
+        }
+        if (allCapitals)
+            parts_.push_back({"capital letters A-Z", "a capital letter", "A-Z"});
+        else
+            listEach(k_.keys & capitals_);
+        if (allSmalls)
+            parts_.push_back({"small letters a-z", "a small letter", "a-z"});
+        else
+            listEach(k_.keys & smalls_);
+    }
+
+    const TNextKeys& k_;
+    TCharSet digits_, capitals_, smalls_;
+    std::vector<Part> parts_;
+    std::vector<uchar> listed_;
+};
+
+}  // namespace
+
+std::string describeKeySet(const TNextKeys& k, int maxWidth) {
+    if (k.keys.empty()) return describeNoKey(k, maxWidth);
+    Forms f(maxWidth);
     TCharSet typed;
     typed.addRange(kFirstTypedChar, 0xFF);
     if (k.keys.includes(typed)) {
@@ -310,69 +395,7 @@ std::string describeKeySet(const TNextKeys& k, int maxWidth) {
         f.offer("anything");
         return f.result();
     }
-
-    TCharSet digits;
-    digits.addRange('0', '9');
-    TCharSet capitals;
-    capitals.addRange('A', 'Z');
-    TCharSet smalls;
-    smalls.addRange('a', 'z');
-
-    std::vector<Part> parts;
-    std::vector<uchar> listed;
-    auto listEach = [&](const TCharSet& set) {
-        for (int c = 0; c < 256; ++c) {
-            const auto ch = static_cast<uchar>(c);
-            if (set.has(ch) && !standsForAnother(k, ch)) listed.push_back(ch);
-        }
-    };
-
-    const TCharSet d = k.keys & digits;
-    if (d == digits) {
-        parts.push_back({"digits 0-9", "a digit", "0-9"});
-    } else if (d.count() >= 3) {
-        int lo = '0';
-        while (!d.has(static_cast<uchar>(lo))) ++lo;
-        const int hi = lo + d.count() - 1;
-        bool contiguous = hi <= '9';
-        for (int c = lo; contiguous && c <= hi; ++c) contiguous = d.has(static_cast<uchar>(c));
-        if (contiguous) {
-            const std::string r =
-                std::string(1, static_cast<char>(lo)) + "-" + std::string(1, static_cast<char>(hi));
-            parts.push_back({"digits " + r, "a digit " + r, r});
-        } else {
-            listEach(d);
-        }
-    } else {
-        listEach(d);
-    }
-
-    const bool allCapitals = (k.keys & capitals) == capitals;
-    const bool allSmalls = (k.keys & smalls) == smalls;
-    if (allCapitals && allSmalls) {
-        parts.push_back({"a letter", "a letter", "A-Z a-z"});
-    } else {
-        if (allCapitals) {
-            parts.push_back({"capital letters A-Z", "a capital letter", "A-Z"});
-        } else {
-            listEach(k.keys & capitals);
-        }
-        if (allSmalls) {
-            parts.push_back({"small letters a-z", "a small letter", "a-z"});
-        } else {
-            listEach(k.keys & smalls);
-        }
-    }
-    listEach(k.keys - digits - capitals - smalls);
-    std::sort(listed.begin(), listed.end());
-    if (!listed.empty()) parts.push_back(listing(listed));
-    if (parts.empty()) {
-        // Only characters that stand for others: name them all.
-        for (int c = 0; c < 256; ++c)
-            if (k.keys.has(static_cast<uchar>(c))) listed.push_back(static_cast<uchar>(c));
-        parts.push_back(listing(listed));
-    }
-
+    const std::vector<Part> parts = PartsOfSet(k).build();
     if (parts.size() == 1) {
         f.offer(parts[0].alone);
         f.offer(parts[0].among);
