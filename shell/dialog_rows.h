@@ -4,15 +4,15 @@
 #include <new>
 
 #include <valdemo/framework/button.h>
-#include <valdemo/objects/collection.h>
 #include <valdemo/framework/dialog.h>
 #include <valdemo/framework/inputline.h>
 #include <valdemo/framework/label.h>
 #include <valdemo/framework/program.h>
+#include <valdemo/objects/collection.h>
 #include <valdemo/objects/strutil.h>
-#include "shell/picture_rows.h"
 #include <valdemo/validation/picture_validator.h>
 #include <valdemo/validation/validator.h>
+#include "shell/picture_rows.h"
 
 namespace valdemo {
 

@@ -1,6 +1,6 @@
+#include <valdemo/validation/filter_validator.h>
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include <valdemo/validation/filter_validator.h>
 
 namespace valdemo {
 

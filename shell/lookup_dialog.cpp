@@ -1,9 +1,9 @@
 #include <cstring>
 
+#include <valdemo/validation/lookup_validator.h>
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include <valdemo/validation/lookup_validator.h>
 
 namespace valdemo {
 

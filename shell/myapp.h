@@ -4,9 +4,9 @@
 #pragma once
 
 #include <valdemo/framework/application.h>
+#include <valdemo/objects/types.h>
 #include <valdemo/terminal/event.h>
 #include <valdemo/terminal/geometry.h>
-#include <valdemo/objects/types.h>
 
 namespace valdemo {
 

@@ -1,10 +1,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <valdemo/validation/filter_validator.h>
 #include "shell/dialog_data.h"
 #include "shell/dialog_rows.h"
 #include "shell/myapp.h"
-#include <valdemo/validation/filter_validator.h>
 
 namespace valdemo {
 

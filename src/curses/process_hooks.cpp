@@ -58,6 +58,8 @@ struct HandledSignal {
     Route route;
 };
 
+// One signal a line: the #if lines between them would break up a packed table.
+// clang-format off
 constexpr HandledSignal kFixedSignals[] = {
     {SIGWINCH, Route::control},
     {SIGTSTP, Route::control},
@@ -96,6 +98,7 @@ constexpr HandledSignal kFixedSignals[] = {
 #endif
     {SIGABRT, Route::fault},
 };
+// clang-format on
 // The real-time signals SIGRTMIN..SIGRTMAX are ending signals too; their range is known only
 // at run time (the C library keeps the first few for itself).
 

@@ -98,8 +98,8 @@ struct ShapeFamily {
     const char* reset;
 };
 constexpr ShapeFamily kShapeFamilies[] = {
-    {"xterm-kitty", "\x1b[0 q"}, {"kitty", "\x1b[0 q"},   {"foot", "\x1b[0 q"},
-    {"vte", "\x1b[0 q"},         {"gnome", "\x1b[0 q"},   {"konsole", "\x1b[0 q"},
+    {"xterm-kitty", "\x1b[0 q"}, {"kitty", "\x1b[0 q"},        {"foot", "\x1b[0 q"},
+    {"vte", "\x1b[0 q"},         {"gnome", "\x1b[0 q"},        {"konsole", "\x1b[0 q"},
     {"wezterm", "\x1b[0 q"},     {"rxvt-unicode", "\x1b[2 q"},
 };
 

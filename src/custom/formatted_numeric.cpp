@@ -145,7 +145,8 @@ bool TFormattedNumeric::keyStep(ushort key) {
     const int len = formatText(t, decimals, display, fracLen, true);
     const void* point = std::memchr(t, '.', n);
     const bool longFraction =
-        point != nullptr && static_cast<int>(t + n - static_cast<const char*>(point)) - 1 > decimals;
+        point != nullptr &&
+        static_cast<int>(t + n - static_cast<const char*>(point)) - 1 > decimals;
     if ((len > maxLen || longFraction) && n > 0) t[--n] = '\0';
     if (static_cast<int>(n) <= maxLen) {
         std::memcpy(data, t, n + 1);

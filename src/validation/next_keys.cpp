@@ -290,7 +290,8 @@ std::string describeNoKey(const TNextKeys& k, int maxWidth) {
         f.offer("nothing more");
         f.offer("done");
     } else if (k.full) {
-        const std::string n = countOf(static_cast<std::size_t>(k.maxLen), "character", "characters");
+        const std::string n =
+            countOf(static_cast<std::size_t>(k.maxLen), "character", "characters");
         f.offer("the line is full (" + n + ")");
         f.offer("line full (" + n + ")");
         f.offer("the line is full");

@@ -46,9 +46,9 @@ TEST(CustomStreams, RegisteredInOrderUnderTheirNames) {
 TEST(CustomStreams, NumericRecordLayout) {
     using namespace stream_bytes;
     TNumericValidator v(-50, 50, ntLong, True);
-    const Bytes expected = record("TNumericValidator",
-                                  word(voFill | voTransfer) + str("[+,-]*#") +
-                                      lng(static_cast<std::uint32_t>(-50)) + lng(50) + word(ntLong));
+    const Bytes expected = record("TNumericValidator", word(voFill | voTransfer) + str("[+,-]*#") +
+                                                           lng(static_cast<std::uint32_t>(-50)) +
+                                                           lng(50) + word(ntLong));
     EXPECT_EQ(bytesOf(v), expected);
 }
 

@@ -537,7 +537,7 @@ TEST(InputLineData, ValidatorTransferReplacesTheCopy) {
 // A validator may write a text longer than the line holds (it cannot know the line's length):
 // the line gives it room and keeps only maxLen characters.
 class WideTextValidator : public TValidator {
-public:
+  public:
     ushort transfer(char* s, void*, ushort mode) override {
         if (mode == vtSetData) {
             std::memset(s, '7', 255);

@@ -298,9 +298,8 @@ TEST(StatusLine, SeesKeysBeforeTheModalDialog) {
                                                  "key " + std::to_string(kbF9)}));
     });
     // Alt-X closes the modal dialog as Esc would, then ends the program.
-    s.key(kbAltX).then([&](const TMemoryScreen&) {
-        EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel});
-    });
+    s.key(kbAltX).then(
+        [&](const TMemoryScreen&) { EXPECT_EQ(cfg.results, std::vector<ushort>{cmCancel}); });
     s.run<App>(cfg);
     EXPECT_TRUE(s.endedByProgram()) << "Alt-X inside the dialog did not end the program";
 }

@@ -448,14 +448,32 @@ TEST(CheckCommand, Utf8AtTheBoundary) {
         std::string err;
     };
     const ListFile names("M\xc3\xbcller\nBr\xc3\xa9sil\n");
-    const ListFile euro("ok\n\xe2\x82\xac" "uro\n");
+    const ListFile euro(
+        "ok\n\xe2\x82\xac"
+        "uro\n");
     const Utf8Case cases[] = {
         // é and ü are letters of the code page: the picture holds them, texts match them.
-        {{"\xc3\xa9#\xc3\xbc", "\xc3\xa9" "1\xc3\xbc"}, 0, "Complete\t\xc3\xa9" "1\xc3\xbc\n", ""},
-        {{"*@", "a\xc3\xa9\xc3\xbc" "b"}, 0, "Complete\ta\xc3\xa9\xc3\xbc" "b\n", ""},
-        {{"*@", "a\xe2\x82\xac" "b", "x\xff"},
+        {{"\xc3\xa9#\xc3\xbc",
+          "\xc3\xa9"
+          "1\xc3\xbc"},
+         0,
+         "Complete\t\xc3\xa9"
+         "1\xc3\xbc\n",
+         ""},
+        {{"*@",
+          "a\xc3\xa9\xc3\xbc"
+          "b"},
+         0,
+         "Complete\ta\xc3\xa9\xc3\xbc"
+         "b\n",
+         ""},
+        {{"*@",
+          "a\xe2\x82\xac"
+          "b",
+          "x\xff"},
          1,
-         "Mismatch\ta\xe2\x82\xac" "b\t2: '\xe2\x82\xac' is not in the code page\n"
+         "Mismatch\ta\xe2\x82\xac"
+         "b\t2: '\xe2\x82\xac' is not in the code page\n"
          "Mismatch\tx\xff\t2: byte 0xff is not UTF-8\n",
          ""},
         // Picture errors count characters, and a character the code page lacks is one.

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include <valdemo/terminal/event.h>
 #include <valdemo/framework/inputline.h>
 #include <valdemo/framework/view.h>
+#include <valdemo/terminal/event.h>
+#include <valdemo/validation/picture_validator.h>
 #include "shell/picture_rows.h"
 #include "support/typing.h"
-#include <valdemo/validation/picture_validator.h>
 
 using namespace valdemo;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <valdemo/validation/picture_validator.h>
 #include "shell/picture_rows.h"
 #include "support/captured_child.h"
-#include <valdemo/validation/picture_validator.h>
 
 using namespace valdemo;
 
@@ -84,10 +84,16 @@ TEST(TryCommand, Arguments) {
         {{"--fill", "--fill", "#"}, 2, "", false, "valdemo: try: repeated option '--fill'\n"},
         {{"--quiet", "#"}, 2, "", false, "valdemo: try: unknown option '--quiet'\n"},
         {{"[#"}, 2, "", false, "valdemo: try: picture error at column 1: unbalanced '['\n"},
-        {{"#*"}, 2, "", false,
+        {{"#*"},
+         2,
+         "",
+         false,
          "valdemo: try: picture error at column 2: '*' must be followed by a term\n"},
         {{""}, 2, "", false, "valdemo: try: picture error at column 1: the picture is empty\n"},
-        {{std::string(256, '#')}, 2, "", false,
+        {{std::string(256, '#')},
+         2,
+         "",
+         false,
          "valdemo: try: picture error at column 256: the picture is longer"},
         {{"--help"}, 0, "", false, "", "Usage: valdemo try [--fill] [--] PICTURE\n"},
         {{"--help", "#"}, 2, "", false, "valdemo: try: unexpected argument '#'\n"},
@@ -202,7 +208,9 @@ TEST(TryCommand, Utf8PictureAndText) {
 
     TryOutcome outcome;
     outcome.accepted = true;
-    std::strcpy(outcome.text, "\x82" "1\x81");
+    std::strcpy(outcome.text,
+                "\x82"
+                "1\x81");
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out != nullptr && err != nullptr);
@@ -210,7 +218,9 @@ TEST(TryCommand, Utf8PictureAndText) {
     std::rewind(out);
     char buf[32] = {};
     const std::size_t n = std::fread(buf, 1, sizeof buf - 1, out);
-    EXPECT_EQ(std::string(buf, n), "\xc3\xa9" "1\xc3\xbc\n");
+    EXPECT_EQ(std::string(buf, n),
+              "\xc3\xa9"
+              "1\xc3\xbc\n");
     std::fclose(out);
     std::fclose(err);
 }

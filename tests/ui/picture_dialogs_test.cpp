@@ -5,11 +5,11 @@
 #include <string>
 
 #include <valdemo/framework/msgbox.h>
+#include <valdemo/validation/validator.h>
 #include "shell/myapp.h"
 #include "support/message_log.h"
 #include "support/top_dialog.h"
 #include "support/ui_harness.h"
-#include <valdemo/validation/validator.h>
 
 using namespace valdemo;
 

@@ -33,25 +33,21 @@ TEST(RefusalHint, ComesWithARefusedKeyAndGoesWithTheNext) {
         EXPECT_TRUE(showsItems(scr)) << statusRow(scr);
     });
     // So does a key that is no character, and such a key never brings one.
-    s.type("x").key(kbLeft).then([](const TMemoryScreen& scr) {
-        EXPECT_TRUE(showsItems(scr)) << statusRow(scr);
-    });
-    s.key(kbHome).key(kbLeft).key(kbF1).then([](const TMemoryScreen& scr) {
-        EXPECT_TRUE(showsItems(scr)) << statusRow(scr);
-    });
+    s.type("x").key(kbLeft).then(
+        [](const TMemoryScreen& scr) { EXPECT_TRUE(showsItems(scr)) << statusRow(scr); });
+    s.key(kbHome).key(kbLeft).key(kbF1).then(
+        [](const TMemoryScreen& scr) { EXPECT_TRUE(showsItems(scr)) << statusRow(scr); });
     // A click, even one that changes nothing.
-    s.type("x").click(0, 1).then([](const TMemoryScreen& scr) {
-        EXPECT_TRUE(showsItems(scr)) << statusRow(scr);
-    });
+    s.type("x").click(0, 1).then(
+        [](const TMemoryScreen& scr) { EXPECT_TRUE(showsItems(scr)) << statusRow(scr); });
     // Another line: its own phrase, and Tab away ends it.
     s.key(kbTab).type("a").then([](const TMemoryScreen& scr) {
         EXPECT_EQ(focusedLine(), 2);
         EXPECT_NE(statusRow(scr).find("Expected: capital letters A-Z"), std::string::npos)
             << statusRow(scr);
     });
-    s.key(kbTab).then([](const TMemoryScreen& scr) {
-        EXPECT_TRUE(showsItems(scr)) << statusRow(scr);
-    });
+    s.key(kbTab).then(
+        [](const TMemoryScreen& scr) { EXPECT_TRUE(showsItems(scr)) << statusRow(scr); });
     s.run<TMyApp>();
 }
 
@@ -60,7 +56,8 @@ TEST(RefusalHint, AFullLineSaysSo) {
     ui::Session s;
     s.command(cmFilterDialog).type("12345678901").then([](const TMemoryScreen& scr) {
         EXPECT_EQ(text(1), "1234567890");
-        EXPECT_NE(statusRow(scr).find("Expected: the line is full (10 characters)"), std::string::npos)
+        EXPECT_NE(statusRow(scr).find("Expected: the line is full (10 characters)"),
+                  std::string::npos)
             << statusRow(scr);
     });
     s.run<TMyApp>();
@@ -98,9 +95,9 @@ TEST(RefusalHint, FitsNarrowScreens) {
         int width;
         const char* shows;
     };
-    for (const Case c : {Case{80, " Expected: digits 0-9"}, Case{40, " Expected: digits 0-9"},
-                         Case{30, " Next: digits 0-9"}, Case{20, " Next: digits 0-9"},
-                         Case{12, " Next: 0-9"}}) {
+    for (const Case c :
+         {Case{80, " Expected: digits 0-9"}, Case{40, " Expected: digits 0-9"},
+          Case{30, " Next: digits 0-9"}, Case{20, " Next: digits 0-9"}, Case{12, " Next: 0-9"}}) {
         SCOPED_TRACE(c.width);
         ui::Session s(c.width, 12);
         s.command(cmFilterDialog).type("a").then([&](const TMemoryScreen& scr) {
@@ -120,9 +117,8 @@ TEST(RefusalHint, FormattedLinesNameTheirOwnKeys) {
         EXPECT_NE(statusRow(scr).find("Expected: "), std::string::npos) << statusRow(scr);
         EXPECT_NE(statusRow(scr).find("digit"), std::string::npos) << statusRow(scr);
     });
-    s.type("5").then([](const TMemoryScreen& scr) {
-        EXPECT_TRUE(showsItems(scr)) << statusRow(scr);
-    });
+    s.type("5").then(
+        [](const TMemoryScreen& scr) { EXPECT_TRUE(showsItems(scr)) << statusRow(scr); });
     s.run<TMyApp>();
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/report_log.h"
 #include <valdemo/validation/filter_validator.h>
+#include "support/report_log.h"
 
 using namespace valdemo;
 
@@ -110,7 +110,7 @@ TEST(RangeValidator, WholeText) {
         {INT32_MIN, INT32_MAX, "-2147483649", false},
         {0, INT32_MAX - 1, "99999999999999999999", false},
         {INT32_MIN + 1, 0, "-99999999999999999999", false},
-        {5, 1, "3", false},                                  // min above max accepts nothing
+        {5, 1, "3", false},  // min above max accepts nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(TRangeValidator(c.min, c.max).isValid(c.text), c.valid)
@@ -281,8 +281,8 @@ TEST(RangeValidator, TransferAsNumber) {
         const char* text;
         std::int32_t value;
     };
-    for (const GetCase& c : {GetCase{"+35", 35}, GetCase{"-12", -12}, GetCase{"", 0},
-                             GetCase{"99999999999", 0}}) {
+    for (const GetCase& c :
+         {GetCase{"+35", 35}, GetCase{"-12", -12}, GetCase{"", 0}, GetCase{"99999999999", 0}}) {
         char text[256] = {};
         std::strcpy(text, c.text);
         // An unaligned slice, as in a packed data record.

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include <valdemo/validation/lookup_validator.h>
 #include "support/report_log.h"
 #include "support/string_list.h"
-#include <valdemo/validation/lookup_validator.h>
 
 using namespace valdemo;
 

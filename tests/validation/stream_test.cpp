@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "support/stream_roundtrip.h"
-#include "support/string_list.h"
 #include <valdemo/validation/filter_validator.h>
 #include <valdemo/validation/lookup_validator.h>
 #include <valdemo/validation/picture_validator.h>
+#include "support/stream_roundtrip.h"
+#include "support/string_list.h"
 
 using namespace valdemo;
 

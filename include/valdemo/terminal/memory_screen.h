@@ -31,9 +31,7 @@ class VALDEMO_API TMemoryScreen : public TScreenDriver {
     bool waitEvent(TEvent& event) override;
     // With bursts on, the queued events (up to the next resize) count as read together, as a
     // paste does in a terminal: eventReady() is true while any is left.
-    bool eventReady() const override {
-        return burst_ && !queue_.empty() && !queue_.front().resize;
-    }
+    bool eventReady() const override { return burst_ && !queue_.empty() && !queue_.front().resize; }
     void setBursts(bool on) { burst_ = on; }
 
     // Sixteen colours unless told otherwise.
