@@ -2,19 +2,18 @@
 // (any bytes; a zero byte ends the picture early), then the text (cut to 255 characters).
 // Every entry point runs on a heap buffer of exactly 256 bytes, so that any write or read past
 // it is caught, and the answers are checked against each other. Each call is also made on a
-// validator that runs the plain procedures only, which must give the same answer, leave the
-// same bytes in the buffer and count the same steps as the one running the compiled program,
-// unless the plain procedures give up at the step budget: then both report the budget passed,
-// and the compiled answer to picture() must be the one the procedures give with a larger budget
-// (when they finish within it).
+// validator whose match is the tests' reference procedures (support/picture_reference.h), which
+// must give the same answer and leave the same bytes in the buffer, unless the reference gives
+// up at the step budget: then the validator's answer to picture() must be the one the reference
+// gives with a larger budget (when it finishes within it).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include <valdemo/objects/strutil.h>
-#include "validation/picture_match.h"
 #include <valdemo/validation/picture_validator.h>
+#include "support/picture_reference.h"
 
 using namespace valdemo;
 
@@ -55,12 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool usable = v.status == vsOk;
     Buffer buf;
 
-    TPXPictureValidator reference(picture, True);
-    reference.setCompiled(false);
+    ReferenceValidator reference(picture, True);
     require(reference.status == v.status);
     Buffer referenceBuf;
     // Runs call on both validators, each on its own buffer holding the text and the same bytes
-    // after it; false when the plain procedures gave up at the budget (fast: the compiled answer,
+    // after it; false when the reference gave up at the budget (fast: the validator's answer,
     // buf its buffer).
     int fast = 0;
     auto bothWays = [&](auto call) {
@@ -70,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         referenceBuf.set(rest, textLen);
         fast = call(v, buf.data);
         const int slow = call(reference, referenceBuf.data);
-        require(v.steps() == reference.steps());
-        if (reference.steps() > TPXPictureValidator::kMaxSteps) return false;
+        if (reference.lastSteps > TPXPictureValidator::kMaxSteps) return false;
         require(slow == fast);
         require(std::memcmp(buf.data, referenceBuf.data, 256) == 0);
         return true;
@@ -79,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (bool autoFill : {false, true}) {
         if (bothWays([&](TPXPictureValidator& w, char* s) { return int(w.picture(s, autoFill)); }))
             continue;
-        // Beyond the budget: against the procedures with a larger one.
-        PictureMatch larger(picture, 1L << 22);
+        // Beyond the budget: against the reference with a larger one.
+        PictureReference larger(picture, 1L << 22);
         Buffer largerBuf;
         std::memset(largerBuf.data, 'Z', 256);
         largerBuf.set(rest, textLen);

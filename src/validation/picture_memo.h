@@ -1,6 +1,6 @@
 // What a match that has run long remembers, so that it does not work out the same part twice:
 // for the alternatives of a range, or a repetition, started at an input position, what they gave
-// (result, cursors after them and the steps they counted). A part's answer depends only on where
+// (result and cursors after them). A part's answer depends only on where
 // it starts and on the text from there on, so an answer stays good as long as no byte of the text
 // has changed value since it was kept: each answer carries the count of changed bytes (the epoch)
 // at which it holds.
@@ -18,13 +18,11 @@ namespace valdemo {
 class PictureMemo {
   public:
     static constexpr int kIds = 512;  // ranges, then 256 + the item index of a repetition
-    static constexpr std::uint32_t kMaxSteps = 0xFFFFFFFFu;  // steps kept, saturated
 
     struct Answer {
         std::uint8_t result = 0;
         std::uint8_t in = 0;   // input cursor after the part
         std::uint8_t pos = 0;  // picture cursor after the part
-        std::uint32_t steps = 0;
     };
 
     // The answer kept for the part id started at in, valid at epoch.
@@ -46,11 +44,10 @@ class PictureMemo {
     struct Mark {
         std::uint8_t in = 0;
         std::uint32_t epoch = 0;
-        long steps = 0;  // the steps counted before the pass
     };
     int marks() const { return top_; }
-    void mark(int in, std::uint32_t epoch, long steps) {
-        if (top_ < kMarks) marks_[top_++] = Mark{static_cast<std::uint8_t>(in), epoch, steps};
+    void mark(int in, std::uint32_t epoch) {
+        if (top_ < kMarks) marks_[top_++] = Mark{static_cast<std::uint8_t>(in), epoch};
     }
     const Mark& markAt(int i) const { return marks_[i]; }
     void dropMarks(int from) { top_ = from; }

@@ -77,11 +77,13 @@ int PictureProgram::compile(const char* picture) {
     alts_ = scratch.alts;
     ranges_ = scratch.ranges;
     sets_ = scratch.sets;
+    dispatches_ = scratch.dispatches;
     skips_ = scratch.skips;
     opCount_ = 0;
     altCount_ = 0;
     rangeCount_ = 0;
     setCount_ = 0;
+    dispatchCount_ = 0;
     skipCount_ = 0;
     repeats_ = false;
     compileRange(0, n);
@@ -100,21 +102,26 @@ bool PictureProgram::keep() {
     Alt* alts = new (std::nothrow) Alt[static_cast<std::size_t>(altCount_)];
     Range* ranges = new (std::nothrow) Range[static_cast<std::size_t>(rangeCount_)];
     SetTable* sets = setCount_ > 0 ? new (std::nothrow) SetTable[setCount_] : nullptr;
+    DispatchTable* dispatches =
+        dispatchCount_ > 0 ? new (std::nothrow) DispatchTable[dispatchCount_] : nullptr;
     SkipTable* skips = skipCount_ > 0 ? new (std::nothrow) SkipTable[skipCount_] : nullptr;
     const bool allocated = ops != nullptr && alts != nullptr && ranges != nullptr &&
                            (setCount_ == 0 || sets != nullptr) &&
+                           (dispatchCount_ == 0 || dispatches != nullptr) &&
                            (skipCount_ == 0 || skips != nullptr);
     if (allocated) {
         std::copy(ops_, ops_ + opCount_, ops);
         std::copy(alts_, alts_ + altCount_, alts);
         std::copy(ranges_, ranges_ + rangeCount_, ranges);
         std::copy(sets_, sets_ + setCount_, sets);
+        std::copy(dispatches_, dispatches_ + dispatchCount_, dispatches);
         std::copy(skips_, skips_ + skipCount_, skips);
     }
     ops_ = ops;
     alts_ = alts;
     ranges_ = ranges;
     sets_ = sets;
+    dispatches_ = dispatches;
     skips_ = skips;
     // Without all of them, the ones made go again and the program is empty.
     if (!allocated) release();
@@ -126,11 +133,13 @@ void PictureProgram::release() {
     delete[] alts_;
     delete[] ranges_;
     delete[] sets_;
+    delete[] dispatches_;
     delete[] skips_;
     ops_ = nullptr;
     alts_ = nullptr;
     ranges_ = nullptr;
     sets_ = nullptr;
+    dispatches_ = nullptr;
     skips_ = nullptr;
 }
 
@@ -227,30 +236,30 @@ void PictureProgram::compileRepeat(const PictureItem& item, Op& op) {
 // when its first character decides some bytes.
 void PictureProgram::compileGroup(const PictureItem& item, Op& op) {
     const bool optional = item.kind == ItemKind::optional;
-    if (setCount_ < kMaxSets && compileSet(item, sets_[setCount_])) {
+    const int steps = setSteps(item.inner, item.close);
+    if (tableFree() && steps > 0) {
+        compileSet(item, sets_[setCount_]);
         op.kind = optional ? kOptionalSet : kSet;
         op.arg = setCount_++;
+        op.weight = static_cast<std::uint8_t>(std::min(steps, 255));
         return;
     }
     op.kind = optional ? kOptional : kGroup;
     op.body = static_cast<short>(compileRange(item.inner, item.close));
-    if (setCount_ < kMaxSets && buildDispatch(op.body, sets_[setCount_])) op.table = setCount_++;
+    if (tableFree() && buildDispatch(op.body, dispatches_[dispatchCount_])) {
+        op.table = dispatchCount_++;
+        op.weight = static_cast<std::uint8_t>(std::min<int>(ranges_[op.body].altCount, 255));
+    }
 }
 
-// The set table of the group item when it is a set (measureSet).
-bool PictureProgram::compileSet(const PictureItem& item, SetTable& t) const {
-    int spent = 0;
-    std::uint8_t stepsAt[kMaxPictureLength] = {};
-    if (!measureSet(item.inner, item.close, 0, spent, stepsAt)) return false;
+// The set table of the group item, a set.
+void PictureProgram::compileSet(const PictureItem& item, SetTable& t) const {
     t.out[0] = 0;
-    t.steps[0] = static_cast<std::uint8_t>(spent);
     for (int c = 1; c < 256; ++c) {
         char out = 0;
         const int at = firstItem(item.inner, item.close, static_cast<char>(c), out);
         t.out[c] = at >= 0 ? out : 0;
-        t.steps[c] = at >= 0 ? stepsAt[at] : static_cast<std::uint8_t>(spent);
     }
-    return true;
 }
 
 // The runs of character items of the alternative whose items start at ops_[first], counted from
@@ -264,32 +273,28 @@ void PictureProgram::markRuns(int first, int count) {
     }
 }
 
-// Whether the group inside [b, e) is a set: each alternative one term that is a character item,
-// an escape pair or a "{" set. Records for each item the steps from the group's first alternative
-// up to and including that item's match (base: steps before the group), and in spent the steps of
-// a byte no alternative takes.
-bool PictureProgram::measureSet(int b, int e, int base, int& spent, std::uint8_t* stepsAt) const {
-    spent = 0;
-    if (b >= e) return false;
+// Whether the group inside [b, e) is a set (each alternative one term that is a character item,
+// an escape pair or a "{" set): the steps of trying all its items, or 0 when it is not one.
+int PictureProgram::setSteps(int b, int e) const {
+    if (b >= e) return 0;
+    int steps = 0;
     for (int a = b;;) {
         const PictureItem item = itemAt(picture_, a, e);
         if (item.kind == ItemKind::comma || item.kind == ItemKind::repeat ||
             item.kind == ItemKind::optional)
-            return false;
-        if (item.end != e && picture_[item.end] != ',') return false;
+            return 0;
+        if (item.end != e && picture_[item.end] != ',') return 0;
         if (item.kind == ItemKind::group) {
-            int inner = 0;
-            if (!measureSet(item.inner, item.close, base + spent + 1, inner, stepsAt)) return false;
-            spent += 1 + inner;
-        } else {
-            stepsAt[a] = static_cast<std::uint8_t>(base + spent + 1);
-            spent += 1;
+            const int inner = setSteps(item.inner, item.close);
+            if (inner == 0) return 0;
+            steps += inner;
         }
+        steps += 1;
         const int next = item.end < e ? item.end + 1 : item.end;
         if (next >= e) break;
         a = next;
     }
-    return true;
+    return steps;
 }
 
 // The item of the set inside [b, e) that takes c, or -1: the first in the order the alternatives
@@ -333,18 +338,15 @@ void PictureProgram::buildSkips() {
     }
 }
 
-// The dispatch table of the group whose range is range (see SetTable); whether it decides any
-// byte.
-bool PictureProgram::buildDispatch(int range, SetTable& t) const {
+// The dispatch table of the group whose range is range; whether it decides any byte.
+bool PictureProgram::buildDispatch(int range, DispatchTable& t) const {
     const Range& rg = ranges_[range];
-    bool decides = false;
+    bool any = false;
     t.out[0] = 0;
-    t.steps[0] = kGeneral;
+    t.decides[0] = false;
     for (int b = 1; b < 256; ++b) {
-        const char c = static_cast<char>(b);
-        int steps = 0;
         char out = 0;
-        bool general = true;
+        bool decides = false;
         int k = 0;
         for (; k < rg.altCount; ++k) {
             const Alt& a = alts_[rg.firstAlt + k];
@@ -352,28 +354,25 @@ bool PictureProgram::buildDispatch(int range, SetTable& t) const {
             const Op& first = ops_[a.firstOp];
             char o = 0;
             if (first.kind <= kLiteral) {
-                o = take(first, c);
-                steps += 1;
+                o = take(first, static_cast<char>(b));
             } else if (first.kind == kSet) {
                 o = sets_[first.arg].out[b];
-                steps += 1 + sets_[first.arg].steps[b];
             } else {
                 break;
             }
             if (o == 0) continue;  // the alternative fails on its first item
             if (a.opCount == 1) {
                 out = o;
-                general = false;
+                decides = true;
             }
             break;
         }
-        if (k == rg.altCount) general = false;  // every alternative refuses the byte
-        if (steps >= kGeneral) general = true;
-        t.out[b] = general ? 0 : out;
-        t.steps[b] = general ? kGeneral : static_cast<std::uint8_t>(steps);
-        decides = decides || !general;
+        if (k == rg.altCount) decides = true;  // every alternative refuses the byte
+        t.out[b] = decides ? out : 0;
+        t.decides[b] = decides;
+        any = any || decides;
     }
-    return decides;
+    return any;
 }
 
 }  // namespace valdemo

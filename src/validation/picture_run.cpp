@@ -1,11 +1,10 @@
-// Running a picture's program: one procedure per kind of part, as the plain procedures
-// (picture_match.cpp) do it, with the same steps and cursors.
+// Running a picture's program: one procedure per kind of part. Each leaves the cursors where the
+// match of the notation leaves them, so that auto-fill starts where it should.
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include <valdemo/validation/picture_program.h>
-#include "validation/picture_match.h"
 #include "validation/picture_memo.h"
 
 namespace valdemo {
@@ -13,10 +12,8 @@ namespace valdemo {
 using namespace picture_notation;
 
 // Run<false> gives up beyond kSwitchSteps (run() then starts again with Run<true>). Run<true>
-// remembers the answers of ranges and repetitions (PictureMemo), counts for a reused part the
-// steps the part counted when it was worked out, and gives up only when the steps it takes itself
-// pass the budget: within the budget it gives the plain procedures' results, texts and step
-// counts, beyond it what they would give without one.
+// remembers the answers of ranges and repetitions (PictureMemo) and gives up beyond the budget,
+// kMaxSteps. A match that gives up answers Mismatch.
 template <bool Memo>
 class PictureProgram::Run {
   public:
@@ -34,9 +31,6 @@ class PictureProgram::Run {
         return r != Mismatch && in_ < len_ ? Mismatch : r;
     }
     [[gnu::always_inline]] inline PictureResult fill(PictureResult r);
-    // The steps the plain procedures would have counted: those taken, and those of the
-    // remembered parts (saturated far beyond the budget).
-    long counted() const { return steps_ + saved_; }
 
     const PictureProgram& p_;
     char* const input_;
@@ -46,6 +40,16 @@ class PictureProgram::Run {
     long steps_ = 0;
 
   private:
+    // What sequence keeps in locals while it matches an alternative: the writes to the input
+    // could otherwise alias the members and force reloads.
+    struct Cursor {
+        char* input;
+        int len;
+        int in;
+        long steps;
+        PictureResult state;  // of the alternative so far
+    };
+
     // alternatives(0), with the usual picture of one alternative run without that call.
     PictureResult wholeRange() {
         const Range& rg = p_.ranges_[0];
@@ -57,18 +61,33 @@ class PictureProgram::Run {
         }
         return r;
     }
-    bool dispatch(const Op& op, unsigned char b, char& out, long& steps) const;
-    PictureResult runPass(const Op& op);
-    PictureResult sequence(const Alt& a);
+    // The hot procedures start on a cache line of their own, so that their speed does not
+    // depend on where the linker happens to place them (it moved by 15 per cent on some
+    // pictures).
+    [[gnu::aligned(32)]] PictureResult sequence(const Alt& a);
+    [[gnu::always_inline]] bool characters(const Op*& op, Cursor& c);
+    [[gnu::always_inline]] bool byTable(const Op& op, Cursor& c, PictureResult& r);
+    [[gnu::always_inline]] bool part(const Op& op, PictureResult& r);
+    // The cursors handed back from c, the picture cursor at pos; r.
+    PictureResult leave(const Cursor& c, int pos, PictureResult r) {
+        pos_ = pos;
+        in_ = c.in;
+        steps_ = c.steps;
+        return r;
+    }
+    const DispatchTable* dispatchOf(const Op& op) const {
+        return op.table != kNoTable ? &p_.dispatches_[op.table] : nullptr;
+    }
+    [[gnu::aligned(32)]] PictureResult runPass(const Op& op);
     PictureResult alternatives(int range);
-    PictureResult alternativesRun(int range);
+    [[gnu::aligned(32)]] PictureResult alternativesRun(int range);
     PictureResult repeat(const Op& op);
-    PictureResult repeatRun(const Op& op);
-    PictureResult repeatSet(const Op& op);
+    [[gnu::aligned(32)]] PictureResult repeatRun(const Op& op);
+    [[gnu::aligned(32)]] PictureResult repeatSet(const Op& op);
     [[gnu::always_inline]] PictureResult repeatChars(const Op& op, int& in, long& steps, int& at);
     template <typename Work>
     PictureResult remembered(int id, Work work);
-    PictureMemo::Answer answer(PictureResult r, long steps) const;
+    PictureMemo::Answer answer(PictureResult r) const;
     // The memo's id of the repetition at op (ranges take the ids below).
     int repeatId(const Op& op) const {
         return PictureMemo::kIds / 2 + static_cast<int>(&op - p_.ops_);
@@ -86,147 +105,130 @@ class PictureProgram::Run {
 
     PictureMemo* const memo_;
     std::uint32_t epoch_ = 1;
-    long saved_ = 0;
-    static constexpr long kSavedCap = 1L << 40;
 };
 
-// One alternative; see PictureMatch::matchSequence. The input cursor and the step count live in
-// locals while character items are matched, since the writes to the input could otherwise alias
-// them and force reloads; they are handed back before another procedure runs.
+// One alternative: its items in turn, each in the phase for its kind (a run of character items,
+// a repetition of one character item, a set or a group whose table decides the byte, or a part
+// with a procedure of its own), each item counting a step. It ends at the first item that
+// refuses (Mismatch) or finds the input used up (Empty before the first item; CompleteOpen when
+// only optional parts are left; else what the alternative was), or after the last item.
 template <bool Memo>
 PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
-    PictureResult state = Empty;
+    Cursor c{input_, len_, in_, steps_, Empty};
     const Op* op = p_.ops_ + a.firstOp;
     const Op* const end = op + a.opCount;
-    char* const input = input_;
-    const int len = len_;
-    int in = in_;
-    long steps = steps_;
     for (; op != end; ++op) {
-        if (++steps > kLimit) {
-            pos_ = op->src;
-            in_ = in;
-            steps_ = steps;
-            return Mismatch;
-        }
-        if (in >= len) {
-            pos_ = op->src;
-            in_ = in;
-            steps_ = steps;
-            if (state == Empty) return Empty;
-            return op->restOptional ? CompleteOpen : state;
-        }
-        const Kind kind = op->kind;
-        if (kind <= kLiteral) {
-            // A long run of character items from here takes what it can in one loop, each item
-            // counting its step; the item that refuses, or that finds the input used up, is then
-            // met by the next round as it would have been. (For short runs the loop costs more
-            // than it saves.)
-            if (op->run >= kLongRun) {
-                const int n = std::min(static_cast<int>(op->run), len - in);
-                if (n > 1 && steps + n - 1 <= kLimit) {
-                    int taken = 0;
-                    for (; taken < n; ++taken) {
-                        const char out =
-                            op[taken].map[static_cast<unsigned char>(input[in + taken])];
-                        if (out == 0) break;
-                        put(input + in + taken, out);
-                    }
-                    if (taken > 0) {
-                        in += taken;
-                        steps += taken - 1;
-                        op += taken - 1;
-                        state = Partial;
-                        continue;
-                    }
-                }
-            }
-            const char out = take(*op, input[in]);
-            if (out == 0) {
-                pos_ = op->failPos;
-                in_ = in;
-                steps_ = steps;
-                return Mismatch;
-            }
-            put(input + in++, out);
-            state = Partial;
-            continue;
+        if (++c.steps > kLimit) return leave(c, op->src, Mismatch);
+        if (c.in >= c.len) {
+            return leave(c, op->src, c.state != Empty && op->restOptional ? CompleteOpen : c.state);
         }
         PictureResult r = Complete;
-        if (kind == kRepeatItem && p_.ops_[op->item].kind <= kLiteral) {
-            // A repetition of one character item, on the locals.
-            int at = 0;
-            r = repeatChars(*op, in, steps, at);
-            pos_ = at;
-            if (!isCompleted(r)) {
-                in_ = in;
-                steps_ = steps;
-                return r;
-            }
-            state = r == CompleteOpen ? PartialNoFill : Partial;
+        if (op->kind <= kLiteral) {
+            if (!characters(op, c)) return leave(c, op->failPos, Mismatch);
             continue;
         }
-        // A set, or a group whose table decides this byte: one lookup gives the steps of the
-        // alternatives it stands for and what is stored (0 where it fails or is skipped).
-        const auto b = static_cast<unsigned char>(input[in]);
-        char out = 0;
-        bool decided = false;
-        if (kind == kSet || kind == kOptionalSet) {
-            const SetTable& t = p_.sets_[op->arg];
-            steps += t.steps[b];
-            out = steps > kLimit ? 0 : t.out[b];
-            decided = true;
-        } else if (op->table != kNoTable) {
-            decided = dispatch(*op, b, out, steps);
-        }
-        if (decided) {
-            if (out != 0) {
-                put(input + in++, out);
-            } else if (kind == kOptionalSet || kind == kOptional) {
-                r = CompleteOpen;  // the optional group is skipped
-            } else {
-                pos_ = op->stop;
-                in_ = in;
-                steps_ = steps;
-                return Mismatch;
-            }
+        if (op->kind == kRepeatItem && p_.ops_[op->item].kind <= kLiteral) {
+            int at = 0;
+            r = repeatChars(*op, c.in, c.steps, at);
+            pos_ = at;
+            if (!isCompleted(r)) return leave(c, at, r);
+        } else if (byTable(*op, c, r)) {
+            if (r == Mismatch) return leave(c, op->stop, Mismatch);
         } else {
-            in_ = in;
-            steps_ = steps;
-            switch (kind) {
-                case kGroup:
-                    r = alternatives(op->body);
-                    if (!isUnfinished(r)) pos_ = op->stop;
-                    if (!isCompleted(r)) return r;
-                    break;
-                case kOptional:
-                    r = alternatives(op->body);
-                    if (isUnfinished(r)) return r;
-                    if (r == Mismatch) r = CompleteOpen;  // the optional group is skipped
-                    break;
-                case kRepeat:
-                    r = repeat(*op);
-                    if (!isCompleted(r)) return r;
-                    break;
-                default:
-                    r = repeatSet(*op);
-                    if (!isCompleted(r)) return r;
-                    break;
-            }
-            in = in_;
-            steps = steps_;
+            in_ = c.in;
+            steps_ = c.steps;
+            const bool goOn = part(*op, r);
+            c.in = in_;
+            c.steps = steps_;
+            if (!goOn) return r;
         }
-        state = r == CompleteOpen ? PartialNoFill : Partial;
+        // After a repetition or group that ended open, nothing may be filled.
+        c.state = r == CompleteOpen ? PartialNoFill : Partial;
     }
-    pos_ = a.endSrc;
-    in_ = in;
-    steps_ = steps;
-    return state == PartialNoFill ? CompleteOpen : Complete;
+    return leave(c, a.endSrc, c.state == PartialNoFill ? CompleteOpen : Complete);
+}
+
+// A character item at op, the input not used up: false when it refuses the character. A long
+// run of character items from op takes what it can in one loop, each item counting its step, op
+// then on the last item taken; the item that refuses, or that finds the input used up, is then
+// met by the next round as it would have been. (For short runs the loop costs more than it
+// saves.)
+template <bool Memo>
+inline bool PictureProgram::Run<Memo>::characters(const Op*& op, Cursor& c) {
+    if (op->run >= kLongRun) {
+        const int n = std::min(static_cast<int>(op->run), c.len - c.in);
+        int taken = 0;
+        for (; n > 1 && taken < n; ++taken) {
+            const char out = op[taken].map[static_cast<unsigned char>(c.input[c.in + taken])];
+            if (out == 0) break;
+            put(c.input + c.in + taken, out);
+        }
+        if (taken > 0) {
+            c.in += taken;
+            c.steps += taken - 1;
+            op += taken - 1;
+            c.state = Partial;
+            return true;
+        }
+    }
+    const char out = take(*op, c.input[c.in]);
+    if (out == 0) return false;
+    put(c.input + c.in++, out);
+    c.state = Partial;
+    return true;
+}
+
+// A set, or a group whose dispatch table decides the byte at the cursor: whether the table
+// decides; then r is Complete with the byte stored, CompleteOpen for an optional group that is
+// skipped, or Mismatch.
+template <bool Memo>
+inline bool PictureProgram::Run<Memo>::byTable(const Op& op, Cursor& c, PictureResult& r) {
+    const auto b = static_cast<unsigned char>(c.input[c.in]);
+    char out = 0;
+    if (op.kind == kSet || op.kind == kOptionalSet) {
+        out = p_.sets_[op.arg].out[b];
+    } else if (const DispatchTable* t = dispatchOf(op); t != nullptr && t->decides[b]) {
+        out = t->out[b];
+    } else {
+        return false;
+    }
+    c.steps += op.weight;
+    if (out != 0) {
+        put(c.input + c.in++, out);
+        r = Complete;
+    } else {
+        r = op.kind == kOptionalSet || op.kind == kOptional ? CompleteOpen : Mismatch;
+    }
+    return true;
+}
+
+// A group, optional group or repetition run by its own procedure, on the members' cursors:
+// whether the alternative goes on after it, with its result in r (an optional group that does
+// not match is skipped: CompleteOpen).
+template <bool Memo>
+inline bool PictureProgram::Run<Memo>::part(const Op& op, PictureResult& r) {
+    switch (op.kind) {
+        case kGroup:
+            r = alternatives(op.body);
+            if (!isUnfinished(r)) pos_ = op.stop;
+            return isCompleted(r);
+        case kOptional:
+            r = alternatives(op.body);
+            if (isUnfinished(r)) return false;
+            if (r == Mismatch) r = CompleteOpen;
+            return true;
+        case kRepeat:
+            r = repeat(op);
+            return isCompleted(r);
+        default:
+            r = repeatSet(op);
+            return isCompleted(r);
+    }
 }
 
 // A complete alternative after a partial one gives CompleteOpen (or Partial when it got less far
 // into the input), so nothing is filled after it. An alternative whose first item is a character
-// item refusing the input character is passed over with the one step it would count.
+// item refusing the input character is passed over with the one step it takes.
 template <bool Memo>
 PictureResult PictureProgram::Run<Memo>::alternatives(int range) {
     if constexpr (Memo) {
@@ -285,32 +287,17 @@ PictureResult PictureProgram::Run<Memo>::alternativesRun(int range) {
     return Partial;
 }
 
-// The group at op (with a table) against the byte b at the input cursor, the step count before
-// the group in steps: whether the table decides it within the budget; if so, the byte stored in
-// out (0 where the group fails or is skipped) and the steps after the group in steps.
-template <bool Memo>
-inline bool PictureProgram::Run<Memo>::dispatch(const Op& op, unsigned char b, char& out,
-                                                long& steps) const {
-    const SetTable& t = p_.sets_[op.table];
-    if (t.steps[b] == kGeneral || steps + t.steps[b] > kLimit) return false;
-    steps += t.steps[b];
-    out = t.out[b];
-    return true;
-}
-
-// One pass of a repetition: its term's range, or, for a term that is a group with a table which
-// decides the character, what that range would give: the pass's item step, then the group's.
+// One pass of a repetition: its term's range, or, for a term that is a group with a dispatch
+// table which decides the character, what that range would give.
 template <bool Memo>
 PictureResult PictureProgram::Run<Memo>::runPass(const Op& op) {
     if (op.item >= 0 && in_ < len_) {
         const Op& g = p_.ops_[op.item];
-        char out = 0;
-        long after = steps_ + 1;
-        if (g.table != kNoTable && after <= kLimit &&
-            dispatch(g, static_cast<unsigned char>(input_[in_]), out, after)) {
-            steps_ = after;
-            if (out != 0) {
-                put(input_ + in_++, out);
+        const auto b = static_cast<unsigned char>(input_[in_]);
+        if (const DispatchTable* t = dispatchOf(g); t != nullptr && t->decides[b]) {
+            steps_ += 1 + g.weight;
+            if (t->out[b] != 0) {
+                put(input_ + in_++, t->out[b]);
                 return Complete;
             }
             pos_ = op.stop;
@@ -357,12 +344,11 @@ PictureResult PictureProgram::Run<Memo>::repeat(const Op& op) {
 
 template <bool Memo>
 PictureResult PictureProgram::Run<Memo>::repeatRun(const Op& op) {
-    // A term that is one group with a table: the passes whose character the table decides and
-    // takes run in one loop (each counts the pass's step and the group's); the others, and the
-    // pass that ends the repetition, run whole.
-    const SetTable* const table = op.item >= 0 && p_.ops_[op.item].table != kNoTable
-                                      ? &p_.sets_[p_.ops_[op.item].table]
-                                      : nullptr;
+    // A term that is one group with a dispatch table: the passes whose character the table
+    // decides and takes run in one loop; the others, and the pass that ends the repetition, run
+    // whole.
+    const DispatchTable* const table = op.item >= 0 ? dispatchOf(p_.ops_[op.item]) : nullptr;
+    const int spent = op.item >= 0 ? 1 + p_.ops_[op.item].weight : 0;  // by a pass the table takes
     const int count = op.count;
     const int marks = Memo ? memo_->marks() : 0;
     // In memo mode each pass start of an open repetition is marked: the rest of the repetition
@@ -381,10 +367,9 @@ PictureResult PictureProgram::Run<Memo>::repeatRun(const Op& op) {
             const int first = pass;
             while (pass < last && in < len) {
                 const auto b = static_cast<unsigned char>(input[in]);
-                const int spent = 1 + table->steps[b];
                 const char out = table->out[b];
-                if (table->steps[b] == kGeneral || out == 0 || steps + spent > kLimit) break;
-                if (marking) memo_->mark(in, epoch_, steps + saved_);
+                if (!table->decides[b] || out == 0) break;
+                if (marking) memo_->mark(in, epoch_);
                 steps += spent;
                 put(input + in++, out);
                 ++pass;
@@ -395,12 +380,11 @@ PictureResult PictureProgram::Run<Memo>::repeatRun(const Op& op) {
         }
         if (count > 0 && pass >= count) break;
         const int before = in_;
-        if (marking) memo_->mark(in_, epoch_, counted());
+        if (marking) memo_->mark(in_, epoch_);
         const Alt& first = p_.alts_[p_.ranges_[op.body].firstAlt];
-        if (in_ >= len_ && first.opCount > 0 && steps_ < kLimit) {
-            // A pass at the end of the input: the term's first alternative counts its first
-            // item's step and finds the input used up, so the pass is Empty, the picture cursor
-            // on that item.
+        if (in_ >= len_ && first.opCount > 0) {
+            // A pass at the end of the input: the term's first alternative finds the input used
+            // up at its first item, so the pass is Empty, the picture cursor on that item.
             ++steps_;
             pos_ = p_.ops_[first.firstOp].src;
             if (count > 0) return Partial;
@@ -424,20 +408,18 @@ PictureResult PictureProgram::Run<Memo>::repeatRun(const Op& op) {
     return r;
 }
 
-// The answer of a part that gave r, the cursors where they are and steps counted.
+// The answer of a part that gave r, the cursors where they are.
 template <bool Memo>
-PictureMemo::Answer PictureProgram::Run<Memo>::answer(PictureResult r, long steps) const {
+PictureMemo::Answer PictureProgram::Run<Memo>::answer(PictureResult r) const {
     PictureMemo::Answer a;
     a.result = static_cast<std::uint8_t>(r);
     a.in = static_cast<std::uint8_t>(in_);
     a.pos = static_cast<std::uint8_t>(pos_);
-    a.steps = steps < static_cast<long>(PictureMemo::kMaxSteps) ? static_cast<std::uint32_t>(steps)
-                                                                : PictureMemo::kMaxSteps;
     return a;
 }
 
 // The answer kept for part id (worked out by work() when there is none), so that the match
-// continues as if the part had run: its cursors, its result, and its steps counted.
+// continues as if the part had run: its cursors and its result.
 template <bool Memo>
 template <typename Work>
 PictureResult PictureProgram::Run<Memo>::remembered(int id, Work work) {
@@ -445,16 +427,13 @@ PictureResult PictureProgram::Run<Memo>::remembered(int id, Work work) {
     if (memo_->find(id, in_, epoch_, a)) {
         in_ = a.in;
         pos_ = a.pos;
-        saved_ = std::min(saved_ + static_cast<long>(a.steps), kSavedCap);
         return static_cast<PictureResult>(a.result);
     }
     const int start = in_;
     const std::uint32_t epoch = epoch_;
-    const long before = counted();
     const PictureResult r = work();
     // A part cut off by the budget, or one that changed a byte, gives no answer to keep.
-    if (epoch_ == epoch && steps_ <= kLimit)
-        memo_->keep(id, start, epoch, answer(r, counted() - before));
+    if (epoch_ == epoch && steps_ <= kLimit) memo_->keep(id, start, epoch, answer(r));
     return r;
 }
 
@@ -465,61 +444,48 @@ void PictureProgram::Run<Memo>::keepMarks(int id, int from, PictureResult r) {
     if (steps_ <= kLimit) {
         for (int i = from; i < memo_->marks(); ++i) {
             const PictureMemo::Mark& m = memo_->markAt(i);
-            if (m.epoch == epoch_) memo_->keep(id, m.in, epoch_, answer(r, counted() - m.steps));
+            if (m.epoch == epoch_) memo_->keep(id, m.in, epoch_, answer(r));
         }
     }
     memo_->dropMarks(from);
 }
 
 // The passes of a repetition of one character item, on the caller's input cursor and step count;
-// at gets the picture position where the repetition leaves the cursor.
+// at gets the picture position where the repetition leaves the cursor. The passes that take a
+// character run in one loop, each counting its step; the pass that ends the repetition (the input
+// used up, or a character refused) counts one more.
 template <bool Memo>
 inline PictureResult PictureProgram::Run<Memo>::repeatChars(const Op& op, int& in, long& steps,
                                                             int& at) {
-    const Op& item = p_.ops_[op.item];
+    const char* const map = p_.ops_[op.item].map;
     const int count = op.count;
     const int len = len_;
     char* const input = input_;
-    PictureResult r = count > 0 ? Complete : CompleteOpen;
     at = op.stop;
-    // The passes that take a character, in one loop while no pass can go over the budget; the
-    // pass that ends the repetition is then made below.
-    const char* const map = item.map;
+    const int limit = count > 0 ? std::min(count, len - in) : len - in;
     int pass = 0;
-    if (steps + (len - in) + 1 <= kLimit) {
-        const int limit = count > 0 ? std::min(count, len - in) : len - in;
-        while (pass < limit) {
-            const char out = map[static_cast<unsigned char>(input[in])];
-            if (out == 0) break;
-            put(input + in++, out);
-            ++pass;
-        }
-        steps += pass;
-    }
-    for (; count == 0 || pass < count; ++pass) {
-        const bool over = ++steps > kLimit;
-        if (!over && in >= len) {
-            if (count > 0) {
-                at = op.termSrc;
-                r = Partial;
-            }
-            break;
-        }
-        const char out = over ? 0 : take(item, input[in]);
-        if (out == 0) {
-            if (count > 0) r = Mismatch;
-            break;
-        }
+    while (pass < limit) {
+        const char out = map[static_cast<unsigned char>(input[in])];
+        if (out == 0) break;
         put(input + in++, out);
+        ++pass;
     }
-    return r;
+    steps += pass;
+    if (count > 0 && pass == count) return Complete;
+    ++steps;
+    if (in >= len) {
+        if (count == 0) return CompleteOpen;
+        at = op.termSrc;
+        return Partial;
+    }
+    return count > 0 ? Mismatch : CompleteOpen;
 }
 
-// The passes of a repetition of one set, in one loop, counting the step of each pass's item as
-// the procedures do: each pass takes one character or, for "[", ends the repetition on a miss,
-// as the pass completes open without consuming anything. (A repetition of a character item runs
-// in its alternative's loop, repeatChars.) The cursors and the step count live in locals, since
-// the writes to the input could otherwise alias them.
+// The passes of a repetition of one set, in one loop, each counting a step: each pass takes one
+// character or, for "[", ends the repetition on a miss, as the pass completes open without
+// consuming anything. (A repetition of a character item runs in its alternative's loop,
+// repeatChars.) The cursors and the step count live in locals, since the writes to the input
+// could otherwise alias them.
 template <bool Memo>
 PictureResult PictureProgram::Run<Memo>::repeatSet(const Op& op) {
     const Op& item = p_.ops_[op.item];
@@ -533,22 +499,18 @@ PictureResult PictureProgram::Run<Memo>::repeatSet(const Op& op) {
     const SetTable& t = p_.sets_[item.arg];
     const bool optional = item.kind == kOptionalSet;
     for (int pass = 0; count == 0 || pass < count; ++pass) {
-        const bool over = ++steps > kLimit;
-        if (!over && in >= len) {
+        ++steps;
+        if (in >= len) {
             if (count > 0) {
                 at = op.termSrc;
                 r = Partial;
             }
             break;
         }
-        char out = 0;
-        if (!over) {
-            const auto b = static_cast<unsigned char>(input[in]);
-            steps += t.steps[b];
-            out = steps > kLimit ? 0 : t.out[b];
-        }
+        const char out = t.out[static_cast<unsigned char>(input[in])];
+        steps += item.weight;
         if (out == 0) {
-            r = count == 0 || (optional && !over) ? CompleteOpen : Mismatch;
+            r = count == 0 || optional ? CompleteOpen : Mismatch;
             break;
         }
         put(input + in++, out);
@@ -559,20 +521,11 @@ PictureResult PictureProgram::Run<Memo>::repeatSet(const Op& op) {
     return r;
 }
 
-// The calls that run no program: a bad picture, a program that could not be kept, an empty text.
-PictureResult PictureProgram::runWithout(const char* picture, char* input, bool autoFill,
-                                         Cursors& out) {
+// The calls that run no program: a bad picture or one whose program could not be kept
+// (BadPicture), an empty text (Empty).
+PictureResult PictureProgram::runWithout(Cursors& out) const {
     out = Cursors{};
-    if (length_ == 0 && !noMemory_) return BadPicture;
-    if (noMemory_) {
-        PictureMatch plain(picture);
-        const PictureResult r = plain.run(input, autoFill);
-        out.patternPos = plain.patternPos();
-        out.inputPos = plain.inputPos();
-        out.steps = plain.steps();
-        return r;
-    }
-    return Empty;
+    return length_ == 0 ? BadPicture : Empty;
 }
 
 // Auto-fill after a plain Partial: the picture's literals from where the match stopped, then the
@@ -589,7 +542,7 @@ inline PictureResult PictureProgram::Run<Memo>::fill(PictureResult r) {
 
 PictureResult PictureProgram::run(const char* picture, char* input, bool autoFill, Cursors& out) {
     if (check(picture) == 0 || noMemory_ || input == nullptr || input[0] == '\0')
-        return runWithout(picture, input, autoFill, out);
+        return runWithout(out);
     // Short texts, the usual case, are measured here; a library call costs more than they do.
     std::size_t len = 1;
     while (len < 16 && input[len] != '\0') ++len;
@@ -598,7 +551,7 @@ PictureResult PictureProgram::run(const char* picture, char* input, bool autoFil
         out = Cursors{};
         return Mismatch;
     }
-    // Without repetitions every item of the picture counts at most one step in each of the two
+    // Without repetitions every item of the picture takes at most one step in each of the two
     // matches (each alternative is tried at most once), far below kSwitchSteps: only a picture
     // with them can have to start again, so only then is the text as it came kept.
     static_assert(2 * kMaxPictureLength < kSwitchSteps);
@@ -611,12 +564,11 @@ PictureResult PictureProgram::run(const char* picture, char* input, bool autoFil
         return runRemembering(original, len, input, autoFill, out);
     out.patternPos = static_cast<short>(m.pos_);
     out.inputPos = static_cast<short>(m.in_);
-    out.steps = m.steps_;
     return outward(r);
 }
 
 // A match that has run long starts again from the text as it came, remembering the answers of
-// its parts (the memo, some 40 KB, lives on the stack for this call only).
+// its parts (the memo, some 30 KB, lives on the stack for this call only).
 PictureResult PictureProgram::runRemembering(const char* original, std::size_t len, char* input,
                                              bool autoFill, Cursors& out) {
     std::memcpy(input, original, len + 1);
@@ -626,7 +578,6 @@ PictureResult PictureProgram::runRemembering(const char* original, std::size_t l
     if (r == Partial && autoFill) r = m.fill(r);
     out.patternPos = static_cast<short>(m.pos_);
     out.inputPos = static_cast<short>(m.in_);
-    out.steps = m.steps_ > kMaxSteps || m.counted() > kMaxSteps ? kMaxSteps + 1 : m.counted();
     return outward(r);
 }
 

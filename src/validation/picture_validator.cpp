@@ -5,7 +5,6 @@
 
 #include <valdemo/objects/strutil.h>
 #include <valdemo/validation/next_keys.h>
-#include "validation/picture_match.h"
 
 namespace valdemo {
 
@@ -102,19 +101,11 @@ TStreamable* TPXPictureValidator::build() {
 
 // The cursors are the match's scratch state; they are left where the match left them.
 PictureResult TPXPictureValidator::picture(char* input, Boolean autoFill) {
-    if (compiled_) {
-        PictureProgram::Cursors c;
-        const PictureResult r = program_.run(pattern, input, autoFill != False, c);
-        patternPos = c.patternPos;
-        inputPos = c.inputPos;
-        steps_ = c.steps;
-        return r;
-    }
-    PictureMatch match(pattern);
-    const PictureResult r = match.run(input, autoFill != False);
-    patternPos = match.patternPos();
-    inputPos = match.inputPos();
-    steps_ = match.steps();
+    PictureProgram::Cursors c;
+    const PictureResult r = program_.run(pattern, input, autoFill != False, c);
+    if (program_.outOfMemory()) status = vsSyntax;  // no matcher: the validator is unusable
+    patternPos = c.patternPos;
+    inputPos = c.inputPos;
     return r;
 }
 

@@ -10,14 +10,14 @@
 // digest of the whole run; any difference in a result, in the text or in a byte of the buffer
 // shows up, and the first differing probe is printed.
 //
-// Every probe runs twice, on a validator that runs the compiled program and on one that runs
-// the plain procedures only, and each call must count the same steps both ways. The compiled
-// program must answer as recorded on every probe. The plain procedures must too, except on the
-// probes where they give up at the step budget and the compiled program, remembering what the
-// parts of the match gave, finds the answer (PictureBudget checks those answers against the
-// procedures run with a larger budget). The recording was made from the plain procedures as they
-// were before the matcher's internals were reworked, then again from the compiled program when
-// it came to answer beyond the budget: 40 probes changed, all from Mismatch at the budget.
+// Every probe runs twice, on the validator, which runs the compiled program, and on one whose
+// match is the reference procedures (support/picture_reference.h). The validator must answer as
+// recorded on every probe. The reference must too, except on the probes where it gives up at the
+// step budget and the compiled program, remembering what the parts of the match gave, finds the
+// answer (PictureBudget checks those answers against the reference run with a larger budget).
+// The recording was made from the reference procedures as they were before the matcher's
+// internals were reworked, then again from the compiled program when it came to answer beyond
+// the budget: 40 probes changed, all from Mismatch at the budget.
 //
 // To record the file again (only when the matcher's behaviour is meant to change; the compiled
 // program's answers are written):
@@ -35,6 +35,7 @@
 
 #include <valdemo/objects/strutil.h>
 #include <valdemo/validation/picture_validator.h>
+#include "support/picture_reference.h"
 
 using namespace valdemo;
 
@@ -271,20 +272,17 @@ struct Record {
 struct Recorder {
     Record shortcuts;
     Record plain;
-    std::vector<bool> overBudget;  // a call of the probe went over the budget
+    std::vector<bool> overBudget;  // a call of the probe went over the reference's budget
     // Where a probe came from, for the message about the first difference.
     std::vector<std::string> origin;
-    std::size_t stepDifferences = 0;
 };
 
-// The same picture and options twice: with the compiled program and with the plain procedures.
+// The same picture and options twice: the validator and the reference.
 struct Pair {
     Pair(const char* picture, Boolean autoFill)
-        : fast(picture, autoFill), plain(picture, autoFill) {
-        plain.setCompiled(false);
-    }
+        : fast(picture, autoFill), plain(picture, autoFill) {}
     TPXPictureValidator fast;
-    TPXPictureValidator plain;
+    ReferenceValidator plain;
 };
 
 // The buffer handed to the matcher: the text, its terminator, then a fixed filler.
@@ -295,24 +293,30 @@ void load(char* buf, const std::string& text) {
     buf[n] = '\0';
 }
 
-// The calls of one probe on v, digested; the step count of each call goes to steps.
-std::uint64_t runProbe(TPXPictureValidator& v, const std::string& text, long* steps) {
+// The calls of one probe on v, digested. With lastSteps (the reference's count of the call it
+// ran last), the step count of each call goes to steps.
+std::uint64_t runProbe(TPXPictureValidator& v, const std::string& text,
+                       const long* lastSteps = nullptr, long* steps = nullptr) {
     Digest d;
     char buf[256];
     int call = 0;
+    auto counted = [&] {
+        if (lastSteps != nullptr) steps[call] = *lastSteps;
+        ++call;
+    };
     for (const bool fill : {false, true}) {
         load(buf, text);
         d.add(static_cast<int>(v.picture(buf, fill)));
         d.add(buf, sizeof buf);
-        steps[call++] = v.steps();
+        counted();
     }
     d.add(static_cast<int>(v.isValid(text.c_str())));
-    steps[call++] = v.steps();
+    counted();
     for (const bool suppress : {true, false}) {
         load(buf, text);
         d.add(static_cast<int>(v.isValidInput(buf, suppress)));
         d.add(buf, sizeof buf);
-        steps[call++] = v.steps();
+        counted();
     }
     return d.value();
 }
@@ -323,10 +327,10 @@ void keep(Record& rec, std::uint64_t h) {
 }
 
 void probe(Pair& v, const std::string& text, Recorder& rec) {
-    long fastSteps[5] = {};
     long plainSteps[5] = {};
-    keep(rec.shortcuts, runProbe(v.fast, text, fastSteps));
-    keep(rec.plain, runProbe(v.plain, text, plainSteps));
+    keep(rec.shortcuts, runProbe(v.fast, text));
+    v.plain.lastSteps = 0;
+    keep(rec.plain, runProbe(v.plain, text, &v.plain.lastSteps, plainSteps));
     bool over = false;
     for (const long steps : plainSteps) over = over || steps > TPXPictureValidator::kMaxSteps;
     rec.overBudget.push_back(over);
@@ -334,14 +338,6 @@ void probe(Pair& v, const std::string& text, Recorder& rec) {
     rec.origin.push_back("picture \"" + std::string(f.pattern != nullptr ? f.pattern : "(null)") +
                          "\" voFill=" + std::to_string(f.options & voFill) + " text '" + text +
                          "'");
-    for (int call = 0; call < 5; ++call) {
-        if (fastSteps[call] == plainSteps[call]) continue;
-        if (rec.stepDifferences++ < 5) {
-            ADD_FAILURE() << "probe " << rec.origin.size() - 1 << " call " << call << ": "
-                          << fastSteps[call] << " steps compiled, " << plainSteps[call]
-                          << " plain: " << rec.origin.back();
-        }
-    }
 }
 
 // Keys typed at the end of a line of maxLen characters, as the input line hands them over:
@@ -368,7 +364,7 @@ void typingSession(Pair& v, Random& rng, const std::string& alphabet, int keys, 
 void setPattern(Pair& pair, const std::string& picture, Random& rng) {
     const bool inPlace = pair.fast.pattern != nullptr &&
                          std::strlen(pair.fast.pattern) == picture.size() && rng.chance(50);
-    for (TPXPictureValidator* v : {&pair.fast, &pair.plain}) {
+    for (TPXPictureValidator* v : {&pair.fast, static_cast<TPXPictureValidator*>(&pair.plain)}) {
         if (inPlace) {
             std::memcpy(v->pattern, picture.data(), picture.size());
         } else {
@@ -481,8 +477,6 @@ std::size_t expectRecorded(const Record& rec, const std::vector<std::string>& or
 TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     const Recorder rec = runOracle();
     ASSERT_GT(rec.plain.digests.size(), 200000u);
-    EXPECT_EQ(rec.stepDifferences, 0u)
-        << "calls counting different steps compiled and plain";
 
     if (const char* out = std::getenv("VALDEMO_PICTURE_ORACLE_WRITE")) {
         std::FILE* f = std::fopen(out, "wb");
@@ -511,8 +505,8 @@ TEST(PictureOracle, EveryProbeAnswersAsRecordedBothWays) {
     std::fclose(f);
 
     expectRecorded(rec.shortcuts, rec.origin, recorded, whole, "compiled");
-    const std::size_t overBudget =
-        expectRecorded(rec.plain, rec.origin, recorded, whole, "plain procedures", &rec.overBudget);
+    const std::size_t overBudget = expectRecorded(rec.plain, rec.origin, recorded, whole,
+                                                  "reference procedures", &rec.overBudget);
     // The probes beyond the budget are the long pictures' and a few random ones; a change in
     // their number means the probes or the budget changed.
     EXPECT_GT(overBudget, 0u);

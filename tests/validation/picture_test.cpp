@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "support/report_log.h"
-#include "validation/picture_match.h"
 #include <valdemo/validation/picture_validator.h>
+#include "support/picture_reference.h"
+#include "support/report_log.h"
 
 using namespace valdemo;
 
@@ -23,15 +23,16 @@ std::ostream& operator<<(std::ostream& os, const MatchCase& c) {
     return os << '"' << c.picture << "\" fill=" << c.autoFill << " '" << c.input << "'";
 }
 
-// Each case runs on the compiled program and on the plain procedures.
+// Each case runs on the validator (its compiled program) and on the reference procedures.
 void expectMatch(const MatchCase& c) {
-    for (const bool compiled : {true, false}) {
-        TPXPictureValidator v(c.picture, False);
-        v.setCompiled(compiled);
+    TPXPictureValidator compiled(c.picture, False);
+    ReferenceValidator reference(c.picture, False);
+    for (TPXPictureValidator* v : {&compiled, static_cast<TPXPictureValidator*>(&reference)}) {
+        const bool isCompiled = v == &compiled;
         char buf[256] = {};
         std::strncpy(buf, c.input, sizeof buf - 1);
-        EXPECT_EQ(v.picture(buf, c.autoFill), c.result) << c << " compiled=" << compiled;
-        EXPECT_STREQ(buf, c.after) << c << " compiled=" << compiled;
+        EXPECT_EQ(v->picture(buf, c.autoFill), c.result) << c << " compiled=" << isCompiled;
+        EXPECT_STREQ(buf, c.after) << c << " compiled=" << isCompiled;
     }
 }
 
@@ -216,15 +217,14 @@ TEST(PictureMatch, RunawayBacktrackingGivesUpPlainAndIsAnsweredCompiled) {
     char shortText[256] = "aaaaab";
     EXPECT_EQ(v.picture(shortText, False), Complete);
     // The compiled program remembers what each part gave at each position and so answers; the
-    // plain procedures give up at the budget, far from the end.
+    // reference procedures give up at the budget, far from the end.
     EXPECT_EQ(v.picture(longText, False), Complete);
-    v.setCompiled(false);
-    EXPECT_EQ(v.picture(copy, False), Mismatch);
+    EXPECT_EQ(PictureReference(picture.c_str()).run(copy, false), Mismatch);
 }
 
-// Where the plain procedures give up at the budget, the compiled program answers as they do with
-// a budget large enough: result, text and every byte of the buffer. Texts with rewrites (upper
-// case and a space for a literal) and every kind of answer.
+// Where the reference procedures give up at the budget, the compiled program answers as they do
+// with a budget large enough: result, text and every byte of the buffer. Texts with rewrites
+// (upper case and a space for a literal) and every kind of answer.
 TEST(PictureBudget, CompiledAnswersAsThePlainProceduresWithoutTheBudget) {
     auto repeated = [](const std::string& s, int n) {
         std::string out;
@@ -257,41 +257,38 @@ TEST(PictureBudget, CompiledAnswersAsThePlainProceduresWithoutTheBudget) {
             std::memcpy(big, plain, sizeof big);
             std::memcpy(compiled, plain, sizeof compiled);
 
-            PictureMatch budget(c.picture.c_str());
+            PictureReference budget(c.picture.c_str());
             EXPECT_EQ(budget.run(plain, fill), Mismatch);
             ASSERT_EQ(budget.steps(), TPXPictureValidator::kMaxSteps + 1) << "within the budget";
-            PictureMatch unbounded(c.picture.c_str(), 1L << 32);
+            PictureReference unbounded(c.picture.c_str(), 1L << 32);
             ASSERT_EQ(unbounded.run(big, fill), c.answer);
             ASSERT_LE(unbounded.steps(), 1L << 32) << "beyond the larger budget too";
 
             TPXPictureValidator v(c.picture.c_str(), False);
             EXPECT_EQ(v.picture(compiled, fill), c.answer);
             EXPECT_EQ(std::memcmp(compiled, big, sizeof big), 0);
-            EXPECT_EQ(v.steps(), TPXPictureValidator::kMaxSteps + 1);
         }
     }
 }
 
-// What steps() reports, with the compiled program and with the plain procedures: a match over
-// the budget counts as one step over it, a call that runs no match as none.
-TEST(PictureMatch, StepsOfTheLastCallBothWays) {
+// What the reference's steps report, which the differential checks use to tell the probes it
+// gives up on: a match over the budget counts as one step over it, a call that runs no match as
+// none.
+TEST(PictureMatch, StepsOfTheReference) {
     const std::string picture = runaway(6);
-    for (const bool shortcuts : {true, false}) {
-        TPXPictureValidator v(picture.c_str(), False);
-        v.setCompiled(shortcuts);
-        char longText[256] = {};
-        std::memset(longText, 'a', 250);
-        longText[250] = 'b';
-        EXPECT_EQ(v.picture(longText, False), shortcuts ? Complete : Mismatch) << shortcuts;
-        EXPECT_EQ(v.steps(), TPXPictureValidator::kMaxSteps + 1) << shortcuts;
-        char shortText[256] = "aaaaab";
-        EXPECT_EQ(v.picture(shortText, False), Complete) << shortcuts;
-        EXPECT_GT(v.steps(), 0) << shortcuts;
-        EXPECT_LE(v.steps(), TPXPictureValidator::kMaxSteps) << shortcuts;
-        char empty[256] = "";
-        EXPECT_EQ(v.picture(empty, False), Empty) << shortcuts;
-        EXPECT_EQ(v.steps(), 0) << shortcuts;
-    }
+    ReferenceValidator v(picture.c_str(), False);
+    char longText[256] = {};
+    std::memset(longText, 'a', 250);
+    longText[250] = 'b';
+    EXPECT_EQ(v.picture(longText, False), Mismatch);
+    EXPECT_EQ(v.lastSteps, TPXPictureValidator::kMaxSteps + 1);
+    char shortText[256] = "aaaaab";
+    EXPECT_EQ(v.picture(shortText, False), Complete);
+    EXPECT_GT(v.lastSteps, 0);
+    EXPECT_LE(v.lastSteps, TPXPictureValidator::kMaxSteps);
+    char empty[256] = "";
+    EXPECT_EQ(v.picture(empty, False), Empty);
+    EXPECT_EQ(v.lastSteps, 0);
 }
 
 TEST(PictureMatch, NullTextAndNullPicture) {

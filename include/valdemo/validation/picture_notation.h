@@ -43,7 +43,14 @@ namespace picture_notation {
 
 constexpr int kMaxPictureLength = 255;
 constexpr int kBufferSize = 256;  // the caller's text buffer (kEditBufferSize): 255 characters, NUL
-constexpr long kMaxSteps = 1L << 20;  // item steps a match may take before it gives up
+// The work budget of a match. The picture validator's match counts its work in steps: one for
+// each item of an alternative it looks at (each character of a run of character items, each set
+// or group, each repetition), one for each alternative passed over at its first item and one for
+// each pass of a repetition; a table that decides a set or group at once counts the steps of
+// trying all its alternatives. A match that would take more gives up and answers Mismatch.
+// Only contrived pictures nesting repetitions of alternatives come near it; the program's own
+// pictures take a few hundred steps at most.
+constexpr long kMaxSteps = 1L << 20;
 
 inline bool isCompleted(PictureResult r) {
     return r == Complete || r == CompleteOpen;

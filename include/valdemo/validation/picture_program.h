@@ -1,25 +1,24 @@
-// The picture compiled once: the syntax check turns the picture into a flat program that the match
-// runs without reading the picture text again.
+// The picture compiled once: the syntax check turns the picture into a flat program that the
+// picture validator's match runs without reading the picture text again. It is the validator's
+// only matcher.
 //
 // Layout. The picture's ranges (the whole picture, the inside of each group, the term of each
 // repetition) each list their alternatives; an alternative lists its items, contiguous in ops_.
 // An item is a character class (a 256-byte table from input byte to the byte stored, 0 where the
-// class refuses it), a literal, a group or optional group with the range inside it (and a table
-// for the bytes that decide it at its first character), a set (a group each of whose alternatives
-// is one character item or such a group, matched by one table lookup), or a repetition with its
-// count and the range of its term; a repetition of one character item or one set runs as one
-// loop. A range of several alternatives may have a skip table, which passes over the leading
-// alternatives that refuse the byte by their first item in one lookup. The arrays are allocated
-// at the size the picture needs. Each item carries the picture positions the procedures would leave
-// their cursor at, so that auto-fill starts where it does with the plain procedures, and whether
-// everything after it up to the end of its range is optional.
+// class refuses it), a literal, a group or optional group with the range inside it (and a
+// dispatch table for the bytes that decide it at its first character), a set (a group each of
+// whose alternatives is one character item or such a group, matched by one table lookup), or a
+// repetition with its count and the range of its term; a repetition of one character item or one
+// set runs as one loop. A range of several alternatives may have a skip table, which passes over
+// the leading alternatives that refuse the byte by their first item in one lookup. The arrays
+// are allocated at the size the picture needs. Each item carries the picture positions the
+// match leaves its cursor at (auto-fill starts from there) and whether everything after it up to
+// the end of its range is optional.
 //
-// The promise: for every picture and input the program gives the result, the text (every byte of
-// the buffer) and the step count of the plain procedures (PictureMatch), which stay the reference;
-// the recorded differential test and the picture fuzzer compare the two. A match that takes more
-// than kSwitchSteps steps runs again remembering the answers of its ranges and repetitions
-// (picture_memo.h); where the procedures give up at the budget, it then gives what they give
-// without one, as long as the work it does itself stays within the budget.
+// Work. The match counts its own work in steps (picture_notation::kMaxSteps is the budget). A
+// match that takes more than kSwitchSteps runs again remembering the answers of its ranges and
+// repetitions at each input position (picture_memo.h), so that pictures whose parts rescan the
+// text work out each part once per position.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +45,12 @@ class VALDEMO_API PictureProgram {
     struct Cursors {
         short patternPos = 0;
         short inputPos = 0;
-        long steps = 0;  // kMaxSteps + 1 for a match over the budget
     };
-    // The whole match of input against picture (see PictureMatch::run, which it equals). When
-    // the program's arrays cannot be allocated, the plain procedures run instead.
+    // The whole match of input against picture (TPXPictureValidator::picture). BadPicture also
+    // when the program's arrays cannot be allocated (outOfMemory then says so).
     PictureResult run(const char* picture, char* input, bool autoFill, Cursors& out);
+    // The last usable picture could not be compiled for want of memory.
+    bool outOfMemory() const { return noMemory_; }
 
   private:
     template <bool Memo>
@@ -63,8 +63,8 @@ class VALDEMO_API PictureProgram {
     enum Kind : std::uint8_t {
         kClass,        // map: its class table
         kLiteral,      // map: the literal's table (itself, its other case and a space)
-        kGroup,        // body: range inside "{...}"
-        kOptional,     // body: range inside "[...]"
+        kGroup,        // body: range inside "{...}"; table: its dispatch table, if any
+        kOptional,     // body: range inside "[...]"; table: its dispatch table, if any
         kSet,          // arg: set table ("{...}")
         kOptionalSet,  // arg: set table ("[...]")
         kRepeat,       // body: range of the term, count
@@ -86,7 +86,10 @@ class VALDEMO_API PictureProgram {
         short termSrc = 0;          // a repetition's term
         short body = -1;            // range index
         short item = -1;            // repetitions: ops_ index of the term's item when it is alone
-        std::uint8_t table = kNoTable;  // kGroup, kOptional: their dispatch table
+        std::uint8_t table = kNoTable;  // kGroup, kOptional: their DispatchTable
+        // Sets, and groups with a dispatch table: the steps a lookup counts, those of trying
+        // every alternative it stands for.
+        std::uint8_t weight = 0;
     };
     struct Alt {
         short firstOp = 0;
@@ -99,25 +102,26 @@ class VALDEMO_API PictureProgram {
         short end = 0;                 // picture position of the range end
         std::uint8_t skip = kNoTable;  // its SkipTable, for a range of several alternatives
     };
-    // For a set: for each byte, what the set stores for it (0 where no item takes it) and the
-    // steps its alternatives count. For the dispatch table of another group: for each byte,
-    // what the group stores and counts when the byte decides the match within the group's first
-    // character (an alternative of one character item takes it, after alternatives refusing it
-    // by their first item, or all refuse it), and kGeneral where the group must be run.
+    // For a set: for each byte, what the set stores for it, 0 where no item takes it.
     struct SetTable {
         char out[256];
-        std::uint8_t steps[256];
+    };
+    // For a group that is not a set: for each byte, whether it decides the match within the
+    // group's first character (an alternative of one character item takes it, after
+    // alternatives refusing it by their first item, or all refuse it), and then what the group
+    // stores for it (0 where the group fails or is skipped).
+    struct DispatchTable {
+        char out[256];
+        bool decides[256];
     };
     // For a range of several alternatives: for each byte, how many of its leading alternatives
-    // refuse it by their first item, a character item (each is passed over with one step).
+    // refuse it by their first item, a character item.
     struct SkipTable {
         std::uint8_t count[256];
     };
 
-    static constexpr std::uint8_t kGeneral = 0xFF;  // steps of a byte the table does not decide
-
     static constexpr int kMaxItems = picture_notation::kMaxPictureLength + 1;
-    static constexpr int kMaxSets = 8;    // tables, for sets and dispatch
+    static constexpr int kMaxTables = 8;  // set and dispatch tables together
     static constexpr int kMaxSkips = 16;  // skip tables, given to the first ranges that need one
 
     [[gnu::noinline]] PictureResult runRemembering(const char* original, std::size_t len,
@@ -128,8 +132,7 @@ class VALDEMO_API PictureProgram {
         if (r == PartialNoFill) return Partial;
         return r;
     }
-    [[gnu::noinline]] PictureResult runWithout(const char* picture, char* input, bool autoFill,
-                                               Cursors& out);
+    [[gnu::noinline]] PictureResult runWithout(Cursors& out) const;
     bool isCompiled(const char* picture) const;
     int compile(const char* picture);
     int compileRange(int b, int e);
@@ -138,11 +141,12 @@ class VALDEMO_API PictureProgram {
     void compileCharacter(const picture_notation::PictureItem& item, Op& op);
     void compileRepeat(const picture_notation::PictureItem& item, Op& op);
     void compileGroup(const picture_notation::PictureItem& item, Op& op);
-    bool compileSet(const picture_notation::PictureItem& item, SetTable& t) const;
+    void compileSet(const picture_notation::PictureItem& item, SetTable& t) const;
     void markRuns(int first, int count);
     static char take(const Op& op, char c) { return op.map[static_cast<unsigned char>(c)]; }
-    bool buildDispatch(int range, SetTable& t) const;
-    bool measureSet(int b, int e, int base, int& spent, std::uint8_t* stepsAt) const;
+    bool tableFree() const { return setCount_ + dispatchCount_ < kMaxTables; }
+    bool buildDispatch(int range, DispatchTable& t) const;
+    int setSteps(int b, int e) const;
     int firstItem(int b, int e, char c, char& out) const;
     void buildSkips();
 
@@ -152,7 +156,8 @@ class VALDEMO_API PictureProgram {
         Op ops[kMaxItems];
         Alt alts[kMaxItems];
         Range ranges[kMaxItems];
-        SetTable sets[kMaxSets];
+        SetTable sets[kMaxTables];
+        DispatchTable dispatches[kMaxTables];
         SkipTable skips[kMaxSkips];
     };
     bool keep();
@@ -163,14 +168,18 @@ class VALDEMO_API PictureProgram {
     short altCount_ = 0;
     short rangeCount_ = 0;
     std::uint8_t setCount_ = 0;
+    std::uint8_t dispatchCount_ = 0;
     std::uint8_t skipCount_ = 0;
     bool noMemory_ = false;  // the last usable picture could not be kept
     bool repeats_ = false;   // the picture has a repetition
-    char picture_[picture_notation::kMaxPictureLength + 1] = {};
+    // The compiled picture, aligned as the heap copy it is compared with is, so that the
+    // comparison's library call takes its aligned path.
+    alignas(16) char picture_[picture_notation::kMaxPictureLength + 1] = {};
     Op* ops_ = nullptr;
     Alt* alts_ = nullptr;
     Range* ranges_ = nullptr;
     SetTable* sets_ = nullptr;
+    DispatchTable* dispatches_ = nullptr;
     SkipTable* skips_ = nullptr;
 };
 

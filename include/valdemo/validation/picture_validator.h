@@ -19,24 +19,21 @@
 // BadPicture for every input and vsSyntax at construction.
 //
 // Guarantees of the match, whatever the picture and the input:
-//   - It allocates nothing (a match that runs long keeps what its parts gave in some 40 KB of
-//     stack) and reads only the picture and the input up to its terminator (at most 256 bytes
-//     of it: a longer input is a Mismatch). Auto-fill appends only while input
-//     length + appended characters <= 255, so the text and its terminator stay inside a 256-byte
-//     buffer.
+//   - It allocates nothing (the program is allocated once per picture; a match that runs long
+//     keeps what its parts gave in some 30 KB of stack) and reads only the picture and the input up
+//     to its terminator (at most 256 bytes of it: a longer input is a Mismatch). Auto-fill appends
+//     only while input length + appended characters <= 255, so the text and its terminator stay
+//     inside a 256-byte buffer.
 //   - Repetitions terminate: an open repetition ends when a pass does not match, completes open,
 //     or completes without consuming input; a counted one runs at most its count of passes
 //     (counts saturate at 32767) and also ends after a pass that completes without consuming
 //     input, since every further pass would start exactly where that one did.
 //   - Recursion depth follows bracket and repetition nesting of the picture (each level starts at
 //     a "{", "[" or "*" of its own, so at most 255 levels), never the input.
-//   - Work is bounded: a match that needs more than kMaxSteps item steps gives up and answers
-//     Mismatch (only contrived pictures nesting repetitions of alternatives come near it; the
-//     program's pictures take a few hundred steps at most). The compiled program counts the
-//     steps the plain procedures take, but a match that runs long starts again remembering what
-//     each group and repetition gave at each input position; it gives up only when the work it
-//     still does passes kMaxSteps steps, so pictures that rescan the text get their answer where
-//     the plain procedures give up.
+//   - Work is bounded by the budget kMaxSteps (picture_notation.h says what a step is): a
+//     match that needs more gives up and answers Mismatch. A match that runs long starts again
+//     remembering what each group and repetition gave at each input position, so pictures that
+//     rescan the text get their answer.
 //
 // The match follows these rules:
 //   - The first alternative that completes wins, not the longest; a complete alternative after a
@@ -48,8 +45,10 @@
 //     earlier alternative could be reported as matching although characters are left that the
 //     picture never consumed.
 //
-// The picture is compiled once into a program (picture_program.h) that the match runs; the plain
-// procedures that walk the picture text (picture_match.h) are the reference.
+// The picture is compiled once into a program (picture_program.h), which the match runs. When
+// the program's memory cannot be had, the validator is unusable: status becomes vsSyntax (a
+// dialog holding it is not shown) and the match answers BadPicture until the program can be
+// allocated.
 #pragma once
 
 #include <valdemo/export.h>
@@ -65,8 +64,8 @@ class VALDEMO_API TPXPictureValidator : public TValidator {
     static constexpr long kMaxSteps = picture_notation::kMaxSteps;
 
     // The picture is copied (null stays null); autoFill sets voFill. status becomes vsSyntax
-    // when the picture fails the syntax check (null and empty pictures included) or its copy
-    // cannot be allocated.
+    // when the picture fails the syntax check (null and empty pictures included) or its copy or
+    // its program cannot be allocated.
     TPXPictureValidator(const char* aPic, Boolean autoFill);
     ~TPXPictureValidator() override;
     TPXPictureValidator(const TPXPictureValidator&) = delete;
@@ -100,17 +99,9 @@ class VALDEMO_API TPXPictureValidator : public TValidator {
     // The match. input: writable zero-terminated text, may be null. It may be rewritten in
     // place; with autoFill it may also be lengthened, so it must then live in a buffer of 256
     // bytes. Answers Complete, Partial, Empty, Mismatch or BadPicture (never the two inner
-    // values).
+    // values); BadPicture also while the picture's program cannot be allocated, which makes
+    // status vsSyntax.
     virtual PictureResult picture(char* input, Boolean autoFill);
-
-    // The match runs the compiled program (the default) or, with false, the plain procedures,
-    // the reference the program is checked against. Either way it gives the same results, the
-    // same texts and the same step counts, except where the plain procedures give up at the
-    // budget: the compiled program may then answer, as the procedures would without a budget.
-    void setCompiled(bool on) { compiled_ = on; }
-    // Item steps the plain procedures take for the last call of picture (0 when it ran no
-    // match), kMaxSteps + 1 when that is over the budget.
-    long steps() const { return steps_; }
 
     char* pattern;     // owned, new[]; may be null
     short patternPos;  // picture cursor during a match
@@ -121,8 +112,6 @@ class VALDEMO_API TPXPictureValidator : public TValidator {
 
   private:
     PictureProgram program_;  // kept while the picture stays the same
-    bool compiled_ = true;
-    long steps_ = 0;
 };
 
 }  // namespace valdemo

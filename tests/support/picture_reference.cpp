@@ -1,4 +1,4 @@
-#include "validation/picture_match.h"
+#include "support/picture_reference.h"
 
 #include <cstring>
 
@@ -12,15 +12,15 @@ using namespace picture_notation;
 // syntax check, so its brackets nest and no ";" is last.
 
 // One alternative, from the picture cursor to e or to the next ",".
-PictureResult PictureMatch::matchSequence(int e) {
-    short& pos = s_.patternPos;
+PictureResult PictureReference::matchSequence(int e) {
+    short& pos = patternPos_;
     PictureResult state = Empty;
     for (;;) {
-        if (pos >= e || s_.pattern[pos] == ',')
+        if (pos >= e || pattern_[pos] == ',')
             return state == PartialNoFill ? CompleteOpen : Complete;
-        if (++s_.steps > maxSteps_) return Mismatch;
-        if (s_.inputPos >= s_.inputLen) return optionalRest(state, e);
-        const PictureItem item = itemAt(s_.pattern, pos, e);
+        if (++steps_ > maxSteps_) return Mismatch;
+        if (inputPos_ >= inputLen_) return optionalRest(state, e);
+        const PictureItem item = itemAt(pattern_, pos, e);
         PictureResult r = Partial;
         switch (item.kind) {
             case ItemKind::repeat:
@@ -38,11 +38,11 @@ PictureResult PictureMatch::matchSequence(int e) {
                 // refusal leaves the cursor on the picture's character.
                 char out = 0;
                 const bool escaped = item.kind == ItemKind::escaped;
-                if (!matchChar(item.c, escaped, s_.input[s_.inputPos], out)) {
+                if (!matchChar(item.c, escaped, input_[inputPos_], out)) {
                     pos = static_cast<short>(item.end - 1);
                     return Mismatch;
                 }
-                s_.input[s_.inputPos++] = out;
+                input_[inputPos_++] = out;
                 pos = static_cast<short>(item.end);
                 break;
             }
@@ -53,104 +53,103 @@ PictureResult PictureMatch::matchSequence(int e) {
 }
 
 // The input ran out inside a range: CompleteOpen when all that is left of it is optional.
-PictureResult PictureMatch::optionalRest(PictureResult state, int e) const {
+PictureResult PictureReference::optionalRest(PictureResult state, int e) const {
     if (!isUnfinished(state)) return state;
-    return optionalFrom(s_.pattern, s_.patternPos, e) ? CompleteOpen : state;
+    return optionalFrom(pattern_, patternPos_, e) ? CompleteOpen : state;
 }
 
-PictureResult PictureMatch::matchGroup(int e) {
-    const auto stop = static_cast<short>(itemAt(s_.pattern, s_.patternPos, e).end);
-    ++s_.patternPos;
+PictureResult PictureReference::matchGroup(int e) {
+    const auto stop = static_cast<short>(itemAt(pattern_, patternPos_, e).end);
+    ++patternPos_;
     const PictureResult r = matchAlternatives(stop - 1);
-    if (!isUnfinished(r)) s_.patternPos = stop;
+    if (!isUnfinished(r)) patternPos_ = stop;
     return r;
 }
 
 // A pass that completes without consuming input ends the repetition: every further pass would
 // start exactly where it did.
-PictureResult PictureMatch::matchRepeat(int e) {
-    const PictureItem item = itemAt(s_.pattern, s_.patternPos, e);
+PictureResult PictureReference::matchRepeat(int e) {
+    const PictureItem item = itemAt(pattern_, patternPos_, e);
     const int count = item.count;
     const auto start = static_cast<short>(item.inner);
     const auto stop = static_cast<short>(item.end);
     PictureResult r = Complete;
     if (count > 0) {
         for (int pass = 0; pass < count; ++pass) {
-            s_.patternPos = start;
-            const short before = s_.inputPos;
+            patternPos_ = start;
+            const short before = inputPos_;
             r = matchAlternatives(stop);
             if (!isCompleted(r)) return r == Empty ? Partial : r;
-            if (s_.inputPos == before) break;
+            if (inputPos_ == before) break;
         }
     } else {
         short before;
         do {
-            s_.patternPos = start;
-            before = s_.inputPos;
+            patternPos_ = start;
+            before = inputPos_;
             r = matchAlternatives(stop);
-        } while (r == Complete && s_.inputPos != before);
+        } while (r == Complete && inputPos_ != before);
         // Out of input, no match, or a pass that consumed nothing: the repetition is over and
         // could still take more occurrences.
         if (r == Empty || r == Mismatch || r == Complete) r = CompleteOpen;
     }
-    s_.patternPos = stop;
+    patternPos_ = stop;
     return r;
 }
 
 // The first alternative that completes wins; a complete alternative after a partial one gives
 // CompleteOpen (or Partial when it got less far into the input), so nothing is filled after it.
-PictureResult PictureMatch::matchAlternatives(int e) {
+PictureResult PictureReference::matchAlternatives(int e) {
     bool saved = false;
     short savedPattern = 0;
     short savedInput = 0;
-    short startPattern = s_.patternPos;
-    const short startInput = s_.inputPos;
+    short startPattern = patternPos_;
+    const short startInput = inputPos_;
     for (;;) {
         PictureResult r = matchSequence(e);
-        if (r == Complete && saved && s_.inputPos < savedInput) r = Partial;
+        if (r == Complete && saved && inputPos_ < savedInput) r = Partial;
         if (r != Mismatch && r != Partial) return r == Complete && saved ? CompleteOpen : r;
         if (r == Partial && !saved) {
             saved = true;
-            savedPattern = s_.patternPos;
-            savedInput = s_.inputPos;
+            savedPattern = patternPos_;
+            savedInput = inputPos_;
         }
-        s_.patternPos = static_cast<short>(nextAlternative(s_.pattern, startPattern, e));
-        s_.inputPos = startInput;
-        if (s_.patternPos >= e) {
+        patternPos_ = static_cast<short>(nextAlternative(pattern_, startPattern, e));
+        inputPos_ = startInput;
+        if (patternPos_ >= e) {
             if (!saved) return Mismatch;
-            s_.patternPos = savedPattern;
-            s_.inputPos = savedInput;
+            patternPos_ = savedPattern;
+            inputPos_ = savedInput;
             return Partial;
         }
-        startPattern = s_.patternPos;
+        startPattern = patternPos_;
     }
 }
 
 // The whole picture against the whole input, from the start; input left over when the picture
 // is used up is a Mismatch, and so is a match that went over the step budget.
-PictureResult PictureMatch::matchWhole() {
-    s_.inputPos = 0;
-    s_.patternPos = 0;
+PictureResult PictureReference::matchWhole() {
+    inputPos_ = 0;
+    patternPos_ = 0;
     const PictureResult r = matchAlternatives(patternLen_);
-    if (s_.steps > maxSteps_) return Mismatch;
-    return r != Mismatch && s_.inputPos < s_.inputLen ? Mismatch : r;
+    if (steps_ > maxSteps_) return Mismatch;
+    return r != Mismatch && inputPos_ < inputLen_ ? Mismatch : r;
 }
 
-PictureResult PictureMatch::run(char* input, bool autoFill) {
-    patternLen_ = pictureSyntax(s_.pattern);
+PictureResult PictureReference::run(char* input, bool autoFill) {
+    patternLen_ = pictureSyntax(pattern_);
     if (patternLen_ == 0) return BadPicture;
     if (input == nullptr || input[0] == '\0') return Empty;
     const std::size_t n = strnlen(input, kBufferSize);
     if (n >= kBufferSize) return Mismatch;
-    s_.input = input;
-    s_.inputLen = static_cast<int>(n);
+    input_ = input;
+    inputLen_ = static_cast<int>(n);
     PictureResult r = matchWhole();
 
     if (r == Partial && autoFill) {
-        const bool appended =
-            appendLiterals(s_.pattern, patternLen_, s_.patternPos, input, s_.inputLen);
-        s_.inputPos = 0;
-        s_.patternPos = 0;
+        const bool appended = appendLiterals(pattern_, patternLen_, patternPos_, input, inputLen_);
+        inputPos_ = 0;
+        patternPos_ = 0;
         if (appended) r = matchWhole();
     }
 
