@@ -10,9 +10,9 @@
 // worst/<family>/<length>: the matcher alone on long pictures built to make it work hard, against
 // inputs of growing length.
 //
-// Before anything is timed the program checks, and prints, that the simulated typing gives the
-// texts the dialogs show, that the regular expressions take the same accept/refuse decision as
-// the matcher on every text timed, and how far each expression stays equivalent on other texts.
+// Before anything is timed the program checks, and prints, that typing the keys gives the texts
+// the dialogs show, that the regular expressions take the same accept/refuse decision as the
+// matcher on every text timed, and how far each expression stays equivalent on other texts.
 // --checks-only stops after those checks.
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -34,6 +34,7 @@
 #include <string_view>
 #include <vector>
 
+#include <valdemo/validation/next_keys.h>
 #include <valdemo/validation/picture_validator.h>
 #include "bench/worst_pictures.h"
 #include "shell/picture_rows.h"
@@ -236,10 +237,12 @@ std::string expandRegex(const char* src) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The input line, as far as its dealings with the validator go: a key typed at the end of the
-// text is checked with fill suppressed on the text as it is, then inserted when the line has
-// room, then checked again with fill allowed. A refusal restores the text from before the key; an
-// accepted result is cut to maxLen characters.
+// Typing into a line: each key goes through the library's typing step (typeCharacter,
+// next_keys.h), the one TInputLine applies a typed character with. At the end of the text that is
+// the edit check with fill suppressed on the text as it is, then the key inserted when the line
+// has room and the edit check again with fill allowed; a refusal restores the line, an accepted
+// text is cut to the line's length. A validator between the step and the picture validator notes
+// the text of each check with fill allowed: those are the texts timed.
 
 struct Call {
     std::string text;   // what the validator receives
@@ -247,41 +250,41 @@ struct Call {
     bool accepted;      // the matcher's answer
 };
 
-class Line {
+// Hands every edit check on to v; appends each one made with fill allowed to *calls when given.
+class Recorder : public TValidator {
   public:
-    Line(TValidator& v, int maxLen) : v_(v), maxLen_(maxLen) {}
+    Recorder(TValidator& v, std::vector<Call>* calls) : v_(v), calls_(calls) {}
 
-    // Types c; appends the call made with the text after the key to *after when given.
-    void key(char c, std::vector<Call>* after) {
-        const std::string saved = text_;
-        if (!check(text_, true)) {
-            text_ = saved;
-            return;
-        }
-        std::string next = text_;
-        if (static_cast<int>(next.size()) < maxLen_) next += c;
-        const std::string handed = next;
-        const bool ok = check(next, false);
-        if (after != nullptr) after->push_back({handed, false, ok});
-        text_ = ok ? next : saved;
+    Boolean isValidInput(char* s, Boolean suppressFill) override {
+        const std::string handed = s;
+        const Boolean ok = v_.isValidInput(s, suppressFill);
+        if (!suppressFill && calls_ != nullptr) calls_->push_back({handed, false, ok != False});
+        return ok;
     }
-
-    const std::string& text() const { return text_; }
 
   private:
-    bool check(std::string& s, bool suppressFill) {
-        char buf[256] = {};
-        std::memcpy(buf, s.data(), std::min<std::size_t>(s.size(), 255));
-        if (!v_.isValidInput(buf, suppressFill)) return false;
-        buf[255] = '\0';
-        if (static_cast<int>(std::strlen(buf)) > maxLen_) buf[maxLen_] = '\0';
-        s = buf;
-        return true;
+    TValidator& v_;
+    std::vector<Call>* calls_;
+};
+
+class Line {
+  public:
+    Line(TValidator& v, int maxLen) : v_(v), state_("", maxLen, 0) {}
+
+    // Types c at the end of the text; appends the call made with the text after the key to
+    // *after when given.
+    void key(char c, std::vector<Call>* after) {
+        Recorder recorder(v_, after);
+        const TEditState saved = state_;
+        if (typeCharacter(&recorder, state_, static_cast<uchar>(c)) == TypedResult::refused)
+            state_ = saved;
     }
 
+    std::string text() const { return state_.text; }
+
+  private:
     TValidator& v_;
-    int maxLen_;
-    std::string text_;
+    TEditState state_;
 };
 
 // ---------------------------------------------------------------------------------------------
