@@ -61,9 +61,8 @@ class PictureProgram::Run {
         }
         return r;
     }
-    // The hot procedures start on a cache line of their own, so that their speed does not
-    // depend on where the linker happens to place them (it moved by 15 per cent on some
-    // pictures).
+    // The hot procedures start on a 32-byte boundary, so that their speed does not depend on
+    // where the linker happens to place them (it moved by 15 per cent on some pictures).
     [[gnu::aligned(32)]] PictureResult sequence(const Alt& a);
     [[gnu::always_inline]] bool characters(const Op*& op, Cursor& c);
     [[gnu::always_inline]] bool byTable(const Op& op, Cursor& c, PictureResult& r);
