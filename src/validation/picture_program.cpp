@@ -209,6 +209,11 @@ void PictureProgram::compileCharacter(const PictureItem& item, Op& op) {
     if (cls >= 0) {
         op.kind = kClass;
         op.map = kClasses.out[cls];
+        op.keeps = true;
+        for (int b = 1; b < 256; ++b) {
+            const auto stored = static_cast<unsigned char>(op.map[b]);
+            op.keeps = op.keeps && (stored == 0 || stored == b);
+        }
     } else {
         op.kind = kLiteral;
         op.map = kLiterals.out[static_cast<unsigned char>(item.c)];

@@ -61,9 +61,9 @@ class PictureProgram::Run {
         }
         return r;
     }
-    // The hot procedures start on a 32-byte boundary, so that their speed does not depend on
-    // where the linker happens to place them (it moved by 15 per cent on some pictures).
-    [[gnu::aligned(32)]] PictureResult sequence(const Alt& a);
+    // The hot procedures start on a cache line, so that their speed does not depend on where the
+    // linker happens to place them (it moved by 15 per cent on some pictures).
+    [[gnu::aligned(64)]] PictureResult sequence(const Alt& a);
     [[gnu::always_inline]] bool characters(const Op*& op, Cursor& c);
     [[gnu::always_inline]] bool byTable(const Op& op, Cursor& c, PictureResult& r);
     [[gnu::always_inline]] bool part(const Op& op, PictureResult& r);
@@ -77,12 +77,12 @@ class PictureProgram::Run {
     const DispatchTable* dispatchOf(const Op& op) const {
         return op.table != kNoTable ? &p_.dispatches_[op.table] : nullptr;
     }
-    [[gnu::aligned(32)]] PictureResult runPass(const Op& op);
+    [[gnu::aligned(64)]] PictureResult runPass(const Op& op);
     PictureResult alternatives(int range);
-    [[gnu::aligned(32)]] PictureResult alternativesRun(int range);
+    [[gnu::aligned(64)]] PictureResult alternativesRun(int range);
     PictureResult repeat(const Op& op);
-    [[gnu::aligned(32)]] PictureResult repeatRun(const Op& op);
-    [[gnu::aligned(32)]] PictureResult repeatSet(const Op& op);
+    [[gnu::aligned(64)]] PictureResult repeatRun(const Op& op);
+    [[gnu::aligned(64)]] PictureResult repeatSet(const Op& op);
     [[gnu::always_inline]] PictureResult repeatChars(const Op& op, int& in, long& steps, int& at);
     template <typename Work>
     PictureResult remembered(int id, Work work);
@@ -94,12 +94,16 @@ class PictureProgram::Run {
     void keepMarks(int id, int from, PictureResult r);
 
     // Every byte the match stores goes through here: in memo mode a changed byte starts a new
-    // epoch, which retires every answer kept so far.
+    // epoch, which retires every answer kept so far (and only a changed byte is written).
     void put(char* at, char out) {
         if constexpr (Memo) {
-            if (*at != out) ++epoch_;
+            if (*at != out) {
+                ++epoch_;
+                *at = out;
+            }
+        } else {
+            *at = out;
         }
-        *at = out;
     }
 
     PictureMemo* const memo_;
@@ -147,11 +151,10 @@ PictureResult PictureProgram::Run<Memo>::sequence(const Alt& a) {
     return leave(c, a.endSrc, c.state == PartialNoFill ? CompleteOpen : Complete);
 }
 
-// A character item at op, the input not used up: false when it refuses the character. A long
-// run of character items from op takes what it can in one loop, each item counting its step, op
-// then on the last item taken; the item that refuses, or that finds the input used up, is then
-// met by the next round as it would have been. (For short runs the loop costs more than it
-// saves.)
+// A character item at op, the input not used up: false when it refuses the character (op then on
+// it). A long run of character items from op takes what it can in one loop, each item counting
+// its step, op then on the last item taken, or on the item that refuses; the item that finds the
+// input used up is met by the next round. (For short runs the loop costs more than it saves.)
 template <bool Memo>
 inline bool PictureProgram::Run<Memo>::characters(const Op*& op, Cursor& c) {
     if (op->run >= kLongRun) {
@@ -167,7 +170,11 @@ inline bool PictureProgram::Run<Memo>::characters(const Op*& op, Cursor& c) {
             c.steps += taken - 1;
             op += taken - 1;
             c.state = Partial;
-            return true;
+            if (taken == n) return true;
+            // The next item refuses its character: its step, and the alternative ends there.
+            ++op;
+            ++c.steps;
+            return false;
         }
     }
     const char out = take(*op, c.input[c.in]);
@@ -456,19 +463,27 @@ void PictureProgram::Run<Memo>::keepMarks(int id, int from, PictureResult r) {
 template <bool Memo>
 inline PictureResult PictureProgram::Run<Memo>::repeatChars(const Op& op, int& in, long& steps,
                                                             int& at) {
-    const char* const map = p_.ops_[op.item].map;
+    const Op& item = p_.ops_[op.item];
+    const char* const map = item.map;
     const int count = op.count;
     const int len = len_;
     char* const input = input_;
     at = op.stop;
-    const int limit = count > 0 ? std::min(count, len - in) : len - in;
-    int pass = 0;
-    while (pass < limit) {
-        const char out = map[static_cast<unsigned char>(input[in])];
-        if (out == 0) break;
-        put(input + in++, out);
-        ++pass;
+    const int start = in;
+    const int limit = start + (count > 0 ? std::min(count, len - start) : len - start);
+    int i = start;  // a local: the writes to the input could otherwise alias the caller's cursor
+    if (item.keeps) {
+        // "#", "?" or "@": nothing to write.
+        while (i < limit && map[static_cast<unsigned char>(input[i])] != 0) ++i;
+    } else {
+        for (; i < limit; ++i) {
+            const char out = map[static_cast<unsigned char>(input[i])];
+            if (out == 0) break;
+            put(input + i, out);
+        }
     }
+    in = i;
+    const int pass = i - start;
     steps += pass;
     if (count > 0 && pass == count) return Complete;
     ++steps;

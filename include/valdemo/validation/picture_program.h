@@ -74,6 +74,7 @@ class VALDEMO_API PictureProgram {
     struct Op {
         Kind kind = kClass;
         bool restOptional = false;  // only open repetitions and "[...]" follow up to the range end
+        bool keeps = false;         // character items: stores every byte it takes unchanged
         std::uint8_t arg = 0;
         // Character items: how many character items follow in a row from this one, itself
         // included, within its alternative (at most 255).
