@@ -233,8 +233,7 @@ TEST(PictureBudget, CompiledAnswersAsThePlainProceduresWithoutTheBudget) {
     };
     std::string digits;
     for (int i = 0; i < 191; ++i) digits += static_cast<char>('0' + i % 10);
-    const std::string rescan =
-        "*{" + repeated("z,", 60) + "*{" + repeated("z,", 59) + "*#a,#}b,";
+    const std::string rescan = "*{" + repeated("z,", 60) + "*{" + repeated("z,", 59) + "*#a,#}b,";
     const struct {
         std::string picture;
         std::string text;
