@@ -17,14 +17,12 @@ constexpr uchar kRightArrow = 0x10;
 
 TStreamableClass registerInputLine("TInputLine", &TInputLine::build, streamableDelta<TInputLine>());
 
-// Takes the text and the cursor of an edit the validator accepted.
 // Broadcasts to the whole view tree v is in, from the group at its top (the application).
 void tellTree(TView* v, ushort command, void* info) {
-    TGroup* top = v->owner;
-    while (top != nullptr && top->owner != nullptr) top = top->owner;
-    if (top != nullptr) message(top, evBroadcast, command, info);
+    if (TGroup* top = v->treeTop()) message(top, evBroadcast, command, info);
 }
 
+// Takes the text and the cursor of an edit the validator accepted.
 void adopt(const TEditState& edit, char* data, int maxLen, int& curPos) {
     const int n = std::min(edit.length(), maxLen);
     std::memcpy(data, edit.text, static_cast<std::size_t>(n));

@@ -17,13 +17,6 @@ namespace {
 constexpr int kFirstSlot = 0;
 constexpr int kBlankAfter = 1;
 
-// The view at the top of v's owner chain (the application), or null when v has no owner.
-TView* treeTop(const TView* v) {
-    TView* top = v->owner;
-    while (top != nullptr && top->owner != nullptr) top = top->owner;
-    return top;
-}
-
 }  // namespace
 
 TStatusItem::TStatusItem(const char* aText, ushort aKeyCode, ushort aCommand, TStatusItem* aNext)
@@ -118,7 +111,7 @@ void TStatusLine::update(ushort helpContext) {
 }
 
 void TStatusLine::followHelpCtx() {
-    if (TView* top = treeTop(this)) update(top->getHelpCtx());
+    if (TView* top = treeTop()) update(top->getHelpCtx());
 }
 
 void TStatusLine::draw() {
@@ -166,7 +159,7 @@ const char* TStatusLine::dragHintFor(int columns) {
 }
 
 bool TStatusLine::dragging() const {
-    TView* top = treeTop(this);
+    TView* top = treeTop();
     return top != nullptr && top->getHelpCtx() == hcDragging;
 }
 

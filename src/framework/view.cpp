@@ -352,4 +352,10 @@ void* message(TView* receiver, ushort what, ushort command, void* infoPtr) {
     return event.what == evNothing ? event.message.infoPtr : nullptr;
 }
 
+TGroup* TView::treeTop() const {
+    TGroup* top = owner;
+    while (top != nullptr && top->owner != nullptr) top = top->owner;
+    return top;
+}
+
 }  // namespace valdemo

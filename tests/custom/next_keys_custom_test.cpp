@@ -12,24 +12,16 @@
 #include <valdemo/objects/collection.h>
 #include <valdemo/objects/strutil.h>
 #include <valdemo/validation/next_keys.h>
+#include "support/char_set_text.h"
+#include "support/string_list.h"
 
 using namespace valdemo;
 
 namespace {
 
-std::string keysOf(const TCharSet& set) {
-    std::string s;
-    for (int c = 0; c < 256; ++c)
-        if (set.has(static_cast<uchar>(c))) s += static_cast<char>(c);
-    return s;
-}
-
 TStringCollection* cities() {
-    auto* list = new TStringCollection(5, 5);
-    for (const char* s : {"Spokane", "Seattle", "Tacoma", "Olympia", "Boise", "Portland",
-                          "Las Vegas", "Dallas", "Houston"})
-        list->insert(newStr(s));
-    return list;
+    return stringList({"Spokane", "Seattle", "Tacoma", "Olympia", "Boise", "Portland", "Las Vegas",
+                       "Dallas", "Houston"});
 }
 
 TEST(NextKeysCustom, CaseInsensitiveListNamesTheEntriesInEitherCase) {

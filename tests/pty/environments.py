@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -134,15 +133,9 @@ class ScreenSize(unittest.TestCase):
         self.runs = 0
 
     def settled(self, name):
-        last = [None, time.monotonic()]
-
-        def still():
-            s = self.tmux.screen(name)
-            if s != last[0]:
-                last[0], last[1] = s, time.monotonic()
-            return time.monotonic() - last[1] >= 0.3
-        self.assertTrue(h.poll(still), "%s: the screen never settled" % name)
-        return last[0]
+        screen = self.tmux.settled(name)
+        self.assertIsNotNone(screen, "%s: the screen never settled" % name)
+        return screen
 
     def screen_of_a_plain_run(self, cols, rows):
         self.runs += 1

@@ -524,6 +524,17 @@ class Tmux:
                       "#{window_width}x#{window_height} #{cursor_x},#{cursor_y} #{cursor_flag}")
         return cursor.strip() + "\n" + text
 
+    def settled(self, name, quiet=0.3):
+        """The screen once it has not changed for `quiet` seconds, or None if it never settles."""
+        last = [None, time.monotonic()]
+
+        def still():
+            s = self.screen(name)
+            if s != last[0]:
+                last[0], last[1] = s, time.monotonic()
+            return time.monotonic() - last[1] >= quiet
+        return last[0] if poll(still) else None
+
     def cursor(self, name):
         x, y = self("display-message", "-p", "-t", name, "#{cursor_x} #{cursor_y}").split()
         return int(x), int(y)

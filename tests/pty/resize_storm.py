@@ -12,7 +12,6 @@ import random
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -37,15 +36,9 @@ class ResizeStorm(unittest.TestCase):
 
     def settled(self, name):
         """The screen once it has not changed for 0.3 s."""
-        last = [None, time.monotonic()]
-
-        def still():
-            s = self.tmux.screen(name)
-            if s != last[0]:
-                last[0], last[1] = s, time.monotonic()
-            return time.monotonic() - last[1] >= 0.3
-        self.assertTrue(h.poll(still), "%s: the screen never settled" % name)
-        return last[0]
+        screen = self.tmux.settled(name)
+        self.assertIsNotNone(screen, "%s: the screen never settled" % name)
+        return screen
 
     def quit_cleanly(self, name, status):
         t = self.tmux

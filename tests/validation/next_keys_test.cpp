@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,23 +15,13 @@
 #include <valdemo/validation/next_keys.h>
 #include <valdemo/validation/picture_validator.h>
 #include "shell/picture_rows.h"
+#include "support/char_set_text.h"
+#include "support/picture_corpus.h"
+#include "support/string_list.h"
 
 using namespace valdemo;
 
 namespace {
-
-std::string keysOf(const TCharSet& set) {
-    std::string s;
-    for (int c = 0; c < 256; ++c)
-        if (set.has(static_cast<uchar>(c))) s += static_cast<char>(c);
-    return s;
-}
-
-TStringCollection* listOf(std::initializer_list<const char*> items) {
-    auto* list = new TStringCollection(5, 5);
-    for (const char* s : items) list->insert(newStr(s));
-    return list;
-}
 
 // ---- the typing step ---------------------------------------------------------------------------
 
@@ -221,7 +209,7 @@ const PhraseCase kPhrases[] = {
     {"list start",
      []() -> TValidator* {
          return new TStringLookupValidator(
-             listOf({"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"}));
+             stringList({"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"}));
      },
      {"", 20, 0},
      nullptr,
@@ -229,33 +217,33 @@ const PhraseCase kPhrases[] = {
     {"list prefix",
      []() -> TValidator* {
          return new TStringLookupValidator(
-             listOf({"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"}));
+             stringList({"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"}));
      },
      {"Intel", 20, 5},
      nullptr,
      "one of: Intel286, Intel386, Intel486"},
     {"list one",
-     []() -> TValidator* { return new TStringLookupValidator(listOf({"Pentium"})); },
+     []() -> TValidator* { return new TStringLookupValidator(stringList({"Pentium"})); },
      {"Pent", 20, 4},
      nullptr,
      "Pentium"},
     // The text before the cursor decides, not what follows it.
     {"list cursor",
      []() -> TValidator* {
-         return new TStringLookupValidator(listOf({"Intel386", "Pentium"}));
+         return new TStringLookupValidator(stringList({"Intel386", "Pentium"}));
      },
      {"Pxyz", 20, 1},
      nullptr,
      "Pentium"},
     {"list entry",
      []() -> TValidator* {
-         return new TStringLookupValidator(listOf({"Intel", "Pentium"}));
+         return new TStringLookupValidator(stringList({"Intel", "Pentium"}));
      },
      {"Intel", 20, 5},
      nullptr,
      "nothing more: the text is complete"},
     {"list empty",
-     []() -> TValidator* { return new TStringLookupValidator(listOf({})); },
+     []() -> TValidator* { return new TStringLookupValidator(stringList({})); },
      {"", 20, 0},
      nullptr,
      "nothing: the list is empty"},
@@ -355,8 +343,8 @@ TEST(NextKeys, NarrowerFormsFitTheirWidth) {
           {30, "-2147483648 to 2147483647"},
           {20, "0-9 + -"}}},
         {[]() -> TValidator* {
-             return new TStringLookupValidator(
-                 listOf({"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"}));
+             return new TStringLookupValidator(stringList(
+                 {"8086", "8088", "80186", "Intel286", "Intel386", "Intel486", "Pentium"}));
          },
          {"", 20, 0},
          {{30, "one of 7: 80186, 8086, ..."},
@@ -392,18 +380,6 @@ TEST(NextKeys, ChoicesAndRanges) {
 
 // ---- the picture's own answer against the generic one
 // --------------------------------------------
-
-std::vector<std::string> corpusPictures() {
-    std::vector<std::string> pictures;
-    for (const auto& entry : std::filesystem::directory_iterator(VALDEMO_PICTURE_CORPUS)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (bytes.empty()) continue;
-        const std::size_t n = static_cast<unsigned char>(bytes[0]);
-        pictures.push_back(bytes.substr(1, n).c_str());
-    }
-    return pictures;
-}
 
 void expectSameAnswer(const TNextKeys& a, const TNextKeys& b) {
     EXPECT_EQ(keysOf(a.keys), keysOf(b.keys));
@@ -499,12 +475,12 @@ TEST(FittingLength, FirstCharacterThatNoLongerFits) {
          10},
         {[]() -> TValidator* { return new TRangeValidator(5, 1); }, "3", 0},
         {[]() -> TValidator* {
-             return new TStringLookupValidator(listOf({"Intel386", "Intel486", "Pentium"}));
+             return new TStringLookupValidator(stringList({"Intel386", "Intel486", "Pentium"}));
          },
          "Intex86", 4},
-        {[]() -> TValidator* { return new TStringLookupValidator(listOf({"Pentium"})); }, "pentium",
-         0},
-        {[]() -> TValidator* { return new TStringLookupValidator(listOf({"Pentium"})); },
+        {[]() -> TValidator* { return new TStringLookupValidator(stringList({"Pentium"})); },
+         "pentium", 0},
+        {[]() -> TValidator* { return new TStringLookupValidator(stringList({"Pentium"})); },
          "Pentium Pro", 7},
         // Without an edit check of its own every character fits.
         {[]() -> TValidator* { return new TLookupValidator(); }, "anything", 8},

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/picture_corpus.h"
 #include "validation/picture_syntax.h"
 
 using namespace valdemo;
@@ -96,19 +94,6 @@ void expectAgreement(const std::string& picture, int& refused) {
     ASSERT_NE(e.reason, nullptr);
     ASSERT_GE(e.position, 0);
     ASSERT_LE(e.position, n > 255 ? 255 : (n == 0 ? 0 : n - 1)) << "'" << picture << "'";
-}
-
-std::vector<std::string> corpusPictures() {
-    std::vector<std::string> pictures;
-    for (const auto& entry : std::filesystem::directory_iterator(VALDEMO_PICTURE_CORPUS)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (bytes.empty()) continue;
-        // The fuzz input: a length byte, then the picture.
-        const std::size_t n = static_cast<unsigned char>(bytes[0]);
-        pictures.push_back(bytes.substr(1, n).c_str());
-    }
-    return pictures;
 }
 
 TEST(PictureSyntaxError, AgreesWithTheSyntaxCheck) {

@@ -142,6 +142,8 @@ class VALDEMO_API TView : public TObject {
     virtual void setData(void* rec);
 
     TGroup* owner = nullptr;
+    // The group at the top of the owner chain (the application), or null without an owner.
+    TGroup* treeTop() const;
     TPoint origin;
     TPoint size;
     TPoint cursor;
